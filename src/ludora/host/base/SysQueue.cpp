@@ -46,7 +46,10 @@ thread_local const SysQueue* tCurrentQueue = nullptr;
 
 struct CurrentQueueScope {
     const SysQueue* previous;
-    explicit CurrentQueueScope(const SysQueue* queue) : previous(tCurrentQueue) { tCurrentQueue = queue; }
+    explicit CurrentQueueScope(const SysQueue* queue)
+        : previous(tCurrentQueue) {
+        tCurrentQueue = queue;
+    }
     ~CurrentQueueScope() { tCurrentQueue = previous; }
 };
 
@@ -125,7 +128,8 @@ private:
 
 class GlobalQueue final : public SysQueue {
 public:
-    explicit GlobalQueue(SysQueuePriority priority) : _priority(priority) {}
+    explicit GlobalQueue(SysQueuePriority priority)
+        : _priority(priority) {}
     void async(Work work) override { ThreadPool::shared().submit(_priority, this, std::move(work)); }
     bool isCurrent() const override { return tCurrentQueue == this; }
 
@@ -135,14 +139,16 @@ private:
 
 class SerialQueue final : public SysQueue {
 public:
-    explicit SerialQueue(std::string label) : _label(std::move(label)) {}
+    explicit SerialQueue(std::string label)
+        : _label(std::move(label)) {}
 
     void async(Work work) override {
         std::lock_guard lock(_lock);
         _work.push_back(std::move(work));
         if (!_running) {
             _running = true;
-            ThreadPool::shared().submit(SysQueuePriority::Default, this, [self = self<SerialQueue>()] { self->drain(); });
+            ThreadPool::shared().submit(SysQueuePriority::Default, this,
+                                        [self = self<SerialQueue>()] { self->drain(); });
         }
     }
     bool isCurrent() const override { return tCurrentQueue == this; }
@@ -252,9 +258,7 @@ private:
         Ref<SysQueue> queue;
         SysQueue::Work work;
         std::shared_ptr<std::atomic<bool>> cancelled;
-        bool operator>(const Timer& other) const {
-            return due != other.due ? due > other.due : order > other.order;
-        }
+        bool operator>(const Timer& other) const { return due != other.due ? due > other.due : order > other.order; }
     };
 
     void run() {
@@ -315,17 +319,20 @@ Ref<SysQueue> SysQueue::main() {
 }
 
 Ref<SysQueue> SysQueue::global(SysQueuePriority priority) {
-    static auto* queues = new Ref<SysQueue>[3]{
-        make<GlobalQueue>(SysQueuePriority::Background),
-        make<GlobalQueue>(SysQueuePriority::Default),
-        make<GlobalQueue>(SysQueuePriority::High),
+    static auto* queues = new Ref<SysQueue>[3] {
+        make<GlobalQueue>(SysQueuePriority::Background), make<GlobalQueue>(SysQueuePriority::Default),
+            make<GlobalQueue>(SysQueuePriority::High),
     };
     return queues[static_cast<int>(priority)];
 }
 
-Ref<SysQueue> SysQueue::serial(std::string label) { return make<SerialQueue>(std::move(label)); }
+Ref<SysQueue> SysQueue::serial(std::string label) {
+    return make<SerialQueue>(std::move(label));
+}
 
-bool SysQueue::isMainThread() { return gettid() == getpid(); }
+bool SysQueue::isMainThread() {
+    return gettid() == getpid();
+}
 
 void SysQueue::apply(std::size_t count, const std::function<void(std::size_t)>& body) {
     if (count == 0)
@@ -354,7 +361,9 @@ void SysQueue::apply(std::size_t count, const std::function<void(std::size_t)>& 
     shared->finished.wait(lock, [&] { return shared->done.load() == count; });
 }
 
-std::size_t SysMainQueue::drain() { return MainQueue::shared().drain(); }
+std::size_t SysMainQueue::drain() {
+    return MainQueue::shared().drain();
+}
 
 bool SysMainQueue::runOnce(std::chrono::milliseconds timeout) {
     if (MainQueue::shared().drain() > 0)
