@@ -234,17 +234,22 @@ public:
         return *service;
     }
 
+    TimerService() {
+        // A moved clock may make timers due at once. The clock's lock is always
+        // taken before the timers' lock, never the other way round.
+        std::lock_guard watcherLock(clockWatcherLock());
+        clockWatcher() = [this] {
+            std::lock_guard timersLock(_lock);
+            _wake.notify_all();
+        };
+    }
+
     SysTimerHandle schedule(SysClock::TimePoint due, Ref<SysQueue> queue, SysQueue::Work work) {
         auto cancelled = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(_lock);
         if (!_started) {
             _started = true;
             std::thread([this] { run(); }).detach();
-            std::lock_guard watcherLock(clockWatcherLock());
-            clockWatcher() = [this] {
-                std::lock_guard timersLock(_lock);
-                _wake.notify_all();
-            };
         }
         _timers.push({due, _order++, std::move(queue), std::move(work), cancelled});
         _wake.notify_all();
