@@ -1,6 +1,6 @@
+#include "ludora/host/base/SysQueue.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysOperationQueue.h"
-#include "ludora/host/base/SysQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,8 @@ TEST(SysNotificationCenter, RemovalDuringDelivery) {
         first++;
         center.removeObserver(&owner);
     });
-    auto b = center.addObserver("R", nullptr, [&](const SysNotification&) { second++; }, nullptr, &owner);
+    auto b = center.addObserver(
+        "R", nullptr, [&](const SysNotification&) { second++; }, nullptr, &owner);
     center.post("R");
     center.post("R");
     EXPECT_EQ(first, 2);
@@ -114,7 +115,8 @@ TEST(SysNotificationCenter, RemovalDuringDelivery) {
 namespace {
 class CountingOperation : public SysOperation {
 public:
-    explicit CountingOperation(std::atomic<int>& runs) : _runs(runs) {}
+    explicit CountingOperation(std::atomic<int>& runs)
+        : _runs(runs) {}
     void main() override { _runs++; }
 
 private:

@@ -1,5 +1,5 @@
-#include "ludora/host/base/SysError.h"
 #include "ludora/host/base/SysValue.h"
+#include "ludora/host/base/SysError.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ TEST(SysValue, LenientReads) {
         double asReal;
     };
     const Case cases[] = {
-        {SysValue("42"), true, 42, 42.0},   {SysValue(" -7"), true, -7, -7.0}, {SysValue("YES"), true, 0, 0},
-        {SysValue("no"), false, 0, 0},      {SysValue(2.9), true, 2, 2.9},     {SysValue(false), false, 0, 0},
+        {SysValue("42"), true, 42, 42.0},  {SysValue(" -7"), true, -7, -7.0}, {SysValue("YES"), true, 0, 0},
+        {SysValue("no"), false, 0, 0},     {SysValue(2.9), true, 2, 2.9},     {SysValue(false), false, 0, 0},
         {SysValue("3.5kg"), true, 3, 3.5}, {SysValue(), false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -28,8 +28,8 @@ inline constexpr std::int32_t LDMessageGetAccountName = 66002;
 inline constexpr std::int32_t LDMessageGetAuthenticatedPlayerID = 66003;
 inline constexpr std::int32_t LDMessageUpdateNotifications = 66004;
 inline constexpr std::int32_t LDMessageBulletinResponse = 66005;
-inline constexpr std::int32_t LDMessageDataResult = 67000;          // on a reply port
-inline constexpr std::int32_t LDMessageCancel = 67001;              // on a reply port
+inline constexpr std::int32_t LDMessageDataResult = 67000;           // on a reply port
+inline constexpr std::int32_t LDMessageCancel = 67001;               // on a reply port
 inline constexpr std::int32_t LDMessageShowNetworkIndicator = 67002; // on a reply port
 inline constexpr std::size_t LDReplyServerLargestMessage = 60;
 inline constexpr std::size_t LDReplyServerLargestAnswer = 36;
@@ -51,11 +51,9 @@ class LDReplyServerHandlers {
 public:
     virtual ~LDReplyServerHandlers() = default;
     /// `data` is nothing when the answer's length is 0.
-    virtual SysKernReturn receiveDataResult(SysPortName port, std::uint64_t context,
-                                            std::optional<SysData> data) = 0;
+    virtual SysKernReturn receiveDataResult(SysPortName port, std::uint64_t context, std::optional<SysData> data) = 0;
     virtual SysKernReturn receiveCancel(SysPortName port, std::uint64_t context) = 0;
-    virtual SysKernReturn receiveShowNetworkIndicator(SysPortName port, std::uint64_t context,
-                                                      std::int32_t show) = 0;
+    virtual SysKernReturn receiveShowNetworkIndicator(SysPortName port, std::uint64_t context, std::int32_t show) = 0;
 };
 
 using LDReplyRoutine = SysKernReturn (*)(const SysReceivedMessage& message, LDReplyServerHandlers& handlers);

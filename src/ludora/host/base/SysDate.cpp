@@ -11,7 +11,9 @@ SysDate SysDate::now() {
     return {duration<double>(system_clock::now().time_since_epoch()).count()};
 }
 
-double SysAbsoluteTimeNow() { return SysDate::now().referenceTime(); }
+double SysAbsoluteTimeNow() {
+    return SysDate::now().referenceTime();
+}
 
 std::string SysDate::description() const {
     std::time_t seconds = static_cast<std::time_t>(std::floor(secondsSince1970));

@@ -11,7 +11,9 @@ namespace ludora {
 class SysError : public SysObject {
 public:
     SysError(std::string domain, std::int64_t code, std::optional<SysDictionary> userInfo = std::nullopt)
-        : _domain(std::move(domain)), _code(code), _userInfo(std::move(userInfo)) {}
+        : _domain(std::move(domain))
+        , _code(code)
+        , _userInfo(std::move(userInfo)) {}
 
     static Ref<SysError> make(std::string domain, std::int64_t code,
                               std::optional<SysDictionary> userInfo = std::nullopt) {

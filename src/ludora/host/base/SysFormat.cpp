@@ -10,11 +10,21 @@ namespace ludora {
 
 SysFormatArg::SysFormatArg(const SysValue& value) {
     switch (value.kind()) {
-    case SysValue::Kind::Int: _value = value.int64Value(); break;
-    case SysValue::Kind::UInt: _value = value.uint64Value(); break;
-    case SysValue::Kind::Real: _value = value.doubleValue(); break;
-    case SysValue::Kind::Bool: _value = static_cast<std::int64_t>(value.boolValue()); break;
-    default: _value = value.description(); break;
+    case SysValue::Kind::Int:
+        _value = value.int64Value();
+        break;
+    case SysValue::Kind::UInt:
+        _value = value.uint64Value();
+        break;
+    case SysValue::Kind::Real:
+        _value = value.doubleValue();
+        break;
+    case SysValue::Kind::Bool:
+        _value = static_cast<std::int64_t>(value.boolValue());
+        break;
+    default:
+        _value = value.description();
+        break;
     }
 }
 
@@ -97,15 +107,21 @@ std::string printfNumber(const Spec& spec, const char* length, const SysFormatAr
     char buffer[512];
     switch (spec.conversion) {
     case 'd':
-    case 'i': std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<long long>(arg.asInt64())); break;
+    case 'i':
+        std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<long long>(arg.asInt64()));
+        break;
     case 'u':
     case 'x':
     case 'X':
     case 'o':
         std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<unsigned long long>(arg.asUInt64()));
         break;
-    case 'c': std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<int>(arg.asInt64())); break;
-    default: std::snprintf(buffer, sizeof buffer, format.c_str(), arg.asDouble()); break;
+    case 'c':
+        std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<int>(arg.asInt64()));
+        break;
+    default:
+        std::snprintf(buffer, sizeof buffer, format.c_str(), arg.asDouble());
+        break;
     }
     return buffer;
 }
@@ -163,7 +179,9 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
         const SysFormatArg* arg = index < args.size() ? &args[index] : nullptr;
         switch (spec.conversion) {
         case '@':
-        case 's': out += padded(arg ? arg->asText() : std::string(), spec); break;
+        case 's':
+            out += padded(arg ? arg->asText() : std::string(), spec);
+            break;
         case 'p': {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%p", arg ? arg->asPointer() : nullptr);
@@ -176,7 +194,9 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
         case 'x':
         case 'X':
         case 'o':
-        case 'c': out += arg ? printfNumber(spec, "ll", *arg) : std::string(); break;
+        case 'c':
+            out += arg ? printfNumber(spec, "ll", *arg) : std::string();
+            break;
         case 'f':
         case 'F':
         case 'e':
@@ -184,7 +204,9 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
         case 'g':
         case 'G':
         case 'a':
-        case 'A': out += arg ? printfNumber(spec, "", *arg) : std::string(); break;
+        case 'A':
+            out += arg ? printfNumber(spec, "", *arg) : std::string();
+            break;
         default:
             // Not a conversion we know (nor "%n"): keep the text as written.
             out.append(format.substr(start, i - start + 1));

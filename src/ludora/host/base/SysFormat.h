@@ -14,28 +14,38 @@ namespace ludora {
 /// strings table at run time can never misread their arguments.
 class SysFormatArg {
 public:
-    SysFormatArg(bool value) : _value(static_cast<std::int64_t>(value)) {}
+    SysFormatArg(bool value)
+        : _value(static_cast<std::int64_t>(value)) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
-    SysFormatArg(T value) : _value(static_cast<std::int64_t>(value)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>) SysFormatArg(T value)
+        : _value(static_cast<std::int64_t>(value)) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>)
-    SysFormatArg(T value) : _value(static_cast<std::uint64_t>(value)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>) SysFormatArg(T value)
+        : _value(static_cast<std::uint64_t>(value)) {}
     template <class T>
-        requires std::is_enum_v<T>
-    SysFormatArg(T value) : SysFormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
-    SysFormatArg(double value) : _value(value) {}
-    SysFormatArg(const char* text) : _value(text ? std::string(text) : std::string("(null)")) {}
-    SysFormatArg(std::string_view text) : _value(std::string(text)) {}
-    SysFormatArg(const std::string& text) : _value(text) {}
-    SysFormatArg(const void* pointer) : _value(pointer) {}
+    requires std::is_enum_v<T> SysFormatArg(T value)
+        : SysFormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
+    SysFormatArg(double value)
+        : _value(value) {}
+    SysFormatArg(const char* text)
+        : _value(text ? std::string(text) : std::string("(null)")) {}
+    SysFormatArg(std::string_view text)
+        : _value(std::string(text)) {}
+    SysFormatArg(const std::string& text)
+        : _value(text) {}
+    SysFormatArg(const void* pointer)
+        : _value(pointer) {}
     SysFormatArg(const SysValue& value);
-    SysFormatArg(const SysDictionary& value) : _value(SysDescribe(value)) {}
-    SysFormatArg(const SysArray& value) : _value(SysDescribe(value)) {}
+    SysFormatArg(const SysDictionary& value)
+        : _value(SysDescribe(value)) {}
+    SysFormatArg(const SysArray& value)
+        : _value(SysDescribe(value)) {}
     template <class T>
-        requires std::is_base_of_v<SysObject, T>
-    SysFormatArg(const Ref<T>& object) : _value(object ? object->description() : std::string("(null)")) {}
-    template <class T> SysFormatArg(const std::optional<T>& value) : SysFormatArg(nullOr(value)) {}
+    requires std::is_base_of_v<SysObject, T> SysFormatArg(const Ref<T>& object)
+        : _value(object ? object->description() : std::string("(null)")) {}
+    template <class T>
+    SysFormatArg(const std::optional<T>& value)
+        : SysFormatArg(nullOr(value)) {}
 
     std::int64_t asInt64() const;
     std::uint64_t asUInt64() const;

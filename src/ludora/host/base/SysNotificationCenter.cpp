@@ -26,7 +26,9 @@ SysSubscription& SysSubscription::operator=(SysSubscription&& other) noexcept {
     return *this;
 }
 
-bool SysSubscription::isActive() const { return _entry && !_entry->removed.load(); }
+bool SysSubscription::isActive() const {
+    return _entry && !_entry->removed.load();
+}
 
 void SysSubscription::cancel() {
     if (!_entry)

@@ -37,7 +37,8 @@ public:
 private:
     friend class SysNotificationCenter;
     struct Entry;
-    explicit SysSubscription(std::shared_ptr<Entry> entry) : _entry(std::move(entry)) {}
+    explicit SysSubscription(std::shared_ptr<Entry> entry)
+        : _entry(std::move(entry)) {}
     std::shared_ptr<Entry> _entry;
 };
 

@@ -18,7 +18,9 @@ std::string SysTypeName(const std::type_info& type) {
     return name;
 }
 
-std::string SysObject::className() const { return SysTypeName(typeid(*this)); }
+std::string SysObject::className() const {
+    return SysTypeName(typeid(*this));
+}
 
 std::string SysObject::description() const {
     char address[32];

@@ -12,7 +12,8 @@ namespace ludora {
 /// each on a thread of the pool. There is no limit on how many run or wait.
 class SysOperationQueue : public SysObject {
 public:
-    explicit SysOperationQueue(SysQueuePriority priority = SysQueuePriority::Default) : _priority(priority) {}
+    explicit SysOperationQueue(SysQueuePriority priority = SysQueuePriority::Default)
+        : _priority(priority) {}
 
     /// Adds an operation, also one that has finished before; a queued one is not added twice.
     void addOperation(const Ref<SysOperation>& operation);

@@ -46,7 +46,10 @@ thread_local const SysQueue* tCurrentQueue = nullptr;
 
 struct CurrentQueueScope {
     const SysQueue* previous;
-    explicit CurrentQueueScope(const SysQueue* queue) : previous(tCurrentQueue) { tCurrentQueue = queue; }
+    explicit CurrentQueueScope(const SysQueue* queue)
+        : previous(tCurrentQueue) {
+        tCurrentQueue = queue;
+    }
     ~CurrentQueueScope() { tCurrentQueue = previous; }
 };
 
@@ -125,7 +128,8 @@ private:
 
 class GlobalQueue final : public SysQueue {
 public:
-    explicit GlobalQueue(SysQueuePriority priority) : _priority(priority) {}
+    explicit GlobalQueue(SysQueuePriority priority)
+        : _priority(priority) {}
     void async(Work work) override { ThreadPool::shared().submit(_priority, this, std::move(work)); }
     bool isCurrent() const override { return tCurrentQueue == this; }
 
@@ -135,14 +139,16 @@ private:
 
 class SerialQueue final : public SysQueue {
 public:
-    explicit SerialQueue(std::string label) : _label(std::move(label)) {}
+    explicit SerialQueue(std::string label)
+        : _label(std::move(label)) {}
 
     void async(Work work) override {
         std::lock_guard lock(_lock);
         _work.push_back(std::move(work));
         if (!_running) {
             _running = true;
-            ThreadPool::shared().submit(SysQueuePriority::Default, this, [self = self<SerialQueue>()] { self->drain(); });
+            ThreadPool::shared().submit(SysQueuePriority::Default, this,
+                                        [self = self<SerialQueue>()] { self->drain(); });
         }
     }
     bool isCurrent() const override { return tCurrentQueue == this; }
@@ -228,17 +234,22 @@ public:
         return *service;
     }
 
+    TimerService() {
+        // A moved clock may make timers due at once. The clock's lock is always
+        // taken before the timers' lock, never the other way round.
+        std::lock_guard watcherLock(clockWatcherLock());
+        clockWatcher() = [this] {
+            std::lock_guard timersLock(_lock);
+            _wake.notify_all();
+        };
+    }
+
     SysTimerHandle schedule(SysClock::TimePoint due, Ref<SysQueue> queue, SysQueue::Work work) {
         auto cancelled = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(_lock);
         if (!_started) {
             _started = true;
             std::thread([this] { run(); }).detach();
-            std::lock_guard watcherLock(clockWatcherLock());
-            clockWatcher() = [this] {
-                std::lock_guard timersLock(_lock);
-                _wake.notify_all();
-            };
         }
         _timers.push({due, _order++, std::move(queue), std::move(work), cancelled});
         _wake.notify_all();
@@ -252,9 +263,7 @@ private:
         Ref<SysQueue> queue;
         SysQueue::Work work;
         std::shared_ptr<std::atomic<bool>> cancelled;
-        bool operator>(const Timer& other) const {
-            return due != other.due ? due > other.due : order > other.order;
-        }
+        bool operator>(const Timer& other) const { return due != other.due ? due > other.due : order > other.order; }
     };
 
     void run() {
@@ -315,17 +324,20 @@ Ref<SysQueue> SysQueue::main() {
 }
 
 Ref<SysQueue> SysQueue::global(SysQueuePriority priority) {
-    static auto* queues = new Ref<SysQueue>[3]{
-        make<GlobalQueue>(SysQueuePriority::Background),
-        make<GlobalQueue>(SysQueuePriority::Default),
-        make<GlobalQueue>(SysQueuePriority::High),
+    static auto* queues = new Ref<SysQueue>[3] {
+        make<GlobalQueue>(SysQueuePriority::Background), make<GlobalQueue>(SysQueuePriority::Default),
+            make<GlobalQueue>(SysQueuePriority::High),
     };
     return queues[static_cast<int>(priority)];
 }
 
-Ref<SysQueue> SysQueue::serial(std::string label) { return make<SerialQueue>(std::move(label)); }
+Ref<SysQueue> SysQueue::serial(std::string label) {
+    return make<SerialQueue>(std::move(label));
+}
 
-bool SysQueue::isMainThread() { return gettid() == getpid(); }
+bool SysQueue::isMainThread() {
+    return gettid() == getpid();
+}
 
 void SysQueue::apply(std::size_t count, const std::function<void(std::size_t)>& body) {
     if (count == 0)
@@ -354,7 +366,9 @@ void SysQueue::apply(std::size_t count, const std::function<void(std::size_t)>& 
     shared->finished.wait(lock, [&] { return shared->done.load() == count; });
 }
 
-std::size_t SysMainQueue::drain() { return MainQueue::shared().drain(); }
+std::size_t SysMainQueue::drain() {
+    return MainQueue::shared().drain();
+}
 
 bool SysMainQueue::runOnce(std::chrono::milliseconds timeout) {
     if (MainQueue::shared().drain() > 0)

@@ -17,7 +17,8 @@ enum class SysQueuePriority { Background = 0, Default = 1, High = 2 };
 class SysTimerHandle {
 public:
     SysTimerHandle() = default;
-    explicit SysTimerHandle(std::shared_ptr<std::atomic<bool>> cancelled) : _cancelled(std::move(cancelled)) {}
+    explicit SysTimerHandle(std::shared_ptr<std::atomic<bool>> cancelled)
+        : _cancelled(std::move(cancelled)) {}
     void cancel() const {
         if (_cancelled)
             _cancelled->store(true);

@@ -10,7 +10,8 @@
 
 namespace ludora {
 
-SysValue::SysValue(SysArray array) : _storage(std::make_shared<ArrayBox>(ArrayBox{std::move(array)})) {}
+SysValue::SysValue(SysArray array)
+    : _storage(std::make_shared<ArrayBox>(ArrayBox{std::move(array)})) {}
 SysValue::SysValue(SysDictionary dictionary)
     : _storage(std::make_shared<DictionaryBox>(DictionaryBox{std::move(dictionary)})) {}
 SysValue::SysValue(Ref<SysError> error) {
@@ -73,7 +74,9 @@ namespace {
 
 // A text reads as a number the way the host's texts do: leading white space, an
 // optional sign, digits; anything after the number is ignored; no number is 0.
-double leadingDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double leadingDouble(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 
 std::int64_t leadingInt64(const std::string& text) {
     const char* begin = text.c_str();
@@ -107,20 +110,29 @@ double clampToInt64(double value) {
 
 bool SysValue::boolValue() const {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(_storage);
-    case Kind::Int: return std::get<std::int64_t>(_storage) != 0;
-    case Kind::UInt: return std::get<std::uint64_t>(_storage) != 0;
-    case Kind::Real: return std::get<double>(_storage) != 0;
-    case Kind::String: return textBool(std::get<std::string>(_storage));
-    default: return false;
+    case Kind::Bool:
+        return std::get<bool>(_storage);
+    case Kind::Int:
+        return std::get<std::int64_t>(_storage) != 0;
+    case Kind::UInt:
+        return std::get<std::uint64_t>(_storage) != 0;
+    case Kind::Real:
+        return std::get<double>(_storage) != 0;
+    case Kind::String:
+        return textBool(std::get<std::string>(_storage));
+    default:
+        return false;
     }
 }
 
 std::int64_t SysValue::int64Value() const {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(_storage) ? 1 : 0;
-    case Kind::Int: return std::get<std::int64_t>(_storage);
-    case Kind::UInt: return static_cast<std::int64_t>(std::get<std::uint64_t>(_storage));
+    case Kind::Bool:
+        return std::get<bool>(_storage) ? 1 : 0;
+    case Kind::Int:
+        return std::get<std::int64_t>(_storage);
+    case Kind::UInt:
+        return static_cast<std::int64_t>(std::get<std::uint64_t>(_storage));
     case Kind::Real: {
         double value = clampToInt64(std::get<double>(_storage));
         if (value >= 9.2233720368547758e18)
@@ -129,14 +141,17 @@ std::int64_t SysValue::int64Value() const {
             return INT64_MIN;
         return static_cast<std::int64_t>(value);
     }
-    case Kind::String: return leadingInt64(std::get<std::string>(_storage));
-    default: return 0;
+    case Kind::String:
+        return leadingInt64(std::get<std::string>(_storage));
+    default:
+        return 0;
     }
 }
 
 std::uint64_t SysValue::uint64Value() const {
     switch (kind()) {
-    case Kind::UInt: return std::get<std::uint64_t>(_storage);
+    case Kind::UInt:
+        return std::get<std::uint64_t>(_storage);
     case Kind::Real: {
         double value = clampToInt64(std::get<double>(_storage));
         if (value >= 1.8446744073709552e19)
@@ -156,18 +171,25 @@ std::uint64_t SysValue::uint64Value() const {
         }
         return static_cast<std::uint64_t>(leadingInt64(text));
     }
-    default: return static_cast<std::uint64_t>(int64Value());
+    default:
+        return static_cast<std::uint64_t>(int64Value());
     }
 }
 
 double SysValue::doubleValue() const {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(_storage) ? 1 : 0;
-    case Kind::Int: return static_cast<double>(std::get<std::int64_t>(_storage));
-    case Kind::UInt: return static_cast<double>(std::get<std::uint64_t>(_storage));
-    case Kind::Real: return std::get<double>(_storage);
-    case Kind::String: return leadingDouble(std::get<std::string>(_storage));
-    default: return 0;
+    case Kind::Bool:
+        return std::get<bool>(_storage) ? 1 : 0;
+    case Kind::Int:
+        return static_cast<double>(std::get<std::int64_t>(_storage));
+    case Kind::UInt:
+        return static_cast<double>(std::get<std::uint64_t>(_storage));
+    case Kind::Real:
+        return std::get<double>(_storage);
+    case Kind::String:
+        return leadingDouble(std::get<std::string>(_storage));
+    default:
+        return 0;
     }
 }
 
@@ -201,11 +223,16 @@ bool SysValue::operator==(const SysValue& other) const {
     if (kind() != other.kind())
         return false;
     switch (kind()) {
-    case Kind::Array: return *array() == *other.array();
-    case Kind::Dictionary: return *dictionary() == *other.dictionary();
-    case Kind::Error: return *error() == *other.error();
-    case Kind::Object: return object() == other.object() || object()->isEqual(*other.object());
-    default: return _storage == other._storage;
+    case Kind::Array:
+        return *array() == *other.array();
+    case Kind::Dictionary:
+        return *dictionary() == *other.dictionary();
+    case Kind::Error:
+        return *error() == *other.error();
+    case Kind::Object:
+        return object() == other.object() || object()->isEqual(*other.object());
+    default:
+        return _storage == other._storage;
     }
 }
 
@@ -258,12 +285,19 @@ std::string SysDescribe(const SysDictionary& dictionary) {
 std::string SysValue::description() const {
     char buffer[64];
     switch (kind()) {
-    case Kind::Null: return "<null>";
-    case Kind::Bool: return std::get<bool>(_storage) ? "1" : "0";
-    case Kind::Int: return std::to_string(std::get<std::int64_t>(_storage));
-    case Kind::UInt: return std::to_string(std::get<std::uint64_t>(_storage));
-    case Kind::Real: std::snprintf(buffer, sizeof buffer, "%.17g", std::get<double>(_storage)); return buffer;
-    case Kind::String: return std::get<std::string>(_storage);
+    case Kind::Null:
+        return "<null>";
+    case Kind::Bool:
+        return std::get<bool>(_storage) ? "1" : "0";
+    case Kind::Int:
+        return std::to_string(std::get<std::int64_t>(_storage));
+    case Kind::UInt:
+        return std::to_string(std::get<std::uint64_t>(_storage));
+    case Kind::Real:
+        std::snprintf(buffer, sizeof buffer, "%.17g", std::get<double>(_storage));
+        return buffer;
+    case Kind::String:
+        return std::get<std::string>(_storage);
     case Kind::Data: {
         std::string out = "<";
         const SysData& bytes = std::get<SysData>(_storage);
@@ -275,11 +309,16 @@ std::string SysValue::description() const {
         }
         return out + ">";
     }
-    case Kind::Date: return std::get<SysDate>(_storage).description();
-    case Kind::Array: return SysDescribe(*array());
-    case Kind::Dictionary: return SysDescribe(*dictionary());
-    case Kind::Error: return error()->description();
-    case Kind::Object: return object()->description();
+    case Kind::Date:
+        return std::get<SysDate>(_storage).description();
+    case Kind::Array:
+        return SysDescribe(*array());
+    case Kind::Dictionary:
+        return SysDescribe(*dictionary());
+    case Kind::Error:
+        return error()->description();
+    case Kind::Object:
+        return object()->description();
     }
     return {};
 }

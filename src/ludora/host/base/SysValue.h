@@ -23,7 +23,8 @@ struct SysData {
     std::vector<std::uint8_t> bytes;
 
     SysData() = default;
-    explicit SysData(std::vector<std::uint8_t> b) : bytes(std::move(b)) {}
+    explicit SysData(std::vector<std::uint8_t> b)
+        : bytes(std::move(b)) {}
     SysData(const void* data, std::size_t length)
         : bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length) {}
     static SysData fromString(std::string_view text) { return SysData(text.data(), text.size()); }
@@ -45,26 +46,33 @@ public:
 
     SysValue() = default;
     SysValue(std::nullptr_t) {}
-    SysValue(bool value) : _storage(value) {}
+    SysValue(bool value)
+        : _storage(value) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
-    SysValue(T value) : _storage(static_cast<std::int64_t>(value)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>) SysValue(T value)
+        : _storage(static_cast<std::int64_t>(value)) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>)
-    SysValue(T value) : _storage(static_cast<std::uint64_t>(value)) {}
-    SysValue(double value) : _storage(value) {}
-    SysValue(float value) : _storage(static_cast<double>(value)) {}
-    SysValue(const char* text) : _storage(std::string(text)) {}
-    SysValue(std::string text) : _storage(std::move(text)) {}
-    SysValue(std::string_view text) : _storage(std::string(text)) {}
-    SysValue(SysData data) : _storage(std::move(data)) {}
-    SysValue(SysDate date) : _storage(date) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>) SysValue(T value)
+        : _storage(static_cast<std::uint64_t>(value)) {}
+    SysValue(double value)
+        : _storage(value) {}
+    SysValue(float value)
+        : _storage(static_cast<double>(value)) {}
+    SysValue(const char* text)
+        : _storage(std::string(text)) {}
+    SysValue(std::string text)
+        : _storage(std::move(text)) {}
+    SysValue(std::string_view text)
+        : _storage(std::string(text)) {}
+    SysValue(SysData data)
+        : _storage(std::move(data)) {}
+    SysValue(SysDate date)
+        : _storage(date) {}
     SysValue(SysArray array);
     SysValue(SysDictionary dictionary);
     SysValue(Ref<SysError> error);
     template <class T>
-        requires std::is_base_of_v<SysObject, T>
-    SysValue(Ref<T> object) {
+    requires std::is_base_of_v<SysObject, T> SysValue(Ref<T> object) {
         if (object)
             _storage = Ref<SysObject>(std::move(object));
     }
@@ -111,9 +119,9 @@ public:
 private:
     struct ArrayBox;
     struct DictionaryBox;
-    using Storage = std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, SysData,
-                                 SysDate, std::shared_ptr<ArrayBox>, std::shared_ptr<DictionaryBox>, Ref<SysError>,
-                                 Ref<SysObject>>;
+    using Storage =
+        std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, SysData, SysDate,
+                     std::shared_ptr<ArrayBox>, std::shared_ptr<DictionaryBox>, Ref<SysError>, Ref<SysObject>>;
     void detach();
     Storage _storage;
 };
