@@ -186,7 +186,8 @@ SysKernReturn SysPortPlaceOutOfLine(std::span<std::uint8_t> fixed, const std::ve
             continue;
         if (next >= outOfLine.size() || SysPortLoad32(fixed, descriptor.offset + 4) != outOfLine[next].size())
             return SysMsgSendInvalidData;
-        SysPortStore32(fixed, descriptor.offset, static_cast<std::uint32_t>(offset));
+        // Empty bytes travel as address 0 and size 0, wherever they stand.
+        SysPortStore32(fixed, descriptor.offset, outOfLine[next].empty() ? 0 : static_cast<std::uint32_t>(offset));
         offset += outOfLine[next++].size();
         if (offset > SysPortLargestOutOfLine)
             return SysMsgSendInvalidData;
