@@ -1,0 +1,45 @@
+#pragma once
+
+// What arenad does for each data request: the handler named by the header's
+// "header-key" makes the answer.
+
+#include "ludora/host/base/SysError.h"
+#include "ludora/host/ports/SysPort.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/types.h>
+
+namespace ludora::arenad {
+
+/// Who sent a request.
+struct ArenadClient {
+    pid_t processID = 0;
+    SysPortClientIdentity identity;
+};
+
+/// What a handler answers: a result, or an error.
+struct ArenadAnswer {
+    SysValue result;
+    Ref<SysError> error;
+};
+
+class ArenadDispatch {
+public:
+    using Handler = std::function<ArenadAnswer(const SysDictionary& header, const std::optional<SysValue>& body,
+                                               const ArenadClient& client)>;
+
+    /// The daemon's handlers, by request key.
+    static const ArenadDispatch& shared();
+
+    /// The archived answer to one request's header and body bytes. Every request
+    /// gets one: unreadable headers and unknown keys get an error answer.
+    SysData answer(const SysData& header, const SysData& body, const ArenadClient& client) const;
+
+private:
+    ArenadDispatch();
+    std::map<std::string, Handler, std::less<>> _handlers;
+};
+
+} // namespace ludora::arenad
