@@ -63,6 +63,7 @@ TEST_F(SysBundleTest, FindsResourcesByNameTypeAndLocalization) {
     EXPECT_FALSE(bundle->pathForResource("Sound", "wav"));
     EXPECT_FALSE(bundle->pathForResource("../Top", "ogg", "en"));
     EXPECT_FALSE(bundle->pathForResource("..", ""));
+    EXPECT_FALSE(bundle->pathForResource("Sound", "ogg", "en.lproj/../en"));
 }
 
 TEST_F(SysBundleTest, LooksUpTextsThroughThePreferredLocalizations) {

@@ -152,12 +152,16 @@ std::string SysBundle::bundleIdentifier() const {
 }
 
 std::vector<std::string> SysBundle::localizations() const {
+    std::lock_guard lock(_lock);
+    if (_localizations)
+        return *_localizations;
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator it(_path, error), end; !error && it != end; it.increment(error))
         if (it->path().extension() == ".lproj" && it->is_directory(error))
             names.push_back(it->path().stem().string());
     std::sort(names.begin(), names.end());
+    _localizations = names;
     return names;
 }
 
@@ -195,6 +199,8 @@ std::optional<fs::path> SysBundle::pathForResource(std::string_view name, std::s
     if (!type.empty())
         file += "." + std::string(type);
     if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
+        return std::nullopt;
+    if (localization.find('/') != std::string_view::npos || localization == "..")
         return std::nullopt;
     if (!localization.empty()) {
         auto path = _path / (std::string(localization) + ".lproj") / file;

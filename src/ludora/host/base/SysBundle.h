@@ -47,7 +47,7 @@ public:
     void setInfoDictionaryValue(std::string key, SysValue value);
     std::string bundleIdentifier() const;
 
-    /// The localisations ("en", "de"…) that the folder offers, sorted.
+    /// The localisations ("en", "de"…) that the folder offers, sorted; read once.
     std::vector<std::string> localizations() const;
     /// The offered localisations in the order of the user's preferred languages, then the development one.
     std::vector<std::string> preferredLocalizations() const;
@@ -79,6 +79,7 @@ private:
     std::filesystem::path _path;
     mutable std::recursive_mutex _lock;
     mutable std::optional<SysDictionary> _info;
+    mutable std::optional<std::vector<std::string>> _localizations;
     mutable std::map<std::string, std::optional<SysDictionary>, std::less<>> _tables;
     mutable SysDictionary _cached;
 };

@@ -61,5 +61,19 @@ public:
 
 /// The domain of the errors above.
 inline constexpr const char* SysPropertyListErrorDomain = "SysPropertyListErrorDomain";
+// Their codes.
+/// The bytes or text are not in the form asked for (truncated, malformed, wrong kinds).
+inline constexpr std::int64_t SysPropertyListErrorCorrupt = 1;
+/// The input is larger, deeper or holds more items than the reader's limits.
+inline constexpr std::int64_t SysPropertyListErrorLimitExceeded = 2;
+/// An archive names a class that the reader does not allow.
+inline constexpr std::int64_t SysPropertyListErrorClassNotAllowed = 3;
+/// A file could not be read; the underlying error tells why.
+inline constexpr std::int64_t SysPropertyListErrorFileRead = 4;
+/// A file could not be written; the underlying error tells why.
+inline constexpr std::int64_t SysPropertyListErrorFileWrite = 5;
+
+/// An error of SysPropertyListErrorDomain with `message` as its localised description.
+Ref<SysError> SysPropertyListError(std::int64_t code, std::string message, Ref<SysError> underlying = nullptr);
 
 } // namespace ludora
