@@ -1,21 +1,25 @@
 #include "ArenadCodec.h"
 
+#include "ludora/host/base/SysPropertyList.h"
+
 namespace ludora::arenad {
 
-// The structured-value forms and the answer records are not built yet: every
-// header reads as unreadable, and an answer goes out as empty data, which the
-// library takes for a failed request.
-
 std::optional<SysDictionary> readRequestHeader(const SysData& bytes) {
-    return std::nullopt;
+    auto value = SysPropertyList::valueFromData(bytes, SysPropertyList::Format::Binary);
+    if (!value || !value->dictionary())
+        return std::nullopt;
+    return *value->dictionary();
 }
 
 std::optional<SysValue> readRequestBody(const SysData& bytes) {
-    return std::nullopt;
+    if (bytes.empty())
+        return std::nullopt;
+    return SysPropertyList::valueFromData(bytes, SysPropertyList::Format::XML);
 }
 
-SysData archiveAnswer(const SysValue& result, Ref<SysError> error) {
-    return SysData();
+SysData archiveAnswer(const Ref<LDResponse>& answer) {
+    auto archive = SysKeyedArchiver::archivedData(SysValue(answer));
+    return archive ? std::move(*archive) : SysData();
 }
 
 } // namespace ludora::arenad

@@ -3,7 +3,7 @@
 // How arenad reads a data request's bytes and writes its answer. Kept to these
 // few functions so that the forms can change in one place.
 
-#include "ludora/host/base/SysError.h"
+#include "ludora/core/records/LDResponse.h"
 #include "ludora/host/base/SysValue.h"
 
 #include <optional>
@@ -14,7 +14,7 @@ namespace ludora::arenad {
 std::optional<SysDictionary> readRequestHeader(const SysData& bytes);
 /// The request's body (the XML form); an empty body is none.
 std::optional<SysValue> readRequestBody(const SysData& bytes);
-/// The keyed archive of an answer record with `result`, or with `error` when there is one.
-SysData archiveAnswer(const SysValue& result, Ref<SysError> error = nullptr);
+/// The keyed archive of an answer record; empty data when it cannot be archived.
+SysData archiveAnswer(const Ref<LDResponse>& answer);
 
 } // namespace ludora::arenad

@@ -10,9 +10,10 @@ namespace ludora::arenad {
 
 namespace {
 
-ArenadAnswer failure(LDErrorCode code, std::string reason) {
+Ref<LDResponse> failure(LDErrorCode code, std::string reason) {
     SysDictionary info{{SysLocalizedFailureReasonErrorKey, SysValue(std::move(reason))}};
-    return {SysValue(), SysError::make(LDErrorDomain, static_cast<std::int64_t>(code), std::move(info))};
+    return LDResponse::responseWithError(
+        SysError::make(LDErrorDomain, static_cast<std::int64_t>(code), std::move(info)));
 }
 
 } // namespace
@@ -27,7 +28,7 @@ ArenadDispatch::ArenadDispatch() {
 }
 
 SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBytes, const ArenadClient& client) const {
-    ArenadAnswer answer;
+    Ref<LDResponse> answer;
     auto header = readRequestHeader(headerBytes);
     const std::string* key = nullptr;
     if (header)
@@ -41,7 +42,9 @@ SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBy
     } else {
         answer = handler->second(*header, readRequestBody(bodyBytes), client);
     }
-    return archiveAnswer(answer.result, answer.error);
+    if (!answer)
+        answer = failure(LDErrorCode::Unknown, "no answer");
+    return archiveAnswer(answer);
 }
 
 } // namespace ludora::arenad

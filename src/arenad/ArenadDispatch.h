@@ -3,7 +3,7 @@
 // What arenad does for each data request: the handler named by the header's
 // "header-key" makes the answer.
 
-#include "ludora/host/base/SysError.h"
+#include "ludora/core/records/LDResponse.h"
 #include "ludora/host/ports/SysPort.h"
 
 #include <functional>
@@ -19,16 +19,10 @@ struct ArenadClient {
     SysPortClientIdentity identity;
 };
 
-/// What a handler answers: a result, or an error.
-struct ArenadAnswer {
-    SysValue result;
-    Ref<SysError> error;
-};
-
 class ArenadDispatch {
 public:
-    using Handler = std::function<ArenadAnswer(const SysDictionary& header, const std::optional<SysValue>& body,
-                                               const ArenadClient& client)>;
+    using Handler = std::function<Ref<LDResponse>(const SysDictionary& header, const std::optional<SysValue>& body,
+                                                  const ArenadClient& client)>;
 
     /// The daemon's handlers, by request key.
     static const ArenadDispatch& shared();

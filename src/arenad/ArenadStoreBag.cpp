@@ -1,5 +1,7 @@
 #include "ArenadStoreBag.h"
 
+#include "ludora/core/records/LDStoreBagResponse.h"
+
 #include <cstdlib>
 
 namespace ludora::arenad {
@@ -33,8 +35,8 @@ SysDictionary storeBag() {
     return bag;
 }
 
-ArenadAnswer storeBagValues(const SysDictionary& header, const std::optional<SysValue>& body,
-                            const ArenadClient& client) {
+Ref<LDResponse> storeBagValues(const SysDictionary& header, const std::optional<SysValue>& body,
+                               const ArenadClient& client) {
     static const SysDictionary* bag = new SysDictionary(storeBag());
     SysDictionary values;
     auto asked = header.find("header-store-bag-keys");
@@ -44,7 +46,9 @@ ArenadAnswer storeBagValues(const SysDictionary& header, const std::optional<Sys
                 if (const std::string* name = key.string())
                     if (auto found = bag->find(*name); found != bag->end())
                         values.emplace(*name, found->second);
-    return {SysValue(std::move(values)), nullptr};
+    auto answer = LDStoreBagResponse::response();
+    answer->result = SysValue(std::move(values));
+    return answer;
 }
 
 } // namespace ludora::arenad

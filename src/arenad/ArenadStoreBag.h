@@ -10,7 +10,7 @@ namespace ludora::arenad {
 /// The store bag's entries: the service URLs, on loopback unless LUDORA_SERVICE names the service.
 SysDictionary storeBag();
 /// Answers "header-store-bag-keys" with those of the asked keys that the bag holds.
-ArenadAnswer storeBagValues(const SysDictionary& header, const std::optional<SysValue>& body,
-                            const ArenadClient& client);
+Ref<LDResponse> storeBagValues(const SysDictionary& header, const std::optional<SysValue>& body,
+                               const ArenadClient& client);
 
 } // namespace ludora::arenad

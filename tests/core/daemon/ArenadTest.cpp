@@ -3,6 +3,9 @@
 
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 #include "ludora/core/daemon/LDDaemonMessages.h"
+#include "ludora/core/records/LDAnswerClassRegistry.h"
+#include "ludora/core/records/LDStoreBagResponse.h"
+#include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/ports/SysPortSocket.h"
 #include "ludora/host/ports/SysPortWire.h"
 
@@ -115,6 +118,54 @@ TEST_F(ArenadTest, EveryDataRequestIsAnsweredInOrderWithItsContext) {
     guard.unlock();
     source->cancel();
     SysPortDestroyReceiveRight(replyPort);
+}
+
+// Sends one data request and answers the record that arenad archived in reply.
+Ref<LDResponse> ask(SysPortName requestPort, const SysValue& header) {
+    SysPortName replyPort;
+    EXPECT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::optional<SysData> archive;
+    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
+        auto bytes = message.outOfLine(SysPortLoad32(message.bytes, 28), SysPortLoad32(message.bytes, 32));
+        std::lock_guard guard(lock);
+        archive = bytes ? SysData(bytes->data(), bytes->size()) : SysData();
+        changed.notify_all();
+    });
+    source->resume();
+    auto headerBytes = SysPropertyList::dataFromValue(header, SysPropertyList::Format::Binary);
+    EXPECT_TRUE(headerBytes);
+    EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 7, headerBytes.value_or(SysData()), SysData()), SysKernSuccess);
+    std::unique_lock guard(lock);
+    EXPECT_TRUE(changed.wait_for(guard, 5s, [&] { return archive.has_value(); }));
+    guard.unlock();
+    source->cancel();
+    SysPortDestroyReceiveRight(replyPort);
+    if (!archive)
+        return nullptr;
+    auto root = SysKeyedUnarchiver::unarchive(*archive, LDAnswerClassRegistry());
+    return root ? root->object<LDResponse>() : nullptr;
+}
+
+TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
+    connect();
+    SysDictionary header{{"header-key", "LDGetStoreBagValuesRequest"},
+                         {"header-store-bag-keys", SysArray{"ld-get-scores", "no-such-key"}}};
+    auto answer = ask(requestPort, header);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->className(), "LDStoreBagResponse");
+    EXPECT_FALSE(answer->error);
+    ASSERT_TRUE(answer->result.dictionary());
+    const SysDictionary& values = *answer->result.dictionary();
+    EXPECT_EQ(values.size(), 1u);
+    ASSERT_TRUE(values.count("ld-get-scores"));
+    EXPECT_EQ(values.at("ld-get-scores").string()->rfind("http://127.0.0.1:", 0), 0u);
+
+    auto unknown = ask(requestPort, SysDictionary{{"header-key", "ld-no-such-operation"}});
+    ASSERT_TRUE(unknown);
+    ASSERT_TRUE(unknown->error);
+    EXPECT_EQ(unknown->error->domain(), "LDErrorDomain");
 }
 
 TEST_F(ArenadTest, OutlivesClientsThatSendGarbage) {
