@@ -37,11 +37,19 @@ inline constexpr SysKernReturn SysMsgSendInvalidDest = 0x10000003;
 inline constexpr SysKernReturn SysMsgSendInvalidHeader = 0x10000010;
 inline constexpr SysKernReturn SysMsgRcvTooLarge = 0x10004004;
 inline constexpr SysKernReturn SysMsgRcvPortDied = 0x10004009;
+inline constexpr SysKernReturn SysMsgRcvInvalidName = 0x10004002;
+inline constexpr SysKernReturn SysBootstrapNotPrivileged = 1100; // the socket folder is another user's or too open
+inline constexpr SysKernReturn SysBootstrapNameTooLong = 1101;   // the socket path does not fit a socket address
 inline constexpr SysKernReturn SysBootstrapUnknownService = 1102;
+inline constexpr SysKernReturn SysBootstrapServiceActive = 1103; // another daemon serves the name already
+inline constexpr SysKernReturn SysBootstrapStartFailed = 1104;   // the daemon could not be started
+inline constexpr SysKernReturn SysBootstrapStartTimedOut = 1105; // the daemon did not answer in time
 
 // Header bits and dispositions.
 inline constexpr std::uint32_t SysMsgBitsComplex = 0x80000000u;
 inline constexpr std::uint8_t SysMsgTypeMoveSend = 17;
+/// On receipt: the reply port is a send-once right (it was made with SysMsgTypeMakeSendOnce).
+inline constexpr std::uint8_t SysMsgTypeMoveSendOnce = 18;
 inline constexpr std::uint8_t SysMsgTypeCopySend = 19;
 inline constexpr std::uint8_t SysMsgTypeMakeSend = 20;
 inline constexpr std::uint8_t SysMsgTypeMakeSendOnce = 21;
@@ -143,7 +151,9 @@ struct SysPortClientIdentity {
 /// Sets what this process tells the daemon about itself; takes effect on the next connection.
 void SysPortSetClientIdentity(SysPortClientIdentity identity);
 
-/// How to start the daemon that serves `serviceName` when none runs.
+/// How to start the daemon that serves `serviceName` when none runs: the program
+/// and its arguments. It is started detached, with stdin and stdout on /dev/null,
+/// and waited for until it listens (LUDORA_DAEMON_START_TIMEOUT seconds, default 10).
 void SysBootstrapRegisterLauncher(std::string serviceName, std::vector<std::string> arguments);
 /// Finds the service port of `serviceName`, starting its daemon when none runs.
 /// Two processes that do so at once get one daemon.

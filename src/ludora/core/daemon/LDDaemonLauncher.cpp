@@ -1,0 +1,49 @@
+#include "ludora/core/daemon/LDDaemonLauncher.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+
+namespace ludora {
+
+namespace {
+
+bool isProgram(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> LDDaemonProgramPath() {
+    if (const char* named = std::getenv("LUDORA_ARENAD"); named && *named)
+        return isProgram(named) ? std::optional<std::filesystem::path>(named) : std::nullopt;
+#ifdef LUDORA_BUILD_BINARY_DIR
+    if (std::filesystem::path built = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "bin" / "arenad";
+        isProgram(built))
+        return built;
+#endif
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path installed = self.parent_path() / ".." / "libexec" / "ludora" / "arenad";
+        if (isProgram(installed))
+            return installed.lexically_normal();
+    }
+    return std::nullopt;
+}
+
+void LDDaemonRegisterLauncher() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (auto program = LDDaemonProgramPath())
+            SysBootstrapRegisterLauncher(LDDaemonServiceName, {program->native()});
+    });
+}
+
+SysKernReturn LDDaemonLookUpServicePort(SysPortName* port) {
+    LDDaemonRegisterLauncher();
+    return SysBootstrapLookUp(LDDaemonServiceName, port);
+}
+
+} // namespace ludora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ludora/core/records/LDInternalRepresentation.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ludora {
+
+/// One e-mail address of a player.
+class LDPlayerEmailInternal : public LDRecordClass<LDPlayerEmailInternal, LDInternalRepresentation> {
+public:
+    /// This class's fields after its base's, in archive order.
+    static const LDRecordTable& recordTable();
+
+    std::optional<std::string> address;
+    bool primary = false;
+    bool verified = false;
+};
+
+} // namespace ludora

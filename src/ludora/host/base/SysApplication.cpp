@@ -1,0 +1,51 @@
+#include "ludora/host/base/SysApplication.h"
+
+#include "ludora/host/base/SysBundle.h"
+
+#include <atomic>
+#include <system_error>
+
+namespace ludora {
+
+namespace {
+std::atomic<bool> gDrawingLaunchSnapshot{false};
+std::atomic<bool> gIndicatorVisible{false};
+std::atomic<std::uint64_t> gIndicatorChanges{0};
+} // namespace
+
+Ref<SysBundle> SysApplication::mainBundle() {
+    return SysBundle::mainBundle();
+}
+
+bool SysApplication::isDrawingLaunchSnapshot() {
+    return gDrawingLaunchSnapshot.load();
+}
+void SysApplication::setDrawingLaunchSnapshot(bool drawing) {
+    gDrawingLaunchSnapshot.store(drawing);
+}
+
+bool SysApplication::isNetworkActivityIndicatorVisible() {
+    return gIndicatorVisible.load();
+}
+void SysApplication::setNetworkActivityIndicatorVisible(bool visible) {
+    gIndicatorVisible.store(visible);
+    gIndicatorChanges.fetch_add(1);
+}
+std::uint64_t SysApplication::networkActivityIndicatorChanges() {
+    return gIndicatorChanges.load();
+}
+
+std::filesystem::path SysApplication::executablePath() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : path;
+}
+
+std::filesystem::path SysApplication::systemRootDirectory() {
+    auto executable = executablePath();
+    if (executable.empty())
+        return "/usr";
+    return executable.parent_path().parent_path();
+}
+
+} // namespace ludora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ludora/host/base/SysObject.h"
+
+#include <filesystem>
+
+namespace ludora {
+
+class SysBundle;
+
+/// Facts of the running application that the library reads, and the few
+/// things of the host's own that it sets.
+class SysApplication {
+public:
+    /// The game's bundle; see SysBundle::mainBundle.
+    static Ref<SysBundle> mainBundle();
+
+    /// True while the application draws the picture shown as it starts; the
+    /// library then shows no real texts. A game that draws one sets it.
+    static bool isDrawingLaunchSnapshot();
+    static void setDrawingLaunchSnapshot(bool drawing);
+
+    /// The status-bar network activity indicator. Settable from any thread.
+    static bool isNetworkActivityIndicatorVisible();
+    static void setNetworkActivityIndicatorVisible(bool visible);
+    /// How many times the indicator has been set, for tests that must see that it was not touched.
+    static std::uint64_t networkActivityIndicatorChanges();
+
+    /// The running executable.
+    static std::filesystem::path executablePath();
+    /// The prefix the running program lives in: the folder above the executable's folder.
+    static std::filesystem::path systemRootDirectory();
+};
+
+} // namespace ludora

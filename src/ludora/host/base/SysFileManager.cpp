@@ -1,0 +1,95 @@
+#include "ludora/host/base/SysFileManager.h"
+
+#include "ludora/host/base/SysDeviceFolder.h"
+#include "ludora/host/base/SysDigest.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/xattr.h>
+
+namespace ludora {
+
+namespace {
+
+constexpr std::size_t kNameLimit = 255;
+constexpr std::size_t kKeptPrefix = 200;
+
+std::string platformName(std::string_view name) {
+    return "user." + std::string(name);
+}
+
+} // namespace
+
+SysFileManager& SysFileManager::defaultManager() {
+    static auto* manager = new SysFileManager();
+    return *manager;
+}
+
+std::filesystem::path SysFileManager::homeFolder() const {
+    return SysDeviceFolder();
+}
+
+std::optional<std::filesystem::path> SysFileManager::libraryFolder() const {
+    return homeFolder() / "Library";
+}
+
+std::optional<std::filesystem::path> SysFileManager::cachesFolder() const {
+    return homeFolder() / "Library" / "Caches";
+}
+
+bool SysFileManager::createDirectoryWithIntermediates(const std::filesystem::path& folder, Ref<SysError>* error) const {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (!code && std::filesystem::is_directory(folder, code))
+        return true;
+    if (error) {
+        int number = code ? code.value() : ENOTDIR;
+        *error = SysError::make(
+            SysPOSIXErrorDomain, number,
+            SysDictionary{{SysLocalizedDescriptionKey, SysValue("The folder \"" + folder.string() +
+                                                                "\" could not be made: " + std::strerror(number))}});
+    }
+    return false;
+}
+
+std::string SysFileManager::fileNameWithinLimit(std::string_view name) {
+    if (name.size() <= kNameLimit)
+        return std::string(name);
+    std::size_t keep = kKeptPrefix;
+    // Step back over continuation bytes so that the prefix ends on a whole character.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    auto digest = SysDigest::sha1(name.data(), name.size());
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shortened(name.substr(0, keep));
+    shortened += '-';
+    for (std::uint8_t byte : digest ? digest->bytes : std::vector<std::uint8_t>(20, 0)) {
+        shortened += kHex[byte >> 4];
+        shortened += kHex[byte & 15];
+    }
+    return shortened;
+}
+
+std::optional<std::uint32_t> SysFileManager::extendedAttributeSize(std::string_view name,
+                                                                   const std::filesystem::path& path) const {
+    ssize_t size = ::getxattr(path.c_str(), platformName(name).c_str(), nullptr, 0);
+    if (size < 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(size);
+}
+
+std::int64_t SysFileManager::readExtendedAttribute(std::string_view name, const std::filesystem::path& path,
+                                                   void* buffer, std::size_t count) const {
+    return ::getxattr(path.c_str(), platformName(name).c_str(), buffer, count);
+}
+
+bool SysFileManager::writeExtendedAttribute(std::string_view name, const std::filesystem::path& path, const void* bytes,
+                                            std::size_t count) const {
+    return ::setxattr(path.c_str(), platformName(name).c_str(), bytes, count, 0) == 0;
+}
+
+bool SysFileManager::removeExtendedAttribute(std::string_view name, const std::filesystem::path& path) const {
+    return ::removexattr(path.c_str(), platformName(name).c_str()) == 0;
+}
+
+} // namespace ludora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ludora/host/base/SysLocale.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ludora {
+
+// Additions to texts. A text is UTF-8 in a std::string.
+
+/// `text` without white space and line breaks (any of Unicode's) at either end.
+std::string SysStringByTrimmingWhitespaceAndNewlines(std::string_view text);
+
+/// `text` upper-cased by the rules of `locale`.
+std::string SysStringUppercase(std::string_view text, const SysLocale& locale);
+
+/// `text`'s UTF-8 bytes with "%XX" for every byte that may not stand in a URL as it is, for "%" itself,
+/// and for every character of `alsoEscape`.
+std::string SysStringByAddingPercentEscapes(std::string_view text, std::string_view alsoEscape = {});
+
+/// A new random UUID as "6BA7B810-9DAD-41D1-80B4-00C04FD430C8".
+std::string SysUUIDString();
+
+/// The host's 32-bit hash of a text (FNV-1a over its UTF-8 bytes). It is fixed: the service computes the
+/// same value, so it must never change.
+std::uint32_t SysStringHash(std::string_view text);
+
+} // namespace ludora
