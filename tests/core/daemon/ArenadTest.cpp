@@ -209,6 +209,35 @@ TEST_F(ArenadTest, OutlivesClientsThatSendGarbage) {
     EXPECT_EQ(hasAccount, 0);
 }
 
+TEST_F(ArenadTest, AfterTheDaemonLeftTheServicePortStartsANewOne) {
+    connect();
+    SysPortName oldRequestPort = requestPort;
+    std::mutex lock;
+    std::condition_variable changed;
+    int deaths = 0;
+    auto watch = SysPortSource::deadName(oldRequestPort, SysQueue::global(), [&] {
+        std::lock_guard guard(lock);
+        ++deaths;
+        changed.notify_all();
+    });
+    watch->resume();
+    ASSERT_EQ(LDSendTerminate(servicePort), SysKernSuccess);
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, 5s, [&] { return deaths == 1; }));
+    }
+    std::int32_t hasAccount = -1;
+    EXPECT_EQ(LDSendHasAuthenticatedAccount(oldRequestPort, &hasAccount), SysMsgSendInvalidDest);
+
+    ASSERT_EQ(LDSendRendezvous(servicePort, &requestPort), SysKernSuccess);
+    EXPECT_NE(requestPort, oldRequestPort);
+    EXPECT_EQ(LDSendHasAuthenticatedAccount(requestPort, &hasAccount), SysKernSuccess);
+    EXPECT_EQ(hasAccount, 0);
+    watch->cancel();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(ArenadTest, LeavesWhenIdle) {
     auto program = LDDaemonProgramPath();
     ::setenv("LUDORA_DAEMON_IDLE", "0.3", 1);
