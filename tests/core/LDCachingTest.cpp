@@ -6,6 +6,7 @@
 #include "ludora/host/base/SysFileManager.h"
 #include "ludora/host/base/SysHTTPURLResponse.h"
 #include "ludora/host/base/SysLog.h"
+#include "ludora/host/base/SysURL.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,10 @@ TEST(LDCaching, CacheKeysAndTheirFolders) {
         EXPECT_EQ(fs::path(LDImageCacheRoot(key)), fs::path(LDCacheRoot()) / "Images" / name) << key;
         EXPECT_EQ(fs::path(LDTurnBasedGameDataCacheRoot(key)), fs::path(LDCacheRoot()) / "TurnBasedSessions" / name);
     }
+    auto url = SysURL::parse("https://a.example/p.png");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(cacheKeyRepresenation(*url), "https___a.example_p.png");
+    EXPECT_EQ(LDImageCacheRoot(*url), LDImageCacheRoot("https://a.example/p.png"));
     EXPECT_EQ(profileCacheKeyForPlayerIDDetailed("G:1", true), "ld-get-profile-info-detailed-G:1");
     EXPECT_EQ(profileCacheKeyForPlayerIDDetailed("G:1", false), "ld-get-profile-info-G:1");
 }

@@ -5,6 +5,7 @@
 #include "ludora/host/base/SysDate.h"
 #include "ludora/host/base/SysFileManager.h"
 #include "ludora/host/base/SysHTTPURLResponse.h"
+#include "ludora/host/base/SysURL.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,6 +73,18 @@ std::string LDImageCacheRoot(std::optional<std::string_view> key) {
 
 std::string LDTurnBasedGameDataCacheRoot(std::optional<std::string_view> key) {
     return subfolder("TurnBasedSessions", key);
+}
+
+std::string LDImageCacheRoot(const SysURL& key) {
+    return LDImageCacheRoot(key.absoluteString());
+}
+
+std::string LDTurnBasedGameDataCacheRoot(const SysURL& key) {
+    return LDTurnBasedGameDataCacheRoot(key.absoluteString());
+}
+
+std::string cacheKeyRepresenation(const SysURL& url) {
+    return cacheKeyRepresenation(url.absoluteString());
 }
 
 std::string cacheKeyRepresenation(std::string_view key) {

@@ -9,6 +9,7 @@ namespace ludora {
 
 class SysFileManager;
 class SysHTTPURLResponse;
+class SysURL;
 
 /// The extended attribute that holds a cached file's expiry: 8 bytes, a double in
 /// host byte order, the absolute time (seconds since 2001-01-01 UTC) after which
@@ -27,9 +28,14 @@ std::string LDSupportDataRoot();
 std::string LDImageCacheRoot(std::optional<std::string_view> key = std::nullopt);
 /// LDCacheRoot, "TurnBasedSessions", and the key's folder name when a key is given. Makes nothing.
 std::string LDTurnBasedGameDataCacheRoot(std::optional<std::string_view> key = std::nullopt);
+/// The same, keyed by the cache-key form of a web address.
+std::string LDImageCacheRoot(const SysURL& key);
+std::string LDTurnBasedGameDataCacheRoot(const SysURL& key);
 
 /// The key as a cache key: every "/" and ":" becomes "_".
 std::string cacheKeyRepresenation(std::string_view key);
+/// The cache-key form of the address's absolute string.
+std::string cacheKeyRepresenation(const SysURL& url);
 /// The folder name the two sub-folder roots give a key: its cache-key form, with
 /// "." and ".." (which would name the folder itself or its parent) as "_" and
 /// "__", shortened to fit a file name when longer (SysFileManager::fileNameWithinLimit).

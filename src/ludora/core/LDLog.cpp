@@ -16,6 +16,8 @@ struct LogFilter {
     std::vector<std::string> titles;
 };
 
+// Made on the first line of the process. Making the preferences must therefore
+// never log, or the first line would wait for itself.
 LogFilter& filter() {
     static auto* shared = new LogFilter();
     std::call_once(shared->once, [] {

@@ -1,7 +1,7 @@
 #include "ludora/core/LDMelodexMetadata.h"
 
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysDateFormatter.h"
+#include "ludora/host/base/SysDictionaryFile.h"
 
 namespace ludora {
 
@@ -37,10 +37,7 @@ SysDateFormatter& storeDateFormatter() {
 } // namespace
 
 std::optional<SysDictionary> _ldMetadataForBundlePath(const std::filesystem::path& bundlePath) {
-    auto value = SysBundle::readJSONFile(bundlePath.parent_path() / LDMelodexMetadataFileName);
-    if (!value || !value->dictionary())
-        return std::nullopt;
-    return *value->dictionary();
+    return SysReadDictionaryFile(bundlePath.parent_path() / LDMelodexMetadataFileName);
 }
 
 std::optional<std::string> _ldItemName(const SysDictionary& metadata) {

@@ -1,8 +1,10 @@
+#include "ludora/core/records/LDAccountURLResponse.h"
 #include "ludora/core/records/LDAnswerClassRegistry.h"
 #include "ludora/core/records/LDPlayerInternal.h"
 #include "ludora/core/records/LDScoreInternal.h"
 #include "ludora/core/records/LDStoreBagResponse.h"
 #include "ludora/core/records/LDTurnBasedMatchInternal.h"
+#include "ludora/host/base/SysPropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +145,40 @@ TEST(LDRecordArchive, RegistryListsExactlyTheAnswerClasses) {
     }
     EXPECT_FALSE(classes.find("LDAccountURLResponse")) << "only the library makes those";
     EXPECT_FALSE(classes.find("LDInternalRepresentation"));
+}
+
+TEST(LDRecordArchive, BytesRoundTripThroughTheKeyedArchive) {
+    auto answer = LDStoreBagResponse::response();
+    answer->result = SysDictionary{{"ld-key", "value"}};
+    answer->authToken = "t";
+    answer->timeToLive = 30;
+    auto player = LDPlayerInternal::internalRepresentation();
+    player->playerID = "G:5";
+    player->lastPlayedGame = LDGameInternal::internalRepresentation();
+    player->lastPlayedGame->bundleIdentifier = "com.example.a";
+    auto score = LDScoreInternal::internalRepresentation();
+    score->context = std::uint64_t{1} << 63;
+    answer->result = SysDictionary{{"player", player}, {"scores", SysArray{score}}};
+
+    std::optional<SysData> bytes = SysKeyedArchiver::archivedData(answer);
+    ASSERT_TRUE(bytes);
+    Ref<SysError> error;
+    std::optional<SysValue> back = SysKeyedUnarchiver::unarchive(*bytes, LDAnswerClassRegistry(), &error);
+    ASSERT_TRUE(back) << (error ? error->description() : "");
+    auto read = back->object<LDStoreBagResponse>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->authToken, "t");
+    EXPECT_EQ(read->timeToLive, 30);
+    auto readPlayer = (*read->result["player"]).object<LDPlayerInternal>();
+    ASSERT_TRUE(readPlayer);
+    EXPECT_EQ(readPlayer->lastPlayedGame->bundleIdentifier, "com.example.a");
+    auto readScore = (*read->result["scores"]->array())[0].object<LDScoreInternal>();
+    ASSERT_TRUE(readScore);
+    EXPECT_EQ(readScore->context, std::uint64_t{1} << 63);
+
+    // A class that only the library makes is refused when an archive names it.
+    auto pages = LDAccountURLResponse::response();
+    std::optional<SysData> forged = SysKeyedArchiver::archivedData(pages);
+    ASSERT_TRUE(forged);
+    EXPECT_FALSE(SysKeyedUnarchiver::unarchive(*forged, LDAnswerClassRegistry()));
 }

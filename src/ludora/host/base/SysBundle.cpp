@@ -1,65 +1,18 @@
 #include "ludora/host/base/SysBundle.h"
 
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysDictionaryFile.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysLocale.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace ludora {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::size_t kMaxFileBytes = 8u << 20;
-constexpr int kMaxDepth = 64;
-
-std::optional<SysValue> valueFromJSON(const nlohmann::json& json, int depth) {
-    if (depth > kMaxDepth)
-        return std::nullopt;
-    switch (json.type()) {
-    case nlohmann::json::value_t::null:
-        return SysValue();
-    case nlohmann::json::value_t::boolean:
-        return SysValue(json.get<bool>());
-    case nlohmann::json::value_t::number_integer:
-        return SysValue(json.get<std::int64_t>());
-    case nlohmann::json::value_t::number_unsigned:
-        return SysValue(json.get<std::uint64_t>());
-    case nlohmann::json::value_t::number_float:
-        return SysValue(json.get<double>());
-    case nlohmann::json::value_t::string:
-        return SysValue(json.get<std::string>());
-    case nlohmann::json::value_t::array: {
-        SysArray items;
-        for (const auto& item : json) {
-            auto value = valueFromJSON(item, depth + 1);
-            if (!value)
-                return std::nullopt;
-            items.push_back(std::move(*value));
-        }
-        return SysValue(std::move(items));
-    }
-    case nlohmann::json::value_t::object: {
-        SysDictionary entries;
-        for (const auto& [key, item] : json.items()) {
-            auto value = valueFromJSON(item, depth + 1);
-            if (!value)
-                return std::nullopt;
-            entries.emplace(key, std::move(*value));
-        }
-        return SysValue(std::move(entries));
-    }
-    default:
-        return std::nullopt;
-    }
-}
 
 bool isFile(const fs::path& path) {
     std::error_code error;
@@ -91,28 +44,12 @@ Ref<SysBundle> SysBundle::mainBundle() {
     return *bundle;
 }
 
-std::optional<SysValue> SysBundle::readJSONFile(const fs::path& path) {
-    std::error_code error;
-    auto size = fs::file_size(path, error);
-    if (error || size > kMaxFileBytes)
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded())
-        return std::nullopt;
-    return valueFromJSON(json, 0);
-}
-
 std::optional<SysDictionary> SysBundle::readStringsTable(const fs::path& path) {
-    auto value = readJSONFile(path);
-    if (!value || !value->dictionary())
+    auto table = SysReadDictionaryFile(path);
+    if (!table)
         return std::nullopt;
     SysDictionary texts;
-    for (const auto& [key, text] : *value->dictionary())
+    for (const auto& [key, text] : *table)
         if (text.string())
             texts.emplace(key, text);
     return texts;
@@ -120,8 +57,7 @@ std::optional<SysDictionary> SysBundle::readStringsTable(const fs::path& path) {
 
 const SysDictionary& SysBundle::loadedInfo() const {
     if (!_info) {
-        auto value = readJSONFile(_path / "Info.json");
-        _info = value && value->dictionary() ? *value->dictionary() : SysDictionary();
+        _info = SysReadDictionaryFile(_path / "Info.json").value_or(SysDictionary());
     }
     return *_info;
 }

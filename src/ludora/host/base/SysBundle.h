@@ -63,8 +63,6 @@ public:
 
     /// Reads a strings table file; none when it is missing or is no JSON object of texts.
     static std::optional<SysDictionary> readStringsTable(const std::filesystem::path& path);
-    /// Reads a JSON file as a value; none when it is missing or unreadable.
-    static std::optional<SysValue> readJSONFile(const std::filesystem::path& path);
 
     /// A value attached to this bundle object under `key`, made by `make` on first use and kept for the
     /// object's life. `make` runs once per key even when threads race.

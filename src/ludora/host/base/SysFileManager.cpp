@@ -1,10 +1,10 @@
 #include "ludora/host/base/SysFileManager.h"
 
 #include "ludora/host/base/SysDeviceFolder.h"
+#include "ludora/host/base/SysDigest.h"
 
 #include <cerrno>
 #include <cstring>
-#include <openssl/sha.h>
 #include <sys/xattr.h>
 
 namespace ludora {
@@ -59,12 +59,11 @@ std::string SysFileManager::fileNameWithinLimit(std::string_view name) {
     // Step back over continuation bytes so that the prefix ends on a whole character.
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(name.data()), name.size(), digest);
+    auto digest = SysDigest::sha1(name.data(), name.size());
     static constexpr char kHex[] = "0123456789abcdef";
     std::string shortened(name.substr(0, keep));
     shortened += '-';
-    for (unsigned char byte : digest) {
+    for (std::uint8_t byte : digest ? digest->bytes : std::vector<std::uint8_t>(20, 0)) {
         shortened += kHex[byte >> 4];
         shortened += kHex[byte & 15];
     }

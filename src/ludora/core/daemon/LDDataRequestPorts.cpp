@@ -1,0 +1,147 @@
+// The ports and queues that all requests of a process share.
+
+#include "ludora/core/daemon/LDDataRequest.h"
+
+#include "ludora/core/LDDevice.h"
+#include "ludora/core/LDErrors.h"
+#include "ludora/core/LDNetworkActivityManager.h"
+#include "ludora/core/LDPreferences.h"
+#include "ludora/core/daemon/LDDaemonLauncher.h"
+#include "ludora/core/daemon/LDDaemonMessages.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace ludora {
+
+namespace {
+
+bool holdsPort(SysPortName port) {
+    return port != SysPortNull && port != SysPortDead;
+}
+
+std::atomic<SysPortName>& sBootstrapPort() {
+    static auto* port = new std::atomic<SysPortName>(SysPortNull);
+    return *port;
+}
+
+std::atomic<SysPortName>& sRequestPort() {
+    static auto* port = new std::atomic<SysPortName>(SysPortNull);
+    return *port;
+}
+
+// The watches on the request ports' death, one per port handed out. A watch
+// outlives the move to the background, so that the requests that go on there
+// still learn that arenad has died.
+struct Watches {
+    std::mutex lock;
+    std::map<SysPortName, Ref<SysPortSource>> byPort;
+};
+Watches& watches() {
+    static auto* shared = new Watches;
+    return *shared;
+}
+
+void requestPortDidDie(SysPortName port) {
+    Ref<SysPortSource> watch;
+    {
+        std::lock_guard guard(watches().lock);
+        auto found = watches().byPort.find(port);
+        if (found == watches().byPort.end())
+            return;
+        watch = std::move(found->second);
+        watches().byPort.erase(found);
+    }
+    LDNetworkActivityManager::sharedManager()->resetNetworkActivity();
+    SysPortName expected = port;
+    sRequestPort().compare_exchange_strong(expected, SysPortNull);
+    LDDataRequest::cancelActiveRequestsWithErrorForce(userErrorForCodeUnderlyingError(LDErrorCode::Unknown), true);
+    watch->cancel();
+}
+
+void observeBackgroundOnce() {
+    static auto* subscription = new SysSubscription(SysNotificationCenter::defaultCenter().addObserver(
+        SysApplicationDidEnterBackgroundNotification, nullptr, [](const SysNotification&) {
+            LDDataRequest::resetRequestPort();
+            LDDataRequest::cancelActiveRequestsWithErrorForce(userErrorForCodeUnderlyingError(LDErrorCode::Cancelled),
+                                                              false);
+        }));
+    (void)subscription;
+}
+
+void watchRequestPort(SysPortName port) {
+    observeBackgroundOnce();
+    Ref<SysPortSource> watch =
+        SysPortSource::deadName(port, LDDataRequest::responseQueue(), [port] { requestPortDidDie(port); });
+    if (!watch)
+        return;
+    {
+        std::lock_guard guard(watches().lock);
+        watches().byPort[port] = watch;
+    }
+    watch->resume();
+}
+
+} // namespace
+
+std::string LDDataRequest::protocolVersion() {
+    return LDGetProtocolVersionString(useTestProtocol());
+}
+
+bool LDDataRequest::useTestProtocol() {
+    return LDPreferences::sharedPreferences()->useTestProtocols();
+}
+
+SysPortName LDDataRequest::bootstrapPort() {
+    SysPortName port = sBootstrapPort().load();
+    if (holdsPort(port))
+        return port;
+    SysPortName found = SysPortNull;
+    if (LDDaemonLookUpServicePort(&found) == SysKernSuccess && holdsPort(found))
+        sBootstrapPort().store(found);
+    return sBootstrapPort().load();
+}
+
+SysPortName LDDataRequest::requestPort() {
+    SysPortName port = sRequestPort().load();
+    if (holdsPort(port))
+        return port;
+    SysPortName fresh = SysPortNull;
+    if (LDSendRendezvous(bootstrapPort(), &fresh) != SysKernSuccess || !holdsPort(fresh))
+        return sRequestPort().load();
+    // Two requests may meet arenad at once; the port stored last wins, and both stay watched.
+    sRequestPort().store(fresh);
+    watchRequestPort(fresh);
+    return fresh;
+}
+
+Ref<SysQueue> LDDataRequest::responseQueue() {
+    return SysQueue::global(SysQueuePriority::Background);
+}
+
+Ref<SysOperationQueue> LDDataRequest::requestQueue() {
+    static auto* queue = new Ref<SysOperationQueue>(make<SysOperationQueue>());
+    return *queue;
+}
+
+void LDDataRequest::resetRequestPort() {
+    LDNetworkActivityManager::sharedManager()->resetNetworkActivity();
+    sRequestPort().store(SysPortNull);
+}
+
+void LDDataRequest::cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force) {
+    Ref<SysOperationQueue> queue = requestQueue();
+    queue->setSuspended(true);
+    for (const Ref<SysOperation>& operation : queue->operations()) {
+        if (auto request = std::dynamic_pointer_cast<LDDataRequest>(operation)) {
+            if (force || !request->shouldProcessInBackground())
+                request->cancelWithError(error);
+        } else if (force) {
+            operation->cancel();
+        }
+    }
+    queue->setSuspended(false);
+}
+
+} // namespace ludora

@@ -1,0 +1,465 @@
+#include "core/daemon/LDRequestTestSupport.h"
+#include "core/daemon/LDScriptedDaemon.h"
+
+#include "ludora/core/LDErrors.h"
+#include "ludora/core/LDLog.h"
+#include "ludora/core/LDNetworkActivityManager.h"
+#include "ludora/core/daemon/LDGetStoreBagValuesRequest.h"
+#include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysLog.h"
+#include "ludora/host/base/SysPropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+using namespace ludora;
+
+namespace {
+
+Ref<LDResponse> answerWith(SysValue result) {
+    auto response = LDResponse::response();
+    response->result = std::move(result);
+    return response;
+}
+
+/// One scripted daemon for the whole suite: the process keeps one connection,
+/// so the tests share it and each sets its own script.
+class LDDataRequestTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("LUDORA_ARENAD", "/nonexistent", 1); // never start a real daemon here
+        // Count network activity, so that the tests can see it end.
+        if (auto bundle = SysApplication::mainBundle())
+            bundle->setInfoDictionaryValue("LDNetworkActivityManagerEnabled", true);
+        daemon = new LDScriptedDaemon();
+    }
+    static void TearDownTestSuite() {
+        delete daemon;
+        daemon = nullptr;
+    }
+    void SetUp() override {
+        daemon->clearRequests();
+        daemon->setScript(
+            [](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("ok")); });
+        LDPlayerAuthentication::setCurrent(nullptr);
+    }
+    void TearDown() override {
+        LDPlayerAuthentication::setCurrent(nullptr);
+        LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+    }
+
+    static LDScriptedDaemon* daemon;
+};
+LDScriptedDaemon* LDDataRequestTest::daemon = nullptr;
+
+} // namespace
+
+TEST_F(LDDataRequestTest, SequenceNumbersRiseByOneAcrossClasses) {
+    auto first = make<LDTestRequest>();
+    auto second = make<LDGetStoreBagValuesRequest>();
+    auto third = make<LDTestRequest>();
+    EXPECT_EQ(second->sequenceNumber(), first->sequenceNumber() + 1);
+    EXPECT_EQ(third->sequenceNumber(), first->sequenceNumber() + 2);
+}
+
+TEST_F(LDDataRequestTest, AnAnswerReachesTheHandlerOnceOnTheMainThread) {
+    auto request = make<LDGetStoreBagValuesRequest>();
+    request->keys = SysArray{"ld-a", "ld-b"};
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    EXPECT_TRUE(record.answers.empty()) << "never inside send";
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_TRUE(record.onMainThread);
+    EXPECT_TRUE(record.answers[0]->result == SysValue("ok"));
+    EXPECT_TRUE(request->isFinished());
+
+    auto seen = daemon->requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].key(), "LDGetStoreBagValuesRequest");
+    EXPECT_TRUE(seen[0].header["header-store-bag-keys"] == SysValue(SysArray{"ld-a", "ld-b"}));
+    EXPECT_TRUE(seen[0].header.contains("header-protocol-version"));
+    EXPECT_TRUE(seen[0].body.empty()) << "no body is sent as empty data";
+}
+
+TEST_F(LDDataRequestTest, AFinishedRequestCanBeSentAgain) {
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    for (int round = 1; round <= 2; ++round) {
+        request->setCompletionBlock(record.handler());
+        request->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return record.answers.size() == std::size_t(round); }));
+    }
+    EXPECT_EQ(daemon->requests().size(), 2u);
+    EXPECT_EQ(request->serverHandlings, 2);
+}
+
+TEST_F(LDDataRequestTest, SignInIsAskedBeforeQueueing) {
+    // Nobody signed in: error 6 and the notice, nothing sent.
+    auto refused = make<LDTestRequest>();
+    refused->needsSignIn = true;
+    LDHandlerRecord record;
+    refused->setCompletionBlock(record.handler());
+    std::vector<Ref<SysError>> notices;
+    auto subscription = SysNotificationCenter::defaultCenter().addObserver(
+        LDDataRequestUnauthenticatedErrorNotificationName, refused.get(), [&](const SysNotification& notice) {
+            if (const SysValue* error = notice.userInfo.count("error") ? &notice.userInfo.at("error") : nullptr)
+                notices.push_back(error->error());
+        });
+    refused->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_EQ(record.errorCode(), 6);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0]->code(), 6);
+
+    // A handler-less request is dropped without a word.
+    auto silent = make<LDTestRequest>();
+    silent->needsSignIn = true;
+    silent->send();
+    LDRunMainFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(daemon->requests().empty());
+}
+
+TEST_F(LDDataRequestTest, AParkedRequestJoinsTheQueueAHundredMillisecondsAfterSignIn) {
+    auto authentication = std::make_shared<LDTestAuthentication>();
+    authentication->authenticating = true;
+    LDPlayerAuthentication::setCurrent(authentication);
+    auto request = make<LDTestRequest>();
+    request->needsSignIn = true;
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    LDRunMainFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(LDDataRequest::requestQueue()->operationCount(), 0u) << "parked, not queued";
+
+    authentication->authenticating = false;
+    authentication->authenticated = true;
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName,
+                                                authentication->player);
+    SysMainQueue::drain();
+    SysClock::advance(std::chrono::milliseconds(90));
+    SysMainQueue::drain();
+    EXPECT_EQ(LDDataRequest::requestQueue()->operationCount(), 0u) << "not before 100 ms";
+    SysClock::advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_FALSE(record.answers[0]->error);
+    EXPECT_EQ(daemon->requests().size(), 1u);
+}
+
+TEST_F(LDDataRequestTest, AParkedRequestIsRefusedWhenSignInFails) {
+    auto authentication = std::make_shared<LDTestAuthentication>();
+    authentication->authenticating = true;
+    LDPlayerAuthentication::setCurrent(authentication);
+    auto request = make<LDTestRequest>();
+    request->needsSignIn = true;
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    authentication->authenticating = false;
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName,
+                                                authentication->player);
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_EQ(record.errorCode(), 6);
+    // A second notice finds the park gone.
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName,
+                                                authentication->player);
+    LDRunMainFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(record.answers.size(), 1u);
+    EXPECT_TRUE(daemon->requests().empty());
+}
+
+TEST_F(LDDataRequestTest, ARequestCancelledWhileQueuedIsNeverSent) {
+    auto queue = LDDataRequest::requestQueue();
+    queue->setSuspended(true);
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    SysMainQueue::drain();
+    request->cancel();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    queue->setSuspended(false);
+    ASSERT_TRUE(LDRunMainUntil([&] { return queue->operationCount() == 0; }));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(record.answers.size(), 1u);
+    EXPECT_EQ(record.errorCode(), 2);
+    EXPECT_TRUE(daemon->requests().empty());
+}
+
+TEST_F(LDDataRequestTest, TheFirstAnswerWins) {
+    // arenad answers twice and then cancels; the library cancels as well.
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        d.answer(r, answerWith("first"));
+        d.answer(r, answerWith("second"));
+        d.cancel(r);
+    });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    request->cancel();
+    request->cancelWithError(userErrorForCodeUnderlyingError(LDErrorCode::InvalidParameter));
+    LDRunMainFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(record.answers.size(), 1u);
+    EXPECT_TRUE(record.answers[0]->result == SysValue("first"));
+    EXPECT_EQ(request->serverHandlings, 1) << "later answers reach no override either";
+    EXPECT_TRUE(request->isCancelled()) << "a cancel after the end only marks the request";
+}
+
+TEST_F(LDDataRequestTest, CancellingAnExecutingRequestDropsTheLateAnswer) {
+    std::vector<LDScriptedDaemon::Request> held;
+    std::mutex heldLock;
+    daemon->setScript([&](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
+        std::lock_guard guard(heldLock);
+        held.push_back(r);
+    });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(daemon->waitForRequests(1));
+    request->cancel();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    daemon->answer(held.at(0), answerWith("late"));
+    LDRunMainFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(record.answers.size(), 1u);
+    EXPECT_EQ(record.errorCode(), 2);
+    EXPECT_EQ(request->serverHandlings, 1);
+}
+
+TEST_F(LDDataRequestTest, AnswersForAnotherContextAreDropped) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        auto forged = answerWith("forged");
+        d.answerBytes(r, SysKeyedArchiver::archivedData(forged).value(), r.context + 1);
+        d.answerBytes(r, SysKeyedArchiver::archivedData(forged).value(), 0);
+        d.answer(r, answerWith("own"));
+    });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_TRUE(record.answers[0]->result == SysValue("own"));
+}
+
+TEST_F(LDDataRequestTest, UnreadableOrEmptyAnswersAreErrors) {
+    for (const SysData& bytes : {SysData(), SysData::fromString("not an archive at all")}) {
+        daemon->setScript(
+            [bytes](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answerBytes(r, bytes, r.context); });
+        auto request = make<LDGetStoreBagValuesRequest>();
+        LDHandlerRecord record;
+        request->setCompletionBlock(record.handler());
+        request->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        EXPECT_EQ(record.errorCode(), 1);
+        EXPECT_TRUE(std::dynamic_pointer_cast<LDStoreBagResponse>(record.answers[0])) << "of the answer class";
+    }
+}
+
+TEST_F(LDDataRequestTest, QueueingAnExecutingRequestLogsAndDoesNotSendTwice) {
+    std::vector<LDScriptedDaemon::Request> held;
+    std::mutex heldLock;
+    daemon->setScript([&](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
+        std::lock_guard guard(heldLock);
+        held.push_back(r);
+    });
+    std::vector<std::string> lines;
+    std::mutex linesLock;
+    LDLogSetBitsForTesting(0x7F);
+    SysLog::setSink([&](std::string_view line) {
+        std::lock_guard guard(linesLock);
+        lines.emplace_back(line);
+    });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(daemon->waitForRequests(1));
+    ASSERT_TRUE(request->isExecuting());
+    request->addToQueue();
+    LDRunMainFor(std::chrono::milliseconds(50));
+    daemon->answer(held.at(0), answerWith("done"));
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    SysLog::setSink(nullptr);
+    LDLogSetBitsForTesting(0);
+    EXPECT_EQ(daemon->requests().size(), 1u);
+    std::lock_guard guard(linesLock);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("ignoring attempt to add LDDataRequest to operation queue while already executing") !=
+               std::string::npos;
+    }));
+}
+
+TEST_F(LDDataRequestTest, SendOffTheMainThreadGoesOnFromTheMainQueue) {
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    std::thread([request] { request->send(); }).join();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_TRUE(record.onMainThread);
+    EXPECT_FALSE(record.answers[0]->error);
+}
+
+TEST_F(LDDataRequestTest, OrderedRequestsLeaveInSendOrder) {
+    daemon->setScript(nullptr); // none waits for an answer
+    std::vector<Ref<LDTestRequest>> requests;
+    for (int i = 0; i < 24; ++i) {
+        auto request = make<LDTestRequest>();
+        request->ordered = i % 3 != 2;
+        request->name = request->ordered ? "ordered-" + std::to_string(i) : "free";
+        request->send();
+        requests.push_back(request);
+    }
+    ASSERT_TRUE(daemon->waitForRequests(requests.size()));
+    std::vector<std::string> orderedKeys;
+    for (const auto& seen : daemon->requests())
+        if (seen.key() != "free")
+            orderedKeys.push_back(seen.key());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 24; ++i)
+        if (i % 3 != 2)
+            expected.push_back("ordered-" + std::to_string(i));
+    EXPECT_EQ(orderedKeys, expected);
+    for (auto& request : requests)
+        request->cancel();
+}
+
+namespace {
+
+struct HeldRequests {
+    std::mutex lock;
+    std::vector<LDScriptedDaemon::Request> items;
+    LDScriptedDaemon::Script script() {
+        return [this](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
+            std::lock_guard guard(lock);
+            items.push_back(r);
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(LDDataRequestTest, WhenTheDaemonDiesEveryOpenRequestGetsErrorOne) {
+    HeldRequests held;
+    daemon->setScript(held.script());
+    std::vector<Ref<LDTestRequest>> requests;
+    std::vector<LDHandlerRecord> records(3);
+    for (int i = 0; i < 3; ++i) {
+        auto request = make<LDTestRequest>();
+        request->inBackground = i == 0; // survives the background, not the daemon's death
+        request->setCompletionBlock(records[i].handler());
+        request->send();
+        requests.push_back(request);
+    }
+    ASSERT_TRUE(daemon->waitForRequests(3));
+    daemon->dropClient();
+    ASSERT_TRUE(LDRunMainUntil(
+        [&] { return std::all_of(records.begin(), records.end(), [](auto& r) { return !r.answers.empty(); }); }));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    for (auto& record : records) {
+        ASSERT_EQ(record.answers.size(), 1u);
+        EXPECT_EQ(record.errorCode(), 1);
+    }
+
+    daemon->setScript(
+        [](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("again")); });
+    auto next = make<LDTestRequest>();
+    LDHandlerRecord record;
+    next->setCompletionBlock(record.handler());
+    next->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_TRUE(record.answers[0]->result == SysValue("again"));
+}
+
+TEST_F(LDDataRequestTest, EnteringTheBackgroundCancelsAllButTheBackgroundCapable) {
+    HeldRequests held;
+    daemon->setScript([&held](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        d.showNetworkIndicator(r, 7);
+        held.script()(d, r);
+    });
+    auto ordinary = make<LDTestRequest>();
+    auto lasting = make<LDTestRequest>();
+    lasting->inBackground = true;
+    LDHandlerRecord ordinaryRecord, lastingRecord;
+    ordinary->setCompletionBlock(ordinaryRecord.handler());
+    lasting->setCompletionBlock(lastingRecord.handler());
+    ordinary->send();
+    lasting->send();
+    ASSERT_TRUE(daemon->waitForRequests(2));
+    auto activity = LDNetworkActivityManager::sharedManager();
+    ASSERT_TRUE(activity->isEnabled());
+    ASSERT_TRUE(LDRunMainUntil([&] { return activity->count() == 2; }));
+    EXPECT_TRUE(SysApplication::isNetworkActivityIndicatorVisible());
+
+    SysNotificationCenter::defaultCenter().post(SysApplicationDidEnterBackgroundNotification);
+    ASSERT_TRUE(LDRunMainUntil([&] { return !ordinaryRecord.answers.empty(); }));
+    EXPECT_EQ(ordinaryRecord.errorCode(), 2);
+    EXPECT_EQ(activity->count(), 0);
+    EXPECT_FALSE(SysApplication::isNetworkActivityIndicatorVisible()) << "the activity indicator is off";
+    EXPECT_TRUE(lastingRecord.answers.empty());
+
+    // The background-capable request still learns of the daemon's death.
+    daemon->dropClient();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !lastingRecord.answers.empty(); }));
+    EXPECT_EQ(lastingRecord.errorCode(), 1);
+    EXPECT_EQ(ordinaryRecord.answers.size(), 1u);
+}
+
+TEST_F(LDDataRequestTest, BackgroundCapableRequestsCompleteInTheBackground) {
+    HeldRequests held;
+    daemon->setScript(held.script());
+    auto lasting = make<LDTestRequest>();
+    lasting->inBackground = true;
+    LDHandlerRecord record;
+    lasting->setCompletionBlock(record.handler());
+    lasting->send();
+    ASSERT_TRUE(daemon->waitForRequests(1));
+    SysNotificationCenter::defaultCenter().post(SysApplicationDidEnterBackgroundNotification);
+    LDRunMainFor(std::chrono::milliseconds(30));
+    daemon->answer(held.items.at(0), answerWith("signed in"));
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_TRUE(record.answers[0]->result == SysValue("signed in"));
+}
+
+TEST_F(LDDataRequestTest, AFailedRequestLogsNoSecret) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        auto failed = LDResponse::responseWithError(
+            SysError::make(LDErrorDomain, 3, SysDictionary{{"SessionToken", "SECRET-IN-ERROR"}}));
+        failed->result = SysDictionary{{"echo", SysDictionary{{"authToken", "SECRET-IN-ANSWER"}}}};
+        d.answer(r, failed);
+    });
+    std::vector<std::string> lines;
+    std::mutex linesLock;
+    LDLogSetBitsForTesting(0x7F);
+    SysLog::setSink([&](std::string_view line) {
+        std::lock_guard guard(linesLock);
+        lines.emplace_back(line);
+    });
+    auto request = make<LDTestRequest>();
+    request->body = SysDictionary{{"password", "SECRET-PASSWORD"},
+                                  {"account", SysDictionary{{"refreshToken", "SECRET-TOKEN"}}},
+                                  {"tickets", SysArray{SysDictionary{{"TICKET", "SECRET-TICKET"}}}},
+                                  {"alias", "visible-alias"}};
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    SysLog::setSink(nullptr);
+    LDLogSetBitsForTesting(0);
+    EXPECT_EQ(record.errorCode(), 3);
+    std::lock_guard guard(linesLock);
+    bool sawFailure = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+        if (line.find("Error for request") != std::string::npos) {
+            sawFailure = true;
+            EXPECT_NE(line.find("visible-alias"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(sawFailure);
+}

@@ -1,0 +1,196 @@
+// The request layer against the real arenad. Each scene runs in a process of its
+// own (re-executed), with a device folder of its own, so each gets its own daemon.
+
+#include "core/daemon/LDRequestTestSupport.h"
+
+#include "ludora/core/LDErrors.h"
+#include "ludora/core/LDLog.h"
+#include "ludora/core/LDNetworkActivityManager.h"
+#include "ludora/core/daemon/LDDaemonLauncher.h"
+#include "ludora/core/daemon/LDDaemonMessages.h"
+#include "ludora/core/daemon/LDGetStoreBagValuesRequest.h"
+#include "ludora/core/records/LDStoreBagResponse.h"
+#include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysLog.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace ludora;
+
+namespace {
+
+/// A request that arenad answers after `delay` seconds with its body, or with the error `errorCode`.
+class LDDelayedEchoRequest : public LDTestRequest {
+public:
+    LDDelayedEchoRequest(double delay, std::int64_t errorCode = 0) {
+        name = "LDDelayedEchoRequest";
+        body = SysDictionary{{"delay", delay}};
+        if (errorCode)
+            (*body)["error-code"] = errorCode;
+    }
+};
+
+/// The processes of this user whose environment names `home` and whose program is arenad.
+std::vector<pid_t> arenadProcessesOf(const std::string& home) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        pid_t pid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        if (pid <= 0)
+            continue;
+        std::ifstream commandLine(entry.path() / "cmdline");
+        std::string program;
+        std::getline(commandLine, program, '\0');
+        if (std::filesystem::path(program).filename() != "arenad")
+            continue;
+        std::ifstream environment(entry.path() / "environ");
+        std::string variable;
+        while (std::getline(environment, variable, '\0'))
+            if (variable == "LUDORA_HOME=" + home)
+                found.push_back(pid);
+    }
+    return found;
+}
+
+void stopArenad(const std::string& home) {
+    for (pid_t pid : arenadProcessesOf(home))
+        ::kill(pid, SIGKILL);
+}
+
+/// Runs `scene` in a fresh process with a device folder of its own; it passes when nothing in it failed.
+void runScene(const std::function<void()>& scene) {
+    if (!LDDaemonProgramPath())
+        GTEST_SKIP() << "arenad is not built";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string home = (std::filesystem::temp_directory_path() / "ludora-scene-XXXXXX").string();
+            if (!::mkdtemp(home.data()))
+                std::exit(2);
+            ::setenv("LUDORA_HOME", home.c_str(), 1);
+            if (auto bundle = SysApplication::mainBundle())
+                bundle->setInfoDictionaryValue("LDNetworkActivityManagerEnabled", true);
+            scene();
+            bool failed = testing::Test::HasFailure();
+            stopArenad(home);
+            std::error_code ignored;
+            std::filesystem::remove_all(home, ignored);
+            std::exit(failed ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+
+TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
+    runScene([] {
+        ASSERT_TRUE(arenadProcessesOf(std::getenv("LUDORA_HOME")).empty());
+        auto request = make<LDGetStoreBagValuesRequest>();
+        request->keys = SysArray{"ld-authenticate-player"};
+        LDHandlerRecord record;
+        request->setCompletionBlock(record.handler());
+        request->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        LDRunMainFor(std::chrono::milliseconds(100));
+        ASSERT_EQ(record.answers.size(), 1u);
+        EXPECT_TRUE(record.onMainThread);
+        auto answer = std::dynamic_pointer_cast<LDStoreBagResponse>(record.answers[0]);
+        ASSERT_TRUE(answer) << record.answers[0]->description();
+        EXPECT_FALSE(answer->error) << answer->description();
+        ASSERT_TRUE(answer->result.dictionary());
+        EXPECT_TRUE(answer->result["ld-authenticate-player"] && answer->result["ld-authenticate-player"]->string());
+        EXPECT_EQ(arenadProcessesOf(std::getenv("LUDORA_HOME")).size(), 1u);
+    });
+}
+
+TEST(LDRequestScenes, KillingArenadGivesEachOpenRequestErrorOne) {
+    runScene([] {
+        std::vector<Ref<LDDelayedEchoRequest>> requests;
+        std::vector<LDHandlerRecord> records(3);
+        for (int i = 0; i < 3; ++i) {
+            auto request = make<LDDelayedEchoRequest>(20.0);
+            request->inBackground = i == 0;
+            request->setCompletionBlock(records[i].handler());
+            request->send();
+            requests.push_back(request);
+        }
+        std::string home = std::getenv("LUDORA_HOME");
+        ASSERT_TRUE(LDRunMainUntil([&] {
+            return !arenadProcessesOf(home).empty() && LDDataRequest::requestQueue()->operationCount() == 3 &&
+                   std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isExecuting(); });
+        }));
+        LDRunMainFor(std::chrono::milliseconds(200)); // the messages are on their way
+        stopArenad(home);
+        ASSERT_TRUE(LDRunMainUntil(
+            [&] { return std::all_of(records.begin(), records.end(), [](auto& r) { return !r.answers.empty(); }); }));
+        LDRunMainFor(std::chrono::milliseconds(100));
+        for (auto& record : records) {
+            ASSERT_EQ(record.answers.size(), 1u);
+            EXPECT_EQ(record.errorCode(), 1);
+        }
+
+        auto next = make<LDGetStoreBagValuesRequest>();
+        LDHandlerRecord nextRecord;
+        next->setCompletionBlock(nextRecord.handler());
+        next->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return !nextRecord.answers.empty(); }));
+        EXPECT_FALSE(nextRecord.answers[0]->error) << nextRecord.answers[0]->description();
+    });
+}
+
+TEST(LDRequestScenes, EnteringTheBackground) {
+    runScene([] {
+        auto ordinary = make<LDDelayedEchoRequest>(1.0);
+        auto lasting = make<LDDelayedEchoRequest>(0.2);
+        lasting->inBackground = true;
+        LDHandlerRecord ordinaryRecord, lastingRecord;
+        ordinary->setCompletionBlock(ordinaryRecord.handler());
+        lasting->setCompletionBlock(lastingRecord.handler());
+        ordinary->send();
+        lasting->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return ordinary->isExecuting() && lasting->isExecuting(); }));
+        LDNetworkActivityManager::sharedManager()->beginNetworkActivity();
+        EXPECT_TRUE(SysApplication::isNetworkActivityIndicatorVisible());
+        SysNotificationCenter::defaultCenter().post(SysApplicationDidEnterBackgroundNotification);
+        ASSERT_TRUE(LDRunMainUntil([&] { return !ordinaryRecord.answers.empty() && !lastingRecord.answers.empty(); }));
+        EXPECT_EQ(ordinaryRecord.errorCode(), 2);
+        EXPECT_FALSE(lastingRecord.answers[0]->error) << lastingRecord.answers[0]->description();
+        EXPECT_FALSE(SysApplication::isNetworkActivityIndicatorVisible());
+        EXPECT_EQ(LDNetworkActivityManager::sharedManager()->count(), 0);
+    });
+}
+
+TEST(LDRequestScenes, AFailedRequestLogsNeitherPasswordNorToken) {
+    runScene([] {
+        std::vector<std::string> lines;
+        std::mutex linesLock;
+        LDLogSetBitsForTesting(0x7F);
+        SysLog::setSink([&](std::string_view line) {
+            std::lock_guard guard(linesLock);
+            lines.emplace_back(line);
+        });
+        auto request = make<LDDelayedEchoRequest>(0.0, 3);
+        (*request->body)["password"] = "hunter2-SECRET";
+        (*request->body)["authToken"] = "tok-SECRET";
+        LDHandlerRecord record;
+        request->setCompletionBlock(record.handler());
+        request->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        SysLog::setSink(nullptr);
+        EXPECT_EQ(record.errorCode(), 3);
+        std::lock_guard guard(linesLock);
+        bool logged = false;
+        for (const std::string& line : lines) {
+            logged = logged || line.find("Error for request") != std::string::npos;
+            EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(logged);
+    });
+}
