@@ -452,6 +452,12 @@ TEST_F(LDDataRequestTest, AFailedRequestLogsNoSecret) {
     SysLog::setSink(nullptr);
     LDLogSetBitsForTesting(0);
     EXPECT_EQ(record.errorCode(), 3);
+    // Hidden in the log only: arenad gets the body as it is.
+    auto seen = daemon->requests();
+    ASSERT_EQ(seen.size(), 1u);
+    auto body = SysPropertyList::valueFromData(seen[0].body, SysPropertyList::Format::XML);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE((*body)["password"] && *(*body)["password"] == SysValue("SECRET-PASSWORD"));
     std::lock_guard guard(linesLock);
     bool sawFailure = false;
     for (const std::string& line : lines) {
