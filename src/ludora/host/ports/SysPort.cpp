@@ -155,6 +155,13 @@ SysKernReturn transmit(Outgoing& out, std::span<const SysData> outOfLine) {
     return SysMsgSendInvalidDest;
 }
 
+bool isServicePort(SysPortName name) {
+    SysPortTable& table = SysPortTable::shared();
+    std::lock_guard guard(table.lock);
+    auto right = table.sendRights.find(name);
+    return right != table.sendRights.end() && !right->second.link;
+}
+
 struct ThreadReplyPort {
     SysPortName name = SysPortNull;
     ~ThreadReplyPort() {
@@ -203,7 +210,14 @@ SysKernReturn SysPortSend(std::span<const std::uint8_t> fixed, std::span<const S
     Outgoing out;
     if (SysKernReturn result = prepare(fixed, outOfLine, out); result != SysKernSuccess)
         return result;
-    return transmit(out, outOfLine);
+    SysKernReturn result = transmit(out, outOfLine);
+    if (result == SysMsgSendInvalidDest && isServicePort(SysPortLoad32(fixed, 8))) {
+        // The daemon went away before its reader thread noticed: connect afresh, once.
+        Outgoing again;
+        if ((result = prepare(fixed, outOfLine, again)) == SysKernSuccess)
+            result = transmit(again, outOfLine);
+    }
+    return result;
 }
 
 SysKernReturn SysPortSendReceive(std::span<const std::uint8_t> fixed, std::span<const SysData> outOfLine,

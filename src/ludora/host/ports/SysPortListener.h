@@ -28,6 +28,7 @@ public:
     std::unique_ptr<SysPortServerLink> accept(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     /// Stops listening, from any thread: no new client can connect, `accept` returns none.
     void close();
+    bool isClosed() const { return _closed; }
 
 private:
     SysPortListener(int socket, int lock, int wake[2], std::filesystem::path path);

@@ -1,5 +1,6 @@
 #include "ludora/host/ports/SysPortWire.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -109,8 +110,17 @@ bool SysPortReadFrame(int socket, SysPortFrame& frame) {
     if (head[5] || head[6] || head[7])
         return false;
     frame.kind = kind;
-    frame.body.resize(length - 4);
-    return readAll(socket, frame.body.data(), frame.body.size());
+    // Grown as the bytes come, so that a peer cannot make us hold memory it never sends.
+    constexpr std::size_t chunk = 1u << 20;
+    std::size_t size = length - 4;
+    frame.body.clear();
+    while (frame.body.size() < size) {
+        std::size_t have = frame.body.size();
+        frame.body.resize(have + std::min(chunk, size - have));
+        if (!readAll(socket, frame.body.data() + have, frame.body.size() - have))
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> SysPortEncodeHello(const SysPortHello& hello) {

@@ -1,0 +1,125 @@
+#include "ArenadSession.h"
+
+#include "ArenadReplies.h"
+
+#include "ludora/core/LDErrors.h"
+#include "ludora/core/daemon/LDDaemonMessages.h"
+#include "ludora/host/base/SysLog.h"
+#include "ludora/host/ports/SysPortWire.h"
+
+namespace ludora::arenad {
+
+namespace {
+
+constexpr std::size_t DataRequestSize = 88;
+
+std::uint32_t load32(const SysReceivedMessage& message, std::size_t at) {
+    return SysPortLoad32(message.bytes, at);
+}
+
+// The bytes of the out-of-line descriptor at `offset` when its length field agrees.
+std::optional<SysData> outOfLineAt(const SysReceivedMessage& message, std::size_t offset, std::size_t lengthField) {
+    if (message.bytes[offset + 11] != SysMsgOOLDescriptor ||
+        load32(message, offset + 4) != load32(message, lengthField))
+        return std::nullopt;
+    auto bytes = message.outOfLine(load32(message, offset), load32(message, offset + 4));
+    if (!bytes)
+        return std::nullopt;
+    return SysData(bytes->data(), bytes->size());
+}
+
+} // namespace
+
+ArenadSession::ArenadSession(std::unique_ptr<SysPortServerLink> link, std::function<void()> onTerminate)
+    : _link(std::move(link))
+    , _onTerminate(std::move(onTerminate)) {}
+
+void ArenadSession::run() {
+    serve();
+    _link->shutdown(); // the client sees its end now, not when the daemon next tidies up
+}
+
+void ArenadSession::serve() {
+    if (!_link->readHello())
+        return;
+    _client.processID = _link->processID();
+    _client.identity = _link->identity();
+    SysReceivedMessage message;
+    while (_link->receive(message)) {
+        if (message.header().localPort == SysPortServiceWireName)
+            serveServicePort(message);
+        else if (message.header().localPort == _requestPort && _requestPort != SysPortNull)
+            serveRequestPort(message);
+    }
+}
+
+void ArenadSession::reply(const std::vector<std::uint8_t>& bytes, std::span<const SysData> outOfLine) {
+    if (SysPortLoad32(bytes, 8) != SysPortNull)
+        _link->send(bytes, outOfLine); // a client that is gone ends the session on the next read
+}
+
+void ArenadSession::serveServicePort(const SysReceivedMessage& message) {
+    const SysMessageHeader& header = message.header();
+    switch (header.id) {
+    case LDMessageRendezvous:
+        // One request port per client: a second rendezvous (after the client forgot its port) gets the same.
+        if (_requestPort == SysPortNull)
+            _requestPort = _link->allocateName();
+        reply(rendezvousReply(header.remotePort, _requestPort));
+        break;
+    case LDMessageTerminate:
+        SysLog::write("arenad: asked to shut down");
+        if (_onTerminate)
+            _onTerminate();
+        break;
+    default:
+        reply(errorReply(header.remotePort, header.id + 100, LDMigBadId));
+        break;
+    }
+}
+
+void ArenadSession::serveRequestPort(const SysReceivedMessage& message) {
+    const SysMessageHeader& header = message.header();
+    switch (header.id) {
+    case LDMessageDataRequest:
+        serveDataRequest(message);
+        break;
+    case LDMessageHasAuthenticatedAccount:
+        reply(integerReply(header.remotePort, header.id + 100, 0)); // no account is signed in yet
+        break;
+    case LDMessageGetAccountName:
+    case LDMessageGetAuthenticatedPlayerID:
+        reply(textReply(header.remotePort, header.id + 100, ""));
+        break;
+    case LDMessageUpdateNotifications:
+        SysLog::write("arenad: notification settings changed");
+        break;
+    case LDMessageBulletinResponse:
+        if (message.fixedSize() == 52 && load32(message, 24) == 1)
+            SysLog::write("arenad: bulletin response of " + std::to_string(load32(message, 48)) + " bytes");
+        break;
+    default:
+        reply(errorReply(header.remotePort, header.id + 100, LDMigBadId));
+        break;
+    }
+}
+
+void ArenadSession::serveDataRequest(const SysReceivedMessage& message) {
+    // Without a reply port in its first descriptor there is nobody to answer.
+    bool shaped = message.fixedSize() == DataRequestSize && (message.header().bits & SysMsgBitsComplex) &&
+                  load32(message, 24) == 3 && message.bytes[39] == SysMsgPortDescriptor;
+    SysPortName replyPort = shaped ? load32(message, 28) : SysPortNull;
+    if (replyPort == SysPortNull) {
+        SysLog::write("arenad: dropped a data request without a reply port");
+        return;
+    }
+    std::uint64_t context = load32(message, 72) | std::uint64_t(load32(message, 76)) << 32;
+    auto header = outOfLineAt(message, 40, 80);
+    auto body = outOfLineAt(message, 52, 84);
+    SysData answer = header && body ? ArenadDispatch::shared().answer(*header, *body, _client)
+                                    : ArenadDispatch::shared().answer(SysData(), SysData(), _client);
+    const SysData pieces[] = {answer};
+    reply(dataResult(replyPort, context, answer.size()), pieces);
+}
+
+} // namespace ludora::arenad

@@ -1,0 +1,234 @@
+// arenad as a program: started by the first look-up, serving the messages of
+// the library, surviving bad clients and leaving when idle or told to.
+
+#include "ludora/core/daemon/LDDaemonLauncher.h"
+#include "ludora/core/daemon/LDDaemonMessages.h"
+#include "ludora/core/records/LDAnswerClassRegistry.h"
+#include "ludora/core/records/LDStoreBagResponse.h"
+#include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/ports/SysPortSocket.h"
+#include "ludora/host/ports/SysPortWire.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace ludora;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ArenadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/ludora-arenad-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        home = folder;
+        ::setenv("LUDORA_HOME", folder, 1);
+        ::setenv("LUDORA_DAEMON_IDLE", "30", 1);
+        ASSERT_TRUE(LDDaemonProgramPath()) << "arenad is not built";
+    }
+    void TearDown() override {
+        // Leave no daemon behind: tell it to go and wait until its connection is gone.
+        if (servicePort != SysPortNull && requestPort != SysPortNull) {
+            std::mutex lock;
+            std::condition_variable changed;
+            bool died = false;
+            auto watch = SysPortSource::deadName(requestPort, SysQueue::global(), [&] {
+                std::lock_guard guard(lock);
+                died = true;
+                changed.notify_all();
+            });
+            watch->resume();
+            LDSendTerminate(servicePort);
+            std::unique_lock guard(lock);
+            EXPECT_TRUE(changed.wait_for(guard, 5s, [&] { return died; }));
+            guard.unlock();
+            watch->cancel();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    void connect() {
+        ASSERT_EQ(LDDaemonLookUpServicePort(&servicePort), SysKernSuccess);
+        ASSERT_EQ(LDSendRendezvous(servicePort, &requestPort), SysKernSuccess);
+    }
+
+    std::filesystem::path home;
+    SysPortName servicePort = SysPortNull;
+    SysPortName requestPort = SysPortNull;
+};
+
+TEST_F(ArenadTest, StartsOnLookUpAndAnswersTheAccountQuestions) {
+    connect();
+    std::int32_t hasAccount = -1;
+    EXPECT_EQ(LDSendHasAuthenticatedAccount(requestPort, &hasAccount), SysKernSuccess);
+    EXPECT_EQ(hasAccount, 0);
+    char text[1024];
+    std::memset(text, 'x', sizeof text);
+    EXPECT_EQ(LDSendGetAccountName(requestPort, text), SysKernSuccess);
+    EXPECT_EQ(text[0], '\0');
+    std::memset(text, 'x', sizeof text);
+    EXPECT_EQ(LDSendGetAuthenticatedPlayerID(requestPort, text), SysKernSuccess);
+    EXPECT_EQ(text[0], '\0');
+    EXPECT_EQ(LDSendUpdateNotifications(requestPort), SysKernSuccess);
+    EXPECT_EQ(LDSendBulletinResponse(requestPort, SysData::fromString("<dict/>")), SysKernSuccess);
+    SysPortName again = SysPortNull;
+    EXPECT_EQ(LDSendRendezvous(servicePort, &again), SysKernSuccess);
+    EXPECT_EQ(again, requestPort); // the same request port for the same process
+}
+
+TEST_F(ArenadTest, EveryDataRequestIsAnsweredInOrderWithItsContext) {
+    connect();
+    SysPortName replyPort;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::uint64_t> contexts;
+    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
+        ASSERT_EQ(message.header().id, LDMessageDataResult);
+        ASSERT_EQ(message.fixedSize(), 60u);
+        std::lock_guard guard(lock);
+        contexts.push_back(SysPortLoad32(message.bytes, 48) | std::uint64_t(SysPortLoad32(message.bytes, 52)) << 32);
+        changed.notify_all();
+    });
+    source->resume();
+    constexpr std::uint64_t count = 50;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        // Headers that no handler knows, some not even readable: each still gets its answer.
+        SysData header = SysData::fromString(i % 2 ? "not a structured value" : "");
+        ASSERT_EQ(LDSendDataRequest(requestPort, replyPort, (i << 40) | i, header, SysData()), SysKernSuccess);
+    }
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, 5s, [&] { return contexts.size() == count; }));
+    for (std::uint64_t i = 0; i < count; ++i)
+        EXPECT_EQ(contexts[i], (i << 40) | i);
+    guard.unlock();
+    source->cancel();
+    SysPortDestroyReceiveRight(replyPort);
+}
+
+// Sends one data request and answers the record that arenad archived in reply.
+Ref<LDResponse> ask(SysPortName requestPort, const SysValue& header) {
+    SysPortName replyPort;
+    EXPECT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::optional<SysData> archive;
+    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
+        auto bytes = message.outOfLine(SysPortLoad32(message.bytes, 28), SysPortLoad32(message.bytes, 32));
+        std::lock_guard guard(lock);
+        archive = bytes ? SysData(bytes->data(), bytes->size()) : SysData();
+        changed.notify_all();
+    });
+    source->resume();
+    auto headerBytes = SysPropertyList::dataFromValue(header, SysPropertyList::Format::Binary);
+    EXPECT_TRUE(headerBytes);
+    EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 7, headerBytes.value_or(SysData()), SysData()), SysKernSuccess);
+    std::unique_lock guard(lock);
+    EXPECT_TRUE(changed.wait_for(guard, 5s, [&] { return archive.has_value(); }));
+    guard.unlock();
+    source->cancel();
+    SysPortDestroyReceiveRight(replyPort);
+    if (!archive)
+        return nullptr;
+    auto root = SysKeyedUnarchiver::unarchive(*archive, LDAnswerClassRegistry());
+    return root ? root->object<LDResponse>() : nullptr;
+}
+
+TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
+    connect();
+    SysDictionary header{{"header-key", "LDGetStoreBagValuesRequest"},
+                         {"header-store-bag-keys", SysArray{"ld-get-scores", "no-such-key"}}};
+    auto answer = ask(requestPort, header);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->className(), "LDStoreBagResponse");
+    EXPECT_FALSE(answer->error);
+    ASSERT_TRUE(answer->result.dictionary());
+    const SysDictionary& values = *answer->result.dictionary();
+    EXPECT_EQ(values.size(), 1u);
+    ASSERT_TRUE(values.count("ld-get-scores"));
+    EXPECT_EQ(values.at("ld-get-scores").string()->rfind("http://127.0.0.1:", 0), 0u);
+
+    auto unknown = ask(requestPort, SysDictionary{{"header-key", "ld-no-such-operation"}});
+    ASSERT_TRUE(unknown);
+    ASSERT_TRUE(unknown->error);
+    EXPECT_EQ(unknown->error->domain(), "LDErrorDomain");
+}
+
+TEST_F(ArenadTest, OutlivesClientsThatSendGarbage) {
+    connect();
+    std::filesystem::path socketPath;
+    ASSERT_EQ(SysPortSocketPath(LDDaemonServiceName, &socketPath), SysKernSuccess);
+    const std::vector<std::vector<std::uint8_t>> garbage = {
+        {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0},                 // a frame longer than any allowed
+        {12, 0, 0, 0, 9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8},    // an unknown kind
+        {16, 0, 0, 0, 2, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, // a message before the hello
+        {},                                                   // nothing: connect and leave
+    };
+    for (const auto& bytes : garbage) {
+        int fd = SysPortConnect(socketPath);
+        ASSERT_GE(fd, 0);
+        if (!bytes.empty())
+            ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        ::close(fd);
+    }
+    // A client whose hello is fine but whose message lies about its descriptors.
+    int fd = SysPortConnect(socketPath);
+    ASSERT_GE(fd, 0);
+    auto hello = SysPortEncodeHello({});
+    std::vector<std::uint8_t> lying(40);
+    SysPortStore32(lying, 0, SysMsgBitsComplex | 0x13);
+    SysPortStore32(lying, 4, 40);
+    SysPortStore32(lying, 8, SysPortServiceWireName);
+    SysPortStore32(lying, 24, 1);
+    SysPortStore32(lying, 32, 1000); // out-of-line bytes that are not there
+    lying[39] = SysMsgOOLDescriptor;
+    std::span<const std::uint8_t> helloParts[] = {hello};
+    std::span<const std::uint8_t> lyingParts[] = {lying};
+    EXPECT_TRUE(SysPortWriteFrame(fd, SysPortFrameKind::Hello, helloParts));
+    EXPECT_TRUE(SysPortWriteFrame(fd, SysPortFrameKind::Message, lyingParts));
+    char byte;
+    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0); // dropped
+    ::close(fd);
+
+    std::int32_t hasAccount = -1;
+    EXPECT_EQ(LDSendHasAuthenticatedAccount(requestPort, &hasAccount), SysKernSuccess);
+    EXPECT_EQ(hasAccount, 0);
+}
+
+TEST_F(ArenadTest, LeavesWhenIdle) {
+    auto program = LDDaemonProgramPath();
+    ::setenv("LUDORA_DAEMON_IDLE", "0.3", 1);
+    pid_t child;
+    char* argv[] = {const_cast<char*>(program->c_str()), nullptr};
+    ASSERT_EQ(::posix_spawn(&child, program->c_str(), nullptr, nullptr, argv, environ), 0);
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    int status = 0;
+    pid_t done = 0;
+    while (done == 0 && std::chrono::steady_clock::now() < deadline) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            std::this_thread::sleep_for(20ms);
+    }
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_EQ(done, child) << "arenad did not leave";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace
