@@ -1,6 +1,7 @@
 #include "ArenadDispatch.h"
 
 #include "ArenadCodec.h"
+#include "ArenadDelayedEcho.h"
 #include "ArenadStoreBag.h"
 
 #include "ludora/core/LDErrors.h"
@@ -25,6 +26,7 @@ const ArenadDispatch& ArenadDispatch::shared() {
 
 ArenadDispatch::ArenadDispatch() {
     _handlers.emplace("LDGetStoreBagValuesRequest", storeBagValues);
+    _handlers.emplace("LDDelayedEchoRequest", delayedEcho);
 }
 
 SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBytes, const ArenadClient& client) const {
