@@ -1,7 +1,7 @@
 #include "ArenadDispatch.h"
 
 #include "ArenadCodec.h"
-#include "ArenadDelayedEcho.h"
+#include "ArenadEcho.h"
 #include "ArenadStoreBag.h"
 
 #include "ludora/core/LDErrors.h"

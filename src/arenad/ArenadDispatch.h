@@ -6,17 +6,42 @@
 #include "ludora/core/records/LDResponse.h"
 #include "ludora/host/ports/SysPort.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
 namespace ludora::arenad {
 
+/// Lets a handler that waits give up at once when its client's session ends.
+class ArenadStopSignal {
+public:
+    void stop() {
+        std::lock_guard guard(_lock);
+        _stopped = true;
+        _changed.notify_all();
+    }
+    /// Waits `duration`; false when the session ended first.
+    bool waitFor(std::chrono::milliseconds duration) {
+        std::unique_lock guard(_lock);
+        return !_changed.wait_for(guard, duration, [&] { return _stopped; });
+    }
+
+private:
+    std::mutex _lock;
+    std::condition_variable _changed;
+    bool _stopped = false;
+};
+
 /// Who sent a request.
 struct ArenadClient {
     pid_t processID = 0;
     SysPortClientIdentity identity;
+    std::shared_ptr<ArenadStopSignal> stopSignal = std::make_shared<ArenadStopSignal>();
 };
 
 class ArenadDispatch {

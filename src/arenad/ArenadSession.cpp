@@ -36,6 +36,7 @@ ArenadSession::ArenadSession(std::unique_ptr<SysPortServerLink> link, std::funct
 
 void ArenadSession::run() {
     serve();
+    _client.stopSignal->stop();
     _link->shutdown(); // the client sees its end now, not when the daemon next tidies up
 }
 
@@ -43,7 +44,7 @@ void ArenadSession::serve() {
     if (!_link->readHello())
         return;
     _client.processID = _link->processID();
-    _client.identity = _link->identity();
+    _client.identity = _link->identity(); // written before any request reads it, on this thread
     SysReceivedMessage message;
     while (_link->receive(message)) {
         if (message.header().localPort == SysPortServiceWireName)

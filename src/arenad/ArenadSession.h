@@ -20,7 +20,10 @@ public:
     /// Serves the client until it leaves or sends what breaks the protocol's framing.
     void run();
     /// Ends the connection from another thread; `run` then returns.
-    void stop() { _link->shutdown(); }
+    void stop() {
+        _client.stopSignal->stop();
+        _link->shutdown();
+    }
 
 private:
     void serve();

@@ -6,6 +6,7 @@
 #include "ludora/core/records/LDAnswerClassRegistry.h"
 #include "ludora/core/records/LDStoreBagResponse.h"
 #include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortSocket.h"
 #include "ludora/host/ports/SysPortWire.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -209,6 +211,35 @@ TEST_F(ArenadTest, OutlivesClientsThatSendGarbage) {
     EXPECT_EQ(hasAccount, 0);
 }
 
+TEST_F(ArenadTest, AfterTheDaemonLeftTheServicePortStartsANewOne) {
+    connect();
+    SysPortName oldRequestPort = requestPort;
+    std::mutex lock;
+    std::condition_variable changed;
+    int deaths = 0;
+    auto watch = SysPortSource::deadName(oldRequestPort, SysQueue::global(), [&] {
+        std::lock_guard guard(lock);
+        ++deaths;
+        changed.notify_all();
+    });
+    watch->resume();
+    ASSERT_EQ(LDSendTerminate(servicePort), SysKernSuccess);
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, 5s, [&] { return deaths == 1; }));
+    }
+    std::int32_t hasAccount = -1;
+    EXPECT_EQ(LDSendHasAuthenticatedAccount(oldRequestPort, &hasAccount), SysMsgSendInvalidDest);
+
+    ASSERT_EQ(LDSendRendezvous(servicePort, &requestPort), SysKernSuccess);
+    EXPECT_NE(requestPort, oldRequestPort);
+    EXPECT_EQ(LDSendHasAuthenticatedAccount(requestPort, &hasAccount), SysKernSuccess);
+    EXPECT_EQ(hasAccount, 0);
+    watch->cancel();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(ArenadTest, LeavesWhenIdle) {
     auto program = LDDaemonProgramPath();
     ::setenv("LUDORA_DAEMON_IDLE", "0.3", 1);
@@ -229,6 +260,43 @@ TEST_F(ArenadTest, LeavesWhenIdle) {
     }
     ASSERT_EQ(done, child) << "arenad did not leave";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace
+
+namespace {
+
+// The processes of this user that run arenad for the device folder `home`.
+std::size_t arenadCount(const std::string& home) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        if (std::atoi(entry.path().filename().c_str()) <= 0)
+            continue;
+        std::ifstream commandLine(entry.path() / "cmdline");
+        std::string program;
+        std::getline(commandLine, program, '\0');
+        if (std::filesystem::path(program).filename() != "arenad")
+            continue;
+        std::ifstream environment(entry.path() / "environ");
+        std::string variable;
+        while (std::getline(environment, variable, '\0'))
+            count += variable == "LUDORA_HOME=" + home;
+    }
+    return count;
+}
+
+TEST_F(ArenadTest, StartsThatMeetGetOneDaemon) {
+    LDDaemonRegisterLauncher();
+    std::vector<std::thread> starters;
+    std::vector<SysKernReturn> results(4, -1);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        starters.emplace_back([&, i] { results[i] = SysPortStartDaemon(LDDaemonServiceName); });
+    for (auto& starter : starters)
+        starter.join();
+    for (SysKernReturn result : results)
+        EXPECT_EQ(result, SysKernSuccess);
+    EXPECT_EQ(arenadCount(home.native()), 1u);
+    connect(); // and the one that runs serves
 }
 
 } // namespace

@@ -248,6 +248,16 @@ TEST(LDDaemonMessages, CallToADeadPortFailsAtOnceAndKeepsTheThreadReplyPort) {
     EXPECT_EQ(SysPortThreadReplyPort(), before);
 }
 
+TEST(LDDaemonMessages, AFailedReceiveReplacesTheThreadReplyPort) {
+    FakeDaemon daemon;
+    daemon.answerWithBytes(message(SysMsgTypeMoveSendOnce, 64, 0, 67100)); // larger than a rendezvous reply may be
+    SysPortName before = SysPortThreadReplyPort();
+    SysPortName requestPort = SysPortNull;
+    EXPECT_EQ(LDSendRendezvous(daemon.port, &requestPort), SysMsgRcvTooLarge);
+    EXPECT_EQ(requestPort, SysPortNull);
+    EXPECT_NE(SysPortThreadReplyPort(), before);
+}
+
 // What the reply server hands on, for the test to look at.
 class Recorder : public LDReplyServerHandlers {
 public:

@@ -146,6 +146,16 @@ TEST(SysKeyedArchiver, ObjectsThatCannotBeArchivedGiveNothing) {
     for (const SysValue& value : values)
         EXPECT_FALSE(SysKeyedArchiver::archivedData(value)) << value.description();
     loop->child = nullptr;
+
+    // Sharing a child twice at each of 40 levels would write 2^40 cards; it answers nothing, at once.
+    auto shared = card("leaf", 0);
+    for (int i = 0; i < 40; ++i) {
+        auto parent = card("level", i);
+        parent->child = shared;
+        parent->extras = {shared};
+        shared = parent;
+    }
+    EXPECT_FALSE(SysKeyedArchiver::archivedData(shared));
 }
 
 TEST(SysKeyedUnarchiver, RefusesWhatItMayNotMake) {

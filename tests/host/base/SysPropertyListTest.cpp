@@ -142,6 +142,24 @@ TEST(SysPropertyList, ValuesTheFormsCannotCarryGiveNothing) {
     }
 }
 
+TEST(SysPropertyList, WritersStayWithinWhatReadersAccept) {
+    // Copies share their contents, so 64 small arrays make a tree of 2^64 items.
+    SysValue doubling = 1;
+    for (int i = 0; i < 64; ++i)
+        doubling = SysArray{doubling, doubling};
+    SysValue deep = 1;
+    for (int i = 0; i < 64; ++i)
+        deep = SysArray{deep};
+    SysValue deepest = SysArray{deep};
+    for (Format format : {Format::Binary, Format::XML}) {
+        EXPECT_FALSE(SysPropertyList::dataFromValue(doubling, format));
+        auto data = SysPropertyList::dataFromValue(deep, format);
+        ASSERT_TRUE(data) << "the innermost value 64 levels down, as deep as a reader goes";
+        EXPECT_TRUE(SysPropertyList::valueFromData(*data, format));
+        EXPECT_FALSE(SysPropertyList::dataFromValue(deepest, format));
+    }
+}
+
 TEST(SysPropertyList, XMLFormIsReadable) {
     SysValue value = SysDictionary{{"name", "Ann"}, {"bytes", SysData::fromString("hi")}, {"on", true}};
     auto data = SysPropertyList::dataFromValue(value, Format::XML);
@@ -238,6 +256,7 @@ TEST(SysPropertyList, HostileXMLInputFailsCleanly) {
         {"bad base64", wrap("<data>a*b=</data>")},
         {"base64 with padding inside", wrap("<data>YQ==YQ==</data>")},
         {"unknown text encoding", wrap("<string encoding=\"rot13\">n</string>")},
+        {"encoded integer", wrap("<integer encoding=\"base64\">MQ==</integer>")},
         {"key without value", wrap("<dict><key>a</key></dict>")},
         {"value without key", wrap("<dict><string>a</string></dict>")},
         {"element inside a string", wrap("<string><b>x</b></string>")},

@@ -45,8 +45,7 @@ void SysCBORWriter::writeTag(std::uint64_t tag) {
 }
 
 bool SysCBORWriter::write(const SysValue& value, std::size_t depth) {
-    // Objects can refer to themselves; the bound keeps such a graph from running away.
-    if (depth > _maxDepth)
+    if (depth > _maxDepth || ++_items > _maxItems)
         return false;
     switch (value.kind()) {
     case SysValue::Kind::Null:

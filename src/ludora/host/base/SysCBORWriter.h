@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ludora/host/base/SysValue.h"
+#include "ludora/host/base/SysPropertyList.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,11 +15,14 @@ public:
     /// Writes an error or object at `depth`; answers false when it cannot.
     using ObjectWriter = std::function<bool(SysCBORWriter& writer, const SysValue& value, std::size_t depth)>;
 
-    explicit SysCBORWriter(ObjectWriter objects = nullptr, std::size_t maxDepth = 512)
+    /// The bounds keep the output within what a reader with the default limits accepts. They matter for
+    /// objects, which can hold themselves or share a child many times over.
+    explicit SysCBORWriter(ObjectWriter objects = nullptr, const SysReadLimits& limits = {})
         : _objects(std::move(objects))
-        , _maxDepth(maxDepth) {}
+        , _maxDepth(limits.maxDepth)
+        , _maxItems(limits.maxItems) {}
 
-    /// Writes `value` and everything in it; false when some part cannot be carried.
+    /// Writes `value` and everything in it; false when some part cannot be carried or the bounds are passed.
     bool write(const SysValue& value, std::size_t depth = 0);
 
     void writeUnsigned(std::uint64_t value);
@@ -30,7 +33,6 @@ public:
     void writeMapStart(std::size_t count);
     void writeTag(std::uint64_t tag);
 
-    std::size_t maxDepth() const { return _maxDepth; }
     SysData take() { return SysData(std::move(_bytes)); }
 
 private:
@@ -39,6 +41,8 @@ private:
     std::vector<std::uint8_t> _bytes;
     ObjectWriter _objects;
     std::size_t _maxDepth;
+    std::size_t _maxItems;
+    std::size_t _items = 0;
 };
 
 /// The tag of an epoch-based date (seconds since 1970 as a number).

@@ -51,8 +51,8 @@ bool writeObject(SysCBORWriter& writer, const SysValue& value, std::size_t depth
 } // namespace
 
 std::optional<SysData> SysKeyedArchiver::archivedData(const SysValue& root) {
-    // The writer keeps to the depth that a reader allows by default, which also stops an object that holds itself.
-    SysCBORWriter writer(writeObject, SysReadLimits{}.maxDepth);
+    // The writer keeps to what a reader allows by default, which also stops an object that holds itself.
+    SysCBORWriter writer(writeObject);
     writer.writeMapStart(3);
     writer.writeText("archiver");
     writer.writeText("SysKeyedArchiver");

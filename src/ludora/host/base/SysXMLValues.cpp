@@ -35,7 +35,15 @@ void appendText(pugi::xml_node element, std::string_view text) {
     element.append_child(pugi::node_pcdata).set_value(SysBase64::encode(text).c_str());
 }
 
-bool writeValue(pugi::xml_node parent, const SysValue& value) {
+// What the writer may still write: it stays within what a reader with the default limits accepts.
+struct Budget {
+    std::size_t items = SysReadLimits{}.maxItems;
+    std::size_t maxDepth = SysReadLimits{}.maxDepth;
+};
+
+bool writeValue(pugi::xml_node parent, const SysValue& value, Budget& budget, std::size_t depth) {
+    if (depth > budget.maxDepth || budget.items-- == 0)
+        return false;
     switch (value.kind()) {
     case SysValue::Kind::Bool:
         parent.append_child(*value.strictBool() ? "true" : "false");
@@ -61,7 +69,7 @@ bool writeValue(pugi::xml_node parent, const SysValue& value) {
     case SysValue::Kind::Array: {
         pugi::xml_node array = parent.append_child("array");
         for (const SysValue& item : *value.array())
-            if (!writeValue(array, item))
+            if (!writeValue(array, item, budget, depth + 1))
                 return false;
         return true;
     }
@@ -69,7 +77,7 @@ bool writeValue(pugi::xml_node parent, const SysValue& value) {
         pugi::xml_node dictionary = parent.append_child("dict");
         for (const auto& [key, item] : *value.dictionary()) {
             appendText(dictionary.append_child("key"), key);
-            if (!writeValue(dictionary, item))
+            if (!writeValue(dictionary, item, budget, depth + 1))
                 return false;
         }
         return true;
@@ -96,7 +104,7 @@ public:
         : _limits(limits) {}
 
     std::optional<SysValue> read(pugi::xml_node element, std::size_t depth);
-    std::optional<std::string> text(pugi::xml_node element);
+    std::optional<std::string> text(pugi::xml_node element, bool mayBeEncoded);
     pugi::xml_node nextElement(pugi::xml_node node);
     Ref<SysError> error;
 
@@ -115,7 +123,7 @@ private:
 };
 
 // The text of an element; it may hold only text (and CDATA) children.
-std::optional<std::string> Reader::text(pugi::xml_node element) {
+std::optional<std::string> Reader::text(pugi::xml_node element, bool mayBeEncoded) {
     std::string out;
     for (pugi::xml_node child : element.children()) {
         if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) {
@@ -127,7 +135,7 @@ std::optional<std::string> Reader::text(pugi::xml_node element) {
     pugi::xml_attribute encoding = element.attribute("encoding");
     if (!encoding)
         return out;
-    if (std::strcmp(encoding.value(), "base64") == 0)
+    if (mayBeEncoded && std::strcmp(encoding.value(), "base64") == 0)
         if (auto bytes = SysBase64::decode(out))
             return std::string(bytes->view());
     fail(SysPropertyListErrorCorrupt, std::string("<") + element.name() + "> has a bad encoding.");
@@ -214,7 +222,7 @@ std::optional<SysValue> Reader::read(pugi::xml_node element, std::size_t depth) 
                 fail(SysPropertyListErrorCorrupt, "A <dict> entry lacks its <key>.");
                 return std::nullopt;
             }
-            auto key = text(child);
+            auto key = text(child, true);
             pugi::xml_node valueElement = key ? nextElement(child.next_sibling()) : pugi::xml_node();
             if (key && !valueElement && !error)
                 fail(SysPropertyListErrorCorrupt, "A <key> has no value.");
@@ -226,7 +234,7 @@ std::optional<SysValue> Reader::read(pugi::xml_node element, std::size_t depth) 
         }
         return error ? std::nullopt : std::optional<SysValue>(SysValue(std::move(entries)));
     }
-    auto content = text(element);
+    auto content = text(element, name == "string");
     if (!content)
         return std::nullopt;
     if (name == "string")
@@ -289,7 +297,8 @@ std::optional<SysData> SysXMLValues::write(const SysValue& value) {
     declaration.append_attribute("encoding").set_value("UTF-8");
     pugi::xml_node root = document.append_child(kRoot);
     root.append_attribute("version").set_value(kVersion);
-    if (!writeValue(root, value))
+    Budget budget;
+    if (!writeValue(root, value, budget, 0))
         return std::nullopt;
     StringWriter writer;
     document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);

@@ -92,6 +92,8 @@ static_assert(sizeof(SysMessageHeader) == 24 && sizeof(SysPortDescriptor) == 12 
 inline constexpr SysNDRRecord SysNDRStandard = {{0, 0, 0, 0, 1, 0, 0, 0}};
 
 /// A message as it arrived: the fixed part (header.size bytes) and then its out-of-line bytes.
+/// Its header's remote port is the reply port (type SysMsgTypeMoveSendOnce or
+/// SysMsgTypeMoveSend in the low byte of the bits), its local port the port it arrived on.
 struct SysReceivedMessage {
     std::vector<std::uint8_t> bytes;
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -81,6 +82,9 @@ bool spawnDetached(const std::vector<std::string>& arguments, int readyFd) {
             ::dup2(null, 0);
             ::dup2(null, 1);
         }
+        // The daemon keeps nothing of ours but the pipe it signals on.
+        ::close_range(3, static_cast<unsigned>(readyFd) - 1, 0);
+        ::close_range(static_cast<unsigned>(readyFd) + 1, ~0u, 0);
         ::fcntl(readyFd, F_SETFD, 0);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
@@ -152,7 +156,12 @@ SysKernReturn SysPortStartDaemon(const std::string& serviceName) {
         if (::pipe2(ready, O_CLOEXEC) != 0) {
             result = SysBootstrapStartFailed;
         } else {
-            bool spawned = spawnDetached(arguments, ready[1]);
+            if (ready[1] < 3) { // keep it clear of the standard descriptors that the child replaces
+                int moved = ::fcntl(ready[1], F_DUPFD_CLOEXEC, 3);
+                ::close(ready[1]);
+                ready[1] = moved;
+            }
+            bool spawned = ready[1] >= 0 && spawnDetached(arguments, ready[1]);
             ::close(ready[1]);
             result = spawned ? awaitReady(ready[0], deadline) : SysBootstrapStartFailed;
             ::close(ready[0]);
