@@ -1,6 +1,7 @@
 #include "core/daemon/LDRequestTestSupport.h"
 #include "core/daemon/LDScriptedDaemon.h"
 
+#include "ludora/core/LDDevice.h"
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLog.h"
 #include "ludora/core/LDNetworkActivityManager.h"
@@ -472,4 +473,27 @@ TEST_F(LDDataRequestTest, AFailedRequestLogsNoSecret) {
         }
     }
     EXPECT_TRUE(sawFailure);
+}
+
+TEST_F(LDDataRequestTest, ARequestWithoutHandlerIsStillSentAndLeavesTheQueue) {
+    auto request = make<LDTestRequest>();
+    request->send();
+    ASSERT_TRUE(daemon->waitForRequests(1));
+    ASSERT_TRUE(LDRunMainUntil([&] { return request->isFinished(); }));
+    EXPECT_TRUE(LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; }));
+    EXPECT_EQ(request->serverHandlings, 1);
+}
+
+TEST_F(LDDataRequestTest, ADeviceWithoutTheServiceNeverReachesArenad) {
+    LDDevice::setArenetUnsupportedForTesting(true);
+    auto request = make<LDGetStoreBagValuesRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    EXPECT_TRUE(record.answers.empty()) << "after send has returned";
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    LDDevice::setArenetUnsupportedForTesting(false);
+    EXPECT_EQ(record.errorCode(), 16);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LDStoreBagResponse>(record.answers[0]));
+    EXPECT_TRUE(daemon->requests().empty());
 }
