@@ -284,6 +284,7 @@ TEST_F(LDDataRequestTest, QueueingAnExecutingRequestLogsAndDoesNotSendTwice) {
     ASSERT_TRUE(daemon->waitForRequests(1));
     ASSERT_TRUE(request->isExecuting());
     request->addToQueue();
+    request->send();
     LDRunMainFor(std::chrono::milliseconds(50));
     daemon->answer(held.at(0), answerWith("done"));
     ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
