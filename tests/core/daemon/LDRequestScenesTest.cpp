@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -64,6 +65,15 @@ void stopArenad(const std::string& home) {
         ::kill(pid, SIGKILL);
 }
 
+/// Writes the scene's failures where the parent's report shows them.
+void reportFailures() {
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult(i).failed())
+            std::fprintf(stderr, "%s:%d: %s\n", result->GetTestPartResult(i).file_name(),
+                         result->GetTestPartResult(i).line_number(), result->GetTestPartResult(i).message());
+}
+
 /// Runs `scene` in a fresh process with a device folder of its own; it passes when nothing in it failed.
 void runScene(const std::function<void()>& scene) {
     if (!LDDaemonProgramPath())
@@ -79,6 +89,7 @@ void runScene(const std::function<void()>& scene) {
                 bundle->setInfoDictionaryValue("LDNetworkActivityManagerEnabled", true);
             scene();
             bool failed = testing::Test::HasFailure();
+            reportFailures();
             stopArenad(home);
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);

@@ -71,7 +71,6 @@ void observeBackgroundOnce() {
 }
 
 void watchRequestPort(SysPortName port) {
-    observeBackgroundOnce();
     Ref<SysPortSource> watch =
         SysPortSource::deadName(port, LDDataRequest::responseQueue(), [port] { requestPortDidDie(port); });
     if (!watch)
@@ -121,7 +120,11 @@ Ref<SysQueue> LDDataRequest::responseQueue() {
 }
 
 Ref<SysOperationQueue> LDDataRequest::requestQueue() {
-    static auto* queue = new Ref<SysOperationQueue>(make<SysOperationQueue>());
+    static auto* queue = [] {
+        // From the first request on, also the ones still on their way to arenad.
+        observeBackgroundOnce();
+        return new Ref<SysOperationQueue>(make<SysOperationQueue>());
+    }();
     return *queue;
 }
 
