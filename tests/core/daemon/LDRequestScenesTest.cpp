@@ -104,7 +104,7 @@ TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
     runScene([] {
         ASSERT_TRUE(arenadProcessesOf(std::getenv("LUDORA_HOME")).empty());
         auto request = make<LDGetStoreBagValuesRequest>();
-        request->keys = SysArray{"ld-authenticate-player"};
+        request->keys = SysArray{"ld-account-authorize"};
         LDHandlerRecord record;
         request->setCompletionBlock(record.handler());
         request->send();
@@ -116,7 +116,7 @@ TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
         ASSERT_TRUE(answer) << record.answers[0]->description();
         EXPECT_FALSE(answer->error) << answer->description();
         ASSERT_TRUE(answer->result.dictionary());
-        EXPECT_TRUE(answer->result["ld-authenticate-player"] && answer->result["ld-authenticate-player"]->string());
+        EXPECT_TRUE(answer->result["ld-account-authorize"] && answer->result["ld-account-authorize"]->string());
         EXPECT_EQ(arenadProcessesOf(std::getenv("LUDORA_HOME")).size(), 1u);
     });
 }
