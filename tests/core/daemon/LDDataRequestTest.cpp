@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <thread>
 
 using namespace ludora;
@@ -495,4 +496,55 @@ TEST_F(LDDataRequestTest, ADeviceWithoutTheServiceNeverReachesArenad) {
     EXPECT_EQ(record.errorCode(), 16);
     EXPECT_TRUE(std::dynamic_pointer_cast<LDStoreBagResponse>(record.answers[0]));
     EXPECT_TRUE(daemon->requests().empty());
+}
+
+TEST_F(LDDataRequestTest, PerfLinesFollowTheRequestFromStartToFinish) {
+    std::vector<std::string> lines;
+    std::mutex linesLock;
+    LDLogSetBitsForTesting(LDLogBitPerf);
+    SysLog::setSink([&](std::string_view line) {
+        std::lock_guard guard(linesLock);
+        lines.emplace_back(line);
+    });
+    auto request = make<LDTestRequest>();
+    request->name = "perf-request";
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return request->isFinished(); }));
+    SysLog::setSink(nullptr);
+    LDLogSetBitsForTesting(0);
+    EXPECT_GT(request->startTime(), 0) << "taken while the Perf bit was on";
+
+    const std::string who = "<" + SysFormat("%p", static_cast<const void*>(request.get())) + ", perf-request> ";
+    const std::string time = R"(\(\d+\.\d{4}\))";
+    const std::string delta = time + R"( DELTA \(-?\d+\.\d{4}\))";
+    auto escaped = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"([<>.()])"), R"(\$&)");
+    };
+    const std::vector<std::regex> expected = {
+        std::regex("BEGIN SEND " + escaped(who) + time + "$"),
+        std::regex("RESPONSE TIME " + escaped(who) + delta + "$"),
+        std::regex("FINISHED " + escaped(who) + delta + "$"),
+    };
+    std::lock_guard guard(linesLock);
+    std::size_t next = 0;
+    bool sawEnd = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("<Perf> ", 0), 0u) << line;
+        if (std::regex_search(line, std::regex("END SEND " + escaped(who) + delta + "$")))
+            sawEnd = true;
+        else if (next < expected.size() && std::regex_search(line, expected[next]))
+            ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << "BEGIN SEND, RESPONSE TIME and FINISHED, in this order";
+    EXPECT_TRUE(sawEnd);
+
+    // Without the bit no time is taken.
+    auto quiet = make<LDTestRequest>();
+    quiet->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return quiet->isFinished(); }));
+    EXPECT_EQ(quiet->startTime(), 0);
+    EXPECT_EQ(quiet->description().rfind("key: test-request\t\theader:{", 0), 0u) << quiet->description();
+    EXPECT_NE(quiet->description().find("}\trequest:{"), std::string::npos) << quiet->description();
 }

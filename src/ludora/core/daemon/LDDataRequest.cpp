@@ -340,9 +340,9 @@ void LDDataRequest::start() {
     }
 }
 
-bool LDDataRequest::awaitsWork(std::uint64_t round) const {
+bool LDDataRequest::isServedBy(const SysPortSource* source) const {
     std::lock_guard guard(_lock);
-    return _round == round && _isExecuting && !_isFinished && !_replySource;
+    return source && _replySource.get() == source;
 }
 
 } // namespace ludora

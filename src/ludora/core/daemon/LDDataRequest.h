@@ -132,8 +132,8 @@ private:
     /// The work on the background queue: reply port, serialising, message 66000.
     void performWork();
     void failSend(SysKernReturn code, std::uint64_t round);
-    /// Whether the work of round `round` is still wanted.
-    bool awaitsWork(std::uint64_t round) const;
+    /// Whether `source` is the request's reply source now.
+    bool isServedBy(const SysPortSource* source) const;
 
     const std::int32_t _sequenceNumber;
     mutable std::mutex _lock; // guards everything below

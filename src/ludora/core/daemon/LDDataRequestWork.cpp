@@ -48,12 +48,15 @@ void LDDataRequest::performWork() {
 
     std::uint64_t context = nextContext();
     auto server = std::make_shared<LDReplyPortServer>(self<LDDataRequest>(), context, round);
+    // Set before the source is resumed, so before its first message.
+    auto served = std::make_shared<const SysPortSource*>(nullptr);
     Ref<SysPortSource> source = SysPortSource::receive(
-        replyPort, responseQueue(), [server](SysReceivedMessage& message) { server->serve(message); });
+        replyPort, responseQueue(), [server, served](SysReceivedMessage& message) { server->serve(message, *served); });
     if (!source) {
         SysPortDestroyReceiveRight(replyPort);
         return failSend(SysKernResourceShortage, round);
     }
+    *served = source.get();
     WeakRef<LDDataRequest> weak = self<LDDataRequest>();
     const SysPortSource* own = source.get();
     source->setCancelHandler([weak, own, replyPort] {

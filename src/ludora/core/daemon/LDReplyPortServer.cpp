@@ -6,12 +6,20 @@
 
 namespace ludora {
 
-void LDReplyPortServer::serve(const SysReceivedMessage& message) {
+void LDReplyPortServer::serve(const SysReceivedMessage& message, const SysPortSource* source) {
+    if (!_request->isServedBy(source))
+        return;
+    if (LDLogBits() & LDLogBitPerf) {
+        double now = SysAbsoluteTimeNow();
+        LD_LOG(LDLogBitPerf, "RESPONSE TIME <%p, %@> (%.4f) DELTA (%.4f)", static_cast<const void*>(_request.get()),
+               _request->key(), now, now - _request->startTime());
+    }
     if (message.bytes.size() < sizeof(SysMessageHeader))
         return;
     std::vector<std::uint8_t> answer;
     LudoraClient_server(message, answer, *this);
-    if (message.header().localPort != SysPortNull && answer.size() >= sizeof(SysMessageHeader))
+    // The remote port of an incoming message is its reply port; arenad's one-way messages name none.
+    if (message.header().remotePort != SysPortNull && answer.size() >= sizeof(SysMessageHeader))
         SysPortSend(answer);
 }
 
@@ -29,7 +37,9 @@ SysKernReturn LDReplyPortServer::receiveCancel(SysPortName, std::uint64_t contex
         LD_LOG(LDLogBitDaemon, "dropping a cancel for another request");
         return LDMigBadArguments;
     }
-    _request->wasCancelledByServer();
+    // A cancel that was on its way while the request was sent again concerns the old send only.
+    if (_request->currentRound() == _round)
+        _request->wasCancelledByServer();
     return SysKernSuccess;
 }
 

@@ -18,8 +18,10 @@ public:
         , _context(context)
         , _round(round) {}
 
-    /// Serves one message and answers it when it names a reply port.
-    void serve(const SysReceivedMessage& message);
+    /// Serves one message that arrived on `source` and answers it when it names a
+    /// reply port. Nothing happens once `source` no longer serves the request (it
+    /// ended, or was sent again on a new port).
+    void serve(const SysReceivedMessage& message, const SysPortSource* source);
 
     SysKernReturn receiveDataResult(SysPortName port, std::uint64_t context, std::optional<SysData> data) override;
     SysKernReturn receiveCancel(SysPortName port, std::uint64_t context) override;

@@ -15,6 +15,8 @@ class LDAchievementDescriptionInternal
 public:
     /// This class's fields after its base's, in archive order.
     static const LDRecordTable& recordTable();
+    /// The booleans' getters; archives and key-value access use the field names.
+    bool isHidden() const { return hidden; }
 
     std::string description() const override;
 

@@ -14,6 +14,10 @@ class LDGameInternal : public LDRecordClass<LDGameInternal, LDInternalRepresenta
 public:
     /// This class's fields after its base's, in archive order.
     static const LDRecordTable& recordTable();
+    /// The booleans' getters; archives and key-value access use the field names.
+    bool isPrerendered() const { return prerendered; }
+    bool isValid() const { return valid; }
+    bool isInstalled() const { return installed; }
 
     /// Equal to a game record with the same bundle identifier; one without bundle identifier equals nothing.
     bool isEqual(const SysObject& other) const override;

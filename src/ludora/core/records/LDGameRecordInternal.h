@@ -16,6 +16,8 @@ class LDGameRecordInternal : public LDRecordClass<LDGameRecordInternal, LDIntern
 public:
     /// This class's fields after its base's, in archive order.
     static const LDRecordTable& recordTable();
+    /// The booleans' getters; archives and key-value access use the field names.
+    bool isValid() const { return valid; }
 
     std::string description() const override;
 

@@ -14,6 +14,9 @@ class LDPlayerEmailInternal : public LDRecordClass<LDPlayerEmailInternal, LDInte
 public:
     /// This class's fields after its base's, in archive order.
     static const LDRecordTable& recordTable();
+    /// The booleans' getters; archives and key-value access use the field names.
+    bool isPrimary() const { return primary; }
+    bool isVerified() const { return verified; }
 
     std::optional<std::string> address;
     bool primary = false;

@@ -16,6 +16,11 @@ class LDPlayerInternal : public LDRecordClass<LDPlayerInternal, LDInternalRepres
 public:
     /// This class's fields after its base's, in archive order.
     static const LDRecordTable& recordTable();
+    /// The booleans' getters; archives and key-value access use the field names.
+    bool isQuelboAccount() const { return quelboAccount; }
+    bool isUnderage() const { return underage; }
+    bool isFindable() const { return findable; }
+    bool isPhotoPending() const { return photoPending; }
 
     /// Every field that has a value, under its key.
     SysDictionary serverRepresentation() const;
