@@ -548,3 +548,18 @@ TEST_F(LDDataRequestTest, PerfLinesFollowTheRequestFromStartToFinish) {
     EXPECT_EQ(quiet->description().rfind("key: test-request\t\theader:{", 0), 0u) << quiet->description();
     EXPECT_NE(quiet->description().find("}\trequest:{"), std::string::npos) << quiet->description();
 }
+
+TEST_F(LDDataRequestTest, ACancelRightAfterASendFromAnotherThreadEndsThatSend) {
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    std::thread([request] {
+        request->send();
+        request->cancel();
+    }).join();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(record.answers.size(), 1u);
+    EXPECT_EQ(record.errorCode(), 2);
+    EXPECT_TRUE(request->isCancelled());
+}

@@ -276,14 +276,16 @@ void LDDataRequest::finish() {
 
 void LDDataRequest::cancelWithError(Ref<SysError> error) {
     auto keep = self<LDDataRequest>();
-    std::uint64_t round = currentRound();
-    SysQueue::main()->async([keep, error = std::move(error), round] {
+    // The send that the cancel finds on the main queue is the one it ends: a send called
+    // just before from another thread reaches the main queue first.
+    SysQueue::main()->async([keep, error = std::move(error)] {
+        std::uint64_t round = keep->currentRound();
         if (keep->claimAnswer(round))
             keep->handleResponseFromServer(keep->responseWithError(error));
         keep->SysOperation::cancel();
         {
             std::lock_guard guard(keep->_lock);
-            // A request sent again meanwhile is a new round that this cancel does not reach.
+            // A handler that sent the request again has begun a new round that this cancel does not reach.
             if (keep->_round != round)
                 return;
             keep->_isCancelled = true;
