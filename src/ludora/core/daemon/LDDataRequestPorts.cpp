@@ -71,13 +71,22 @@ void observeBackgroundOnce() {
 }
 
 void watchRequestPort(SysPortName port) {
+    {
+        // arenad hands a process the same port again after a reset; its watch still stands.
+        std::lock_guard guard(watches().lock);
+        if (watches().byPort.contains(port))
+            return;
+    }
     Ref<SysPortSource> watch =
         SysPortSource::deadName(port, LDDataRequest::responseQueue(), [port] { requestPortDidDie(port); });
     if (!watch)
         return;
     {
         std::lock_guard guard(watches().lock);
-        watches().byPort[port] = watch;
+        if (!watches().byPort.emplace(port, watch).second) {
+            watch->cancel(); // another request watched it meanwhile
+            return;
+        }
     }
     watch->resume();
 }
