@@ -563,3 +563,40 @@ TEST_F(LDDataRequestTest, ACancelRightAfterASendFromAnotherThreadEndsThatSend) {
     EXPECT_EQ(record.errorCode(), 2);
     EXPECT_TRUE(request->isCancelled());
 }
+
+namespace {
+
+/// An operation of another kind that stays in the queue until it is cancelled.
+class LDWaitingOperation : public SysOperation {
+public:
+    bool isConcurrent() const override { return true; }
+    bool isExecuting() const override { return _running; }
+    bool isFinished() const override { return _done; }
+    void start() override {
+        _running = true;
+        stateDidChange("isExecuting");
+    }
+    void cancel() override {
+        SysOperation::cancel();
+        _running = false;
+        _done = true;
+        stateDidChange("isFinished");
+    }
+
+private:
+    std::atomic<bool> _running{false}, _done{false};
+};
+
+} // namespace
+
+TEST_F(LDDataRequestTest, OtherOperationsAreCancelledOnlyByForce) {
+    auto operation = make<LDWaitingOperation>();
+    LDDataRequest::requestQueue()->addOperation(operation);
+    ASSERT_TRUE(LDRunMainUntil([&] { return operation->isExecuting(); }));
+    auto error = userErrorForCodeUnderlyingError(LDErrorCode::Cancelled);
+    LDDataRequest::_cancelActiveRequestsWithErrorForce(error, false);
+    EXPECT_FALSE(operation->isCancelled());
+    LDDataRequest::_cancelActiveRequestsWithErrorForce(error, true);
+    EXPECT_TRUE(operation->isCancelled());
+    EXPECT_TRUE(LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; }));
+}

@@ -101,10 +101,10 @@ public:
     static Ref<SysQueue> responseQueue();
     static Ref<SysOperationQueue> requestQueue();
     /// Forgets the request port (and the network activity); the next request meets arenad afresh.
-    static void resetRequestPort();
+    static void _resetRequestPort();
     /// Cancels the requests in the queue with `error`: all when `force`, else those that
     /// do not survive the background; other operations only when `force`.
-    static void cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force);
+    static void _cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force);
 
     /// Called by the queue.
     void start() override;

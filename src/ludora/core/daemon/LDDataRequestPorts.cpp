@@ -56,16 +56,16 @@ void requestPortDidDie(SysPortName port) {
     LDNetworkActivityManager::sharedManager()->resetNetworkActivity();
     SysPortName expected = port;
     sRequestPort().compare_exchange_strong(expected, SysPortNull);
-    LDDataRequest::cancelActiveRequestsWithErrorForce(userErrorForCodeUnderlyingError(LDErrorCode::Unknown), true);
+    LDDataRequest::_cancelActiveRequestsWithErrorForce(userErrorForCodeUnderlyingError(LDErrorCode::Unknown), true);
     watch->cancel();
 }
 
 void observeBackgroundOnce() {
     static auto* subscription = new SysSubscription(SysNotificationCenter::defaultCenter().addObserver(
         SysApplicationDidEnterBackgroundNotification, nullptr, [](const SysNotification&) {
-            LDDataRequest::resetRequestPort();
-            LDDataRequest::cancelActiveRequestsWithErrorForce(userErrorForCodeUnderlyingError(LDErrorCode::Cancelled),
-                                                              false);
+            LDDataRequest::_resetRequestPort();
+            LDDataRequest::_cancelActiveRequestsWithErrorForce(userErrorForCodeUnderlyingError(LDErrorCode::Cancelled),
+                                                               false);
         }));
     (void)subscription;
 }
@@ -137,12 +137,12 @@ Ref<SysOperationQueue> LDDataRequest::requestQueue() {
     return *queue;
 }
 
-void LDDataRequest::resetRequestPort() {
+void LDDataRequest::_resetRequestPort() {
     LDNetworkActivityManager::sharedManager()->resetNetworkActivity();
     sRequestPort().store(SysPortNull);
 }
 
-void LDDataRequest::cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force) {
+void LDDataRequest::_cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force) {
     Ref<SysOperationQueue> queue = requestQueue();
     queue->setSuspended(true);
     for (const Ref<SysOperation>& operation : queue->operations()) {
