@@ -128,6 +128,9 @@ Ref<SysQueue> LDDataRequest::responseQueue() {
 
 Ref<SysOperationQueue> LDDataRequest::requestQueue() {
     static auto* queue = new Ref<SysOperationQueue>(make<SysOperationQueue>());
+    // From the first request on, not only once arenad has handed out a port: a
+    // request whose work has not met arenad yet is cancelled on the move too.
+    observeBackgroundOnce();
     return *queue;
 }
 
