@@ -1,5 +1,7 @@
 #include "ludora/host/ports/SysPortTable.h"
 
+#include "ludora/host/base/SysBundle.h"
+
 #include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortSocket.h"
 #include "ludora/host/ports/SysPortWire.h"
@@ -33,6 +35,17 @@ SysPortName translateIncoming(SysPortTable& table, const std::shared_ptr<SysPort
     SysPortName destination = SysPortLoad32(bytes, 8);
     SysPortToReceivedForm(bytes, descriptors, [&](SysPortName wire) { return table.sendRightForWire(link, wire); });
     return destination;
+}
+
+// What a process tells the daemon of itself unless it says otherwise.
+SysPortClientIdentity mainBundleIdentity() {
+    SysPortClientIdentity identity;
+    if (auto bundle = SysBundle::mainBundle()) {
+        identity.bundleIdentifier = bundle->bundleIdentifier();
+        if (auto version = bundle->objectForInfoDictionaryKey(SysBundleVersionKey); version && version->string())
+            identity.bundleVersion = *version->string();
+    }
+    return identity;
 }
 
 void readLink(std::shared_ptr<SysPortLink> link) {
@@ -107,10 +120,12 @@ SysKernReturn SysPortTable::linkForService(const std::string& service, bool star
 
     SysPortHello hello;
     hello.processID = static_cast<std::uint32_t>(::getpid());
+    std::optional<SysPortClientIdentity> named;
     {
         std::lock_guard guard(lock);
-        hello.identity = identity;
+        named = identity;
     }
+    hello.identity = named ? *named : mainBundleIdentity();
     auto helloBytes = SysPortEncodeHello(hello);
     std::span<const std::uint8_t> parts[] = {helloBytes};
     if (!SysPortWriteFrame(socket, SysPortFrameKind::Hello, parts)) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     std::map<SysPortName, SysPortSendRight> sendRights;
     std::map<std::string, SysPortName> servicePorts;
     std::map<std::string, std::shared_ptr<SysPortLink>> links;
-    SysPortClientIdentity identity;
+    std::optional<SysPortClientIdentity> identity; // none: the main bundle's
     std::uint64_t nextWatchToken = 1;
 
     /// A name never handed out before. Under `lock`.
