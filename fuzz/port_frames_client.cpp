@@ -1,6 +1,7 @@
 // Reads outside bytes as the frames that a daemon sends to this process, the
 // way a connection's reader does: messages go to their receive rights, a
 // frame that breaks the protocol ends the connection, and nothing else happens.
+#include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortTable.h"
 
 #include <cstdlib>
