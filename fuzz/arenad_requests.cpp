@@ -15,6 +15,11 @@
 
 using namespace ludora;
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ::setenv("LUDORA_ARENAD_DIAGNOSTICS", "1", 1); // the echo too
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size < 4)
         return 0;

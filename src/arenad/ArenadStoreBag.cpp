@@ -8,12 +8,12 @@ namespace ludora::arenad {
 
 namespace {
 
-// The operations of the service whose URLs the library looks up by their keys.
-constexpr const char* serviceKeys[] = {
-    "ld-authenticate-player", "ld-sign-out-player",  "ld-get-players",   "ld-get-friends",
-    "ld-submit-scores",       "ld-get-leaderboards", "ld-get-scores",    "ld-submit-achievements",
-    "ld-get-achievements",    "ld-request-match",    "ld-cancel-match",  "ld-get-game-metadata",
-    "ld-set-player-status",   "ld-account-created",  "ld-setup-account", "ld-get-invitations",
+// The service's pages, by the store-bag keys that the library asks for. Each
+// names a page of the service below its base address.
+constexpr std::pair<const char*, const char*> pages[] = {
+    {"ld-account-setup-page", "account/setup"}, {"ld-account-authorize", "account/authorize"},
+    {"ld-account-edit-page", "account/edit"},   {"ld-report-concern-page", "report"},
+    {"ld-password-change", "account/password"}, {"ld-profile-friend-finder", "friends/find"},
 };
 
 std::string serviceBase() {
@@ -29,9 +29,8 @@ SysDictionary storeBag() {
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     SysDictionary bag;
-    for (const char* key : serviceKeys)
-        bag.emplace(key, SysValue(base + "/" + key));
-    bag.emplace("ld-service-base-url", SysValue(base));
+    for (const auto& [key, path] : pages)
+        bag.emplace(key, SysValue(base + "/" + path));
     return bag;
 }
 

@@ -42,6 +42,9 @@ TEST_F(LDBundleAdditionsTest, ReadsTheStoreMetadataBesideTheBundleOnce) {
     folder.write("MelodexMetadata.json", R"({"itemName": "Changed"})");
     EXPECT_EQ(_ldItemName(bundle), "Bricks Deluxe");
     EXPECT_EQ(_ldItemName(game()), "Changed");
+    // A bundle named with a closing separator lies in the same folder.
+    folder.write("Game/MelodexMetadata.json", R"({"itemName": "Inside"})");
+    EXPECT_EQ(_ldItemName(SysBundle::bundleWithPath(gamePath.string() + "/")), "Changed");
 }
 
 TEST_F(LDBundleAdditionsTest, ABundleWithoutMetadataAnswersNothing) {

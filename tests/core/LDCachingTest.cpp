@@ -28,8 +28,10 @@ TEST(LDCaching, RootsLieInTheDeviceFolderAndAreMade) {
 TEST(LDCaching, CacheKeysAndTheirFolders) {
     EXPECT_EQ(cacheKeyRepresenation("https://a.example/x:y/z.png?q=1"), "https___a.example_x_y_z.png?q=1");
     EXPECT_EQ(cacheKeyRepresenation(".."), "..");
-    const std::pair<const char*, const char*> folders[] = {
+    const std::pair<std::string, std::string> folders[] = {
         {"https://a.example/p.png", "https___a.example_p.png"},
+        {std::string("..\0x", 4), ".._x"},
+        {std::string("..\0", 3), ".._"},
         {".", "_"},
         {"..", "__"},
         {"...", "..."},

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace ludora {
 namespace {
 
@@ -67,6 +70,22 @@ TEST_F(LDLocalizationTest, EachBundleMatchesLanguagesAgainstItsOwnLocalizations)
 
     EXPECT_EQ(_ldLocalizedStringForKeyValueTableLanguage(first, "GREETING", "GREETING", {}, "de"), "Hello");
     EXPECT_EQ(_ldLocalizedStringForKeyValueTableLanguage(second, "GREETING", "GREETING", {}, "de"), "Guten Tag");
+}
+
+TEST_F(LDLocalizationTest, ThreadsRacingToTheFirstLookupInALanguageAgree) {
+    test::TemporaryFolder folder;
+    folder.write("en.lproj/Localizable.strings.json", R"({"GREETING": "Hello"})");
+    folder.write("de.lproj/Localizable.strings.json", R"({"GREETING": "Guten Tag"})");
+    auto bundle = SysBundle::bundleWithPath(folder.path());
+    std::vector<std::string> answers(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        threads.emplace_back(
+            [&, i] { answers[i] = _ldLocalizedStringForKeyValueTableLanguage(bundle, "GREETING", "x", {}, "de"); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& answer : answers)
+        EXPECT_EQ(answer, "Guten Tag");
 }
 
 TEST_F(LDLocalizationTest, ANamedLanguagesTableIsReadAgainOnEveryCall) {

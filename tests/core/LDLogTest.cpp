@@ -1,8 +1,12 @@
 #include "ludora/core/LDLog.h"
+#include "ludora/core/LDPreferences.h"
+#include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysLog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 using namespace ludora;
@@ -92,4 +96,25 @@ TEST_F(LDLogTest, IndentNeverGoesBelowZero) {
     ASSERT_EQ(lines().size(), 2u);
     EXPECT_EQ(lines()[0], "<Default>         deep");
     EXPECT_EQ(lines()[1], "<Default> flat");
+}
+
+// The filter is made once per process from the log preferences; a change made
+// while the process runs waits for the next one. Run in a fresh process, since
+// this one's filter may long be made.
+TEST(LDLogFilter, ReadsTheLogPreferencesOncePerProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto prefs = LDPreferences::sharedPreferences();
+    std::uint32_t saved = prefs->logFilter();
+    prefs->setLogFilter(LDLogBitError | LDLogBitHTTP);
+    EXPECT_EXIT(
+        {
+            bool first = LDLogBits() == (LDLogBitError | LDLogBitHTTP);
+            LDPreferences::sharedPreferences()->setLogFilter(LDLogBitMatch);
+            bool later = LDLogBits() == (LDLogBitError | LDLogBitHTTP);
+            std::error_code ignored;
+            std::filesystem::remove_all(SysDeviceFolder(), ignored);
+            std::exit(first && later ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    prefs->setLogFilter(saved);
 }

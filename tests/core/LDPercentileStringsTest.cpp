@@ -3,6 +3,8 @@
 #include "core/LDTextFixture.h"
 #include "ludora/core/LDNumberFormatting.h"
 
+#include <cmath>
+
 namespace ludora {
 namespace {
 
@@ -15,12 +17,22 @@ TEST_F(LDPercentileStringsTest, PutsRanksIntoBucketsOfFive) {
         bool top;
         const char* ranking;
     } cases[] = {
-        {1, 100, "5", true, "top 5%"},        {5, 100, "5", true, "top 5%"},
-        {6, 100, "10", true, "top 10%"},      {50, 100, "50", true, "top 50%"},
-        {51, 100, "50", false, "bottom 50%"}, {80, 100, "25", false, "bottom 25%"},
-        {96, 100, "10", false, "bottom 10%"}, {100, 100, "10", false, "bottom 10%"},
-        {0, 100, "10", false, "bottom 10%"},  {3, 0, "10", false, "bottom 10%"},
+        {1, 100, "5", true, "top 5%"},
+        {5, 100, "5", true, "top 5%"},
+        {6, 100, "10", true, "top 10%"},
+        {50, 100, "50", true, "top 50%"},
+        {51, 100, "50", false, "bottom 50%"},
+        {80, 100, "25", false, "bottom 25%"},
+        {96, 100, "10", false, "bottom 10%"},
+        {100, 100, "10", false, "bottom 10%"},
+        {0, 100, "10", false, "bottom 10%"},
+        {3, 0, "10", false, "bottom 10%"},
         {1, 1, "5", true, "top 5%"},
+        // Ranks from a broken record: past the total, too large for a whole number, or no number at all.
+        {250, 100, "10", false, "bottom 10%"},
+        {4294967296.0f, 100, "10", false, "bottom 10%"},
+        {NAN, 100, "10", false, "bottom 10%"},
+        {5, NAN, "10", false, "bottom 10%"},
     };
     for (const auto& c : cases) {
         bool top = !c.top;

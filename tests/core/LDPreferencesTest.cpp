@@ -1,8 +1,8 @@
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysDeviceFolder.h"
-#include "ludora/host/base/SysDictionaryFile.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysPreferences.h"
+#include "ludora/host/base/SysPropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST_F(LDPreferencesTest, RestrictionsAreForbiddenOnlyAtTwo) {
     auto facts = SysDictionary{{"restrictions", SysValue(SysDictionary{{"multiplayer", SysValue(2)},
                                                                        {"addingFriends", SysValue(1)},
                                                                        {"installingApps", SysValue(2)}})}};
-    ASSERT_TRUE(SysWriteDictionaryFile(SysDeviceFolder() / "device.json", facts));
+    ASSERT_TRUE(SysJSON::writeFile(SysDeviceFolder() / "device.json", SysValue(facts)));
     EXPECT_TRUE(prefs->isMultiplayerGamingRestricted());
     EXPECT_FALSE(prefs->isAddingFriendsRestricted());
     EXPECT_TRUE(prefs->isAppInstallationRestricted());
@@ -162,8 +162,8 @@ TEST_F(LDPreferencesTest, RestrictionsAreForbiddenOnlyAtTwo) {
 
 TEST_F(LDPreferencesTest, SharedPreferencesSeesWritesOfOtherProcesses) {
     prefs->setEnvironment(2);
-    ASSERT_TRUE(SysWriteDictionaryFile(SysPreferences::fileForDomain(LDPreferencesDomain),
-                                       {{"LDStoreBagEnvironment", SysValue(9)}}));
+    ASSERT_TRUE(SysJSON::writeFile(SysPreferences::fileForDomain(LDPreferencesDomain),
+                                   SysDictionary{{"LDStoreBagEnvironment", SysValue(9)}}));
     EXPECT_EQ(prefs->environment(), 2);
     EXPECT_EQ(LDPreferences::sharedPreferences()->environment(), 9);
 }

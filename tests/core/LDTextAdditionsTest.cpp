@@ -4,6 +4,7 @@
 #include "ludora/core/LDStringAdditions.h"
 #include "ludora/core/LDURLAdditions.h"
 
+#include <limits>
 #include <vector>
 
 namespace ludora {
@@ -57,6 +58,8 @@ TEST(LDURLAdditionsTest, KnowsSecureSchemesAndReplacesThem) {
 TEST(LDServerTimestampTest, CountsWholeMillisecondsSince1970) {
     EXPECT_EQ(_ldServerTimestamp(SysDate{1.0019}), 1001);
     EXPECT_EQ(_ldServerTimestamp(SysDate{-1.0019}), -1001);
+    EXPECT_EQ(_ldServerTimestamp(SysDate{1e300}), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(_ldServerTimestamp(SysDate{-1e300}), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(_ldDateFromServerTimestamp(1000), SysDate{1.0});
     EXPECT_FALSE(_ldDateFromServerTimestamp(0));
     EXPECT_FALSE(_ldDateFromServerTimestamp(-5));

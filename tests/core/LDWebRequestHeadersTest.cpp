@@ -2,9 +2,9 @@
 #include "ludora/core/LDDevice.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysDeviceFolder.h"
-#include "ludora/host/base/SysDictionaryFile.h"
 #include "ludora/host/base/SysLocale.h"
 #include "ludora/host/base/SysMutableURLRequest.h"
+#include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/base/SysString.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +91,9 @@ TEST_F(LDWebRequestHeadersTest, ScreenCapabilities) {
 TEST_F(LDWebRequestHeadersTest, RestrictionsAndDeviceFacts) {
     setRestrictions(request, nullptr);
     EXPECT_FALSE(header("x-ld-restrict-multiplayer"));
-    ASSERT_TRUE(SysWriteDictionaryFile(SysDeviceFolder() / "device.json",
-                                       {{"restrictions", SysValue(SysDictionary{{"addingFriends", SysValue(2)}})}}));
+    ASSERT_TRUE(
+        SysJSON::writeFile(SysDeviceFolder() / "device.json",
+                           SysDictionary{{"restrictions", SysValue(SysDictionary{{"addingFriends", SysValue(2)}})}}));
     setRestrictions(request, LDPreferences::sharedPreferences());
     std::filesystem::remove(SysDeviceFolder() / "device.json");
     EXPECT_FALSE(header("x-ld-restrict-multiplayer"));

@@ -3,6 +3,10 @@
 #include "core/LDTextFixture.h"
 #include "ludora/host/base/SysDateFormatter.h"
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 namespace ludora {
 namespace {
 
@@ -59,6 +63,29 @@ TEST_F(LDWhenStringTest, DatesFollowALocaleChange) {
     SysDateFormatter formatter(locale);
     formatter.setDateFormat(SysDateFormatter::dateFormatFromTemplate("MMMdy", *locale));
     EXPECT_EQ(german, formatter.stringFromDate(SysDate{weekAgo}));
+}
+
+TEST_F(LDWhenStringTest, ALocaleChangeOnAnotherThreadNeverSpoilsADate) {
+    double monthAgo = kNow - 30 * 86400;
+    auto expected = [&](const char* identifier) {
+        auto locale = make<SysLocale>(identifier);
+        SysDateFormatter formatter(locale);
+        formatter.setDateFormat(SysDateFormatter::dateFormatFromTemplate("MMMdy", *locale));
+        return formatter.stringFromDate(SysDate{monthAgo});
+    };
+    std::set<std::string> allowed{expected("en_US"), expected("de_DE")};
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        for (int i = 0; i < 200; ++i)
+            SysLocale::setCurrent(make<SysLocale>(i % 2 ? "de_DE" : "en_US"));
+        done = true;
+    });
+    int seen = 0;
+    while (!done || seen == 0) {
+        EXPECT_TRUE(allowed.count(LDAbsoluteTimeAsWhenStringAt(monthAgo, kNow, 0)));
+        ++seen;
+    }
+    changer.join();
 }
 
 TEST_F(LDWhenStringTest, TheCurrentTimeIsNow) {

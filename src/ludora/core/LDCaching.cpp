@@ -96,6 +96,9 @@ std::string cacheKeyRepresenation(std::string_view key) {
 
 std::string LDCacheFolderNameForKey(std::string_view key) {
     std::string form = cacheKeyRepresenation(key);
+    // A zero byte would end the path for the file system, so "..\0x" would
+    // name the parent folder after all.
+    std::replace(form.begin(), form.end(), '\0', '_');
     if (form == "." || form == "..")
         std::replace(form.begin(), form.end(), '.', '_');
     return SysFileManager::fileNameWithinLimit(form);

@@ -38,7 +38,7 @@ std::string cacheKeyRepresenation(std::string_view key);
 std::string cacheKeyRepresenation(const SysURL& url);
 /// The folder name the two sub-folder roots give a key: its cache-key form, with
 /// "." and ".." (which would name the folder itself or its parent) as "_" and
-/// "__", shortened to fit a file name when longer (SysFileManager::fileNameWithinLimit).
+/// "__" and a zero byte as "_", shortened to fit a file name when longer (SysFileManager::fileNameWithinLimit).
 std::string LDCacheFolderNameForKey(std::string_view key);
 /// "ld-get-profile-info-detailed-<id>" or "ld-get-profile-info-<id>".
 std::string profileCacheKeyForPlayerIDDetailed(std::string_view playerID, bool detailed);

@@ -21,6 +21,8 @@ std::optional<std::string> hex(const std::optional<SysData>& digest) {
 std::string LDHexStringFromBytes(const void* bytes, std::uint32_t length) {
     static const char* digits = "0123456789ABCDEF";
     const auto* in = static_cast<const std::uint8_t*>(bytes);
+    if (!in)
+        return {};
     std::string out;
     out.reserve(std::size_t(length) * 2);
     for (std::uint32_t i = 0; i < length; ++i) {

@@ -69,8 +69,10 @@ LDErrorCode LDErrorCodeForServerCode(std::int64_t status) {
 Ref<SysError> userErrorForCodeUnderlyingError(std::int64_t code, Ref<SysError> underlyingError) {
     SysDictionary userInfo;
     const char* key = LDErrorDescriptionKey(code);
+    // The lookup answers the key itself when the table lacks it; an error then goes without a description
+    // of its own, so that the user reads the host's general one rather than the bare key.
     std::string text = LDGetLocalizedStringFromTableInBundle(key, {}, LDLudoraBundle());
-    if (!text.empty())
+    if (!text.empty() && text != key)
         userInfo[SysLocalizedDescriptionKey] = text;
     if (underlyingError)
         userInfo[SysUnderlyingErrorKey] = SysValue(std::move(underlyingError));

@@ -37,7 +37,9 @@ SysDateFormatter& storeDateFormatter() {
 } // namespace
 
 std::optional<SysDictionary> _ldMetadataForBundlePath(const std::filesystem::path& bundlePath) {
-    return SysReadDictionaryFile(bundlePath.parent_path() / LDMelodexMetadataFileName);
+    // "Game/" names the same folder as "Game", whose parent holds the file; the parent of "Game/" is "Game".
+    std::filesystem::path bundle = bundlePath.has_filename() ? bundlePath : bundlePath.parent_path();
+    return SysReadDictionaryFile(bundle.parent_path() / LDMelodexMetadataFileName);
 }
 
 std::optional<std::string> _ldItemName(const SysDictionary& metadata) {

@@ -4,6 +4,7 @@
 #include "ludora/core/LDNumberFormatting.h"
 #include "ludora/host/base/SysFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ludora {
@@ -16,9 +17,11 @@ struct Percentile {
 };
 
 Percentile percentileOf(float rank, float total) {
-    if (rank < 1 || total < 1)
+    // Written so that a rank or total that is no number at all also takes the fixed answer.
+    if (!(rank >= 1 && total >= 1))
         return {10, false};
-    int p = static_cast<int>(std::lround((rank - 1) / total * 100));
+    // A rank far past the total would overflow the whole number; past 100 the answer is bottom 10 anyway.
+    int p = static_cast<int>(std::lround(std::min((rank - 1) / total * 100, 100.0f)));
     int bucket = p - p % 5 + 5;
     if (bucket < 55)
         return {bucket, true};

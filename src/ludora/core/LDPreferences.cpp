@@ -30,26 +30,20 @@ std::optional<SysValue> stored(const char* key) {
     return SysPreferences::copyValue(key, LDPreferencesDomain);
 }
 
-bool boolFor(const char* key, bool fallback) {
+// A typed read: absent gives the fallback. A boolean is YES only for the
+// store's boolean true; numbers read as the stored object's number.
+template <class T> T read(const char* key, T fallback) {
     auto value = stored(key);
     if (!value)
         return fallback;
-    return value->strictBool() == true;
-}
-
-std::int64_t integerFor(const char* key, std::int64_t fallback) {
-    auto value = stored(key);
-    return value ? value->int64Value() : fallback;
-}
-
-std::uint32_t unsignedFor(const char* key, std::uint32_t fallback) {
-    auto value = stored(key);
-    return value ? static_cast<std::uint32_t>(value->uint64Value()) : fallback;
-}
-
-double realFor(const char* key, double fallback) {
-    auto value = stored(key);
-    return value ? value->doubleValue() : fallback;
+    if constexpr (std::is_same_v<T, bool>)
+        return value->strictBool() == true;
+    else if constexpr (std::is_same_v<T, double>)
+        return value->doubleValue();
+    else if constexpr (std::is_signed_v<T>)
+        return static_cast<T>(value->int64Value());
+    else
+        return static_cast<T>(value->uint64Value());
 }
 
 void store(const char* key, std::optional<SysValue> value) {
@@ -90,12 +84,45 @@ LDPreferences::LDPreferences() {
     _storeDemoModeEnabled = defaults.boolForKey(LDStoreDemoModeKey);
 }
 
-std::int64_t LDPreferences::environment() const {
-    return integerFor("LDStoreBagEnvironment", 5);
-}
-void LDPreferences::setEnvironment(std::int64_t value) {
-    store("LDStoreBagEnvironment", SysValue(value));
-}
+// The getter and setter of one key: the getter answers `fallback` when the key
+// is absent, the setter stores the value as its kind, writes and announces it.
+#define LD_PREFERENCE(Type, getter, setter, key, fallback)                                                             \
+    Type LDPreferences::getter() const {                                                                               \
+        return read<Type>(key, fallback);                                                                              \
+    }                                                                                                                  \
+    void LDPreferences::setter(Type value) {                                                                           \
+        store(key, SysValue(value));                                                                                   \
+    }
+
+// clang-format off
+LD_PREFERENCE(std::int64_t, environment, setEnvironment, "LDStoreBagEnvironment", 5)
+LD_PREFERENCE(bool, allowUnsignedBag, setAllowUnsignedBag, "LDAllowUnsignedBag", false)
+LD_PREFERENCE(bool, useTestProtocols, setUseTestProtocols, "LDUseTestProtocols", false)
+LD_PREFERENCE(bool, ignoreSandbox, setIgnoreSandbox, "LDIgnoreSandbox", false)
+LD_PREFERENCE(double, operationTimeout, setOperationTimeout, "LDOperationTimout", 15.0)
+LD_PREFERENCE(double, operationRetryDelay, setOperationRetryDelay, "LDOperationRetryDelay", 1.0)
+LD_PREFERENCE(std::uint32_t, operationRetryCount, setOperationRetryCount, "LDOperationRetryCount", 3)
+LD_PREFERENCE(bool, isNotificationCenterEnabled, setNotificationCenterEnabled, "LDNotificationCenter", true)
+LD_PREFERENCE(bool, notificationBadgesEnabled, setNotificationBadgesEnabled, "LDNotificationBadges", true)
+LD_PREFERENCE(bool, notificationSoundsEnabled, setNotificationSoundsEnabled, "LDNotificationSounds", true)
+LD_PREFERENCE(bool, notificationAlertsEnabled, setNotificationAlertsEnabled, "LDNotificationAlerts", true)
+LD_PREFERENCE(bool, verboseLogging, setVerboseLogging, "LDVerboseLogging", false)
+LD_PREFERENCE(bool, forceRelay, setForceRelay, "LDForceRelay", false)
+LD_PREFERENCE(bool, preemptiveRelay, setPreemptiveRelay, "LDPreemptiveRelay", false)
+LD_PREFERENCE(std::int64_t, pushEnvironment, setPushEnvironment, "LDPushEnvironment", 1)
+LD_PREFERENCE(std::int64_t, pipeliningSetting, setPipeliningSetting, "LDHTTPPipelining", 0)
+LD_PREFERENCE(std::uint32_t, maxPlayersP2P, setMaxPlayersP2P, "LDMaxPlayersP2P", _maxDefaultPlayersP2P)
+LD_PREFERENCE(std::uint32_t, maxPlayersHosted, setMaxPlayersHosted, "LDMaxPlayersHosted", _maxDefaultPlayersHosted)
+LD_PREFERENCE(std::uint32_t, maxPlayersTurnBased, setMaxPlayersTurnBased, "LDMaxPlayersTurnBased", _maxDefaultPlayersTurnBased)
+LD_PREFERENCE(bool, showRating, setShowRating, "LDShowRating", false)
+LD_PREFERENCE(bool, showPopularityInsteadOfRating, setShowPopularityInsteadOfRating, "LDShowPopularityInstead", false)
+LD_PREFERENCE(bool, useInternalHeader, setUseInternalHeader, "LDInternalHeader", false)
+LD_PREFERENCE(double, terminationInterval, setTerminationInterval, "LDTerminationInterval", 30.0)
+LD_PREFERENCE(double, garbageCollectionInterval, setGarbageCollectionInterval, "LDGarbageCollectionInterval", 300.0)
+LD_PREFERENCE(double, minimumCacheTTL, setMinimumCacheTTL, "LDMinimumCacheTTL", 10.0)
+// clang-format on
+
+#undef LD_PREFERENCE
 
 std::optional<std::string> LDPreferences::storeBagURL() const {
     auto value = stored("LDCustomStoreBagURL");
@@ -105,78 +132,10 @@ void LDPreferences::setStoreBagURL(const std::optional<std::string>& value) {
     store("LDCustomStoreBagURL", value ? std::optional<SysValue>(SysValue(*value)) : std::nullopt);
 }
 
-bool LDPreferences::allowUnsignedBag() const {
-    return boolFor("LDAllowUnsignedBag", false);
-}
-void LDPreferences::setAllowUnsignedBag(bool value) {
-    store("LDAllowUnsignedBag", SysValue(value));
-}
-bool LDPreferences::useTestProtocols() const {
-    return boolFor("LDUseTestProtocols", false);
-}
-void LDPreferences::setUseTestProtocols(bool value) {
-    store("LDUseTestProtocols", SysValue(value));
-}
-bool LDPreferences::ignoreSandbox() const {
-    return boolFor("LDIgnoreSandbox", false);
-}
-void LDPreferences::setIgnoreSandbox(bool value) {
-    store("LDIgnoreSandbox", SysValue(value));
-}
-double LDPreferences::operationTimeout() const {
-    return realFor("LDOperationTimout", 15.0);
-}
-void LDPreferences::setOperationTimeout(double seconds) {
-    store("LDOperationTimout", SysValue(seconds));
-}
-double LDPreferences::operationRetryDelay() const {
-    return realFor("LDOperationRetryDelay", 1.0);
-}
-void LDPreferences::setOperationRetryDelay(double seconds) {
-    store("LDOperationRetryDelay", SysValue(seconds));
-}
-std::uint32_t LDPreferences::operationRetryCount() const {
-    return unsignedFor("LDOperationRetryCount", 3);
-}
-void LDPreferences::setOperationRetryCount(std::uint32_t value) {
-    store("LDOperationRetryCount", SysValue(value));
-}
-
-bool LDPreferences::isNotificationCenterEnabled() const {
-    return boolFor("LDNotificationCenter", true);
-}
-void LDPreferences::setNotificationCenterEnabled(bool value) {
-    store("LDNotificationCenter", SysValue(value));
-}
-bool LDPreferences::notificationBadgesEnabled() const {
-    return boolFor("LDNotificationBadges", true);
-}
-void LDPreferences::setNotificationBadgesEnabled(bool value) {
-    store("LDNotificationBadges", SysValue(value));
-}
-bool LDPreferences::notificationSoundsEnabled() const {
-    return boolFor("LDNotificationSounds", true);
-}
-void LDPreferences::setNotificationSoundsEnabled(bool value) {
-    store("LDNotificationSounds", SysValue(value));
-}
-bool LDPreferences::notificationAlertsEnabled() const {
-    return boolFor("LDNotificationAlerts", true);
-}
-void LDPreferences::setNotificationAlertsEnabled(bool value) {
-    store("LDNotificationAlerts", SysValue(value));
-}
-bool LDPreferences::verboseLogging() const {
-    return boolFor("LDVerboseLogging", false);
-}
-void LDPreferences::setVerboseLogging(bool value) {
-    store("LDVerboseLogging", SysValue(value));
-}
-
 std::uint32_t LDPreferences::logFilter() const {
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < std::size(kLogFilterKeys); ++i)
-        if (boolFor(kLogFilterKeys[i], false))
+        if (read<bool>(kLogFilterKeys[i], false))
             bits |= 1u << i;
     return bits;
 }
@@ -188,87 +147,6 @@ void LDPreferences::setLogFilter(std::uint32_t bits) {
     SysPreferences::setValues(changes, LDPreferencesDomain);
     for (const char* key : kLogFilterKeys)
         SysPreferences::postChange(LDPreferencesDomain, key);
-}
-
-bool LDPreferences::forceRelay() const {
-    return boolFor("LDForceRelay", false);
-}
-void LDPreferences::setForceRelay(bool value) {
-    store("LDForceRelay", SysValue(value));
-}
-bool LDPreferences::preemptiveRelay() const {
-    return boolFor("LDPreemptiveRelay", false);
-}
-void LDPreferences::setPreemptiveRelay(bool value) {
-    store("LDPreemptiveRelay", SysValue(value));
-}
-std::int64_t LDPreferences::pushEnvironment() const {
-    return integerFor("LDPushEnvironment", 1);
-}
-void LDPreferences::setPushEnvironment(std::int64_t value) {
-    store("LDPushEnvironment", SysValue(value));
-}
-std::int64_t LDPreferences::pipeliningSetting() const {
-    return integerFor("LDHTTPPipelining", 0);
-}
-void LDPreferences::setPipeliningSetting(std::int64_t value) {
-    store("LDHTTPPipelining", SysValue(value));
-}
-
-std::uint32_t LDPreferences::maxPlayersP2P() const {
-    return unsignedFor("LDMaxPlayersP2P", _maxDefaultPlayersP2P);
-}
-void LDPreferences::setMaxPlayersP2P(std::uint32_t value) {
-    store("LDMaxPlayersP2P", SysValue(value));
-}
-std::uint32_t LDPreferences::maxPlayersHosted() const {
-    return unsignedFor("LDMaxPlayersHosted", _maxDefaultPlayersHosted);
-}
-void LDPreferences::setMaxPlayersHosted(std::uint32_t value) {
-    store("LDMaxPlayersHosted", SysValue(value));
-}
-std::uint32_t LDPreferences::maxPlayersTurnBased() const {
-    return unsignedFor("LDMaxPlayersTurnBased", _maxDefaultPlayersTurnBased);
-}
-void LDPreferences::setMaxPlayersTurnBased(std::uint32_t value) {
-    store("LDMaxPlayersTurnBased", SysValue(value));
-}
-
-bool LDPreferences::showRating() const {
-    return boolFor("LDShowRating", false);
-}
-void LDPreferences::setShowRating(bool value) {
-    store("LDShowRating", SysValue(value));
-}
-bool LDPreferences::showPopularityInsteadOfRating() const {
-    return boolFor("LDShowPopularityInstead", false);
-}
-void LDPreferences::setShowPopularityInsteadOfRating(bool value) {
-    store("LDShowPopularityInstead", SysValue(value));
-}
-bool LDPreferences::useInternalHeader() const {
-    return boolFor("LDInternalHeader", false);
-}
-void LDPreferences::setUseInternalHeader(bool value) {
-    store("LDInternalHeader", SysValue(value));
-}
-double LDPreferences::terminationInterval() const {
-    return realFor("LDTerminationInterval", 30.0);
-}
-void LDPreferences::setTerminationInterval(double seconds) {
-    store("LDTerminationInterval", SysValue(seconds));
-}
-double LDPreferences::garbageCollectionInterval() const {
-    return realFor("LDGarbageCollectionInterval", 300.0);
-}
-void LDPreferences::setGarbageCollectionInterval(double seconds) {
-    store("LDGarbageCollectionInterval", SysValue(seconds));
-}
-double LDPreferences::minimumCacheTTL() const {
-    return realFor("LDMinimumCacheTTL", 10.0);
-}
-void LDPreferences::setMinimumCacheTTL(double seconds) {
-    store("LDMinimumCacheTTL", SysValue(seconds));
 }
 
 bool LDPreferences::isMultiplayerGamingRestricted() const {

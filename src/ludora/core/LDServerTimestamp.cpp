@@ -1,5 +1,8 @@
 #include "ludora/core/LDServerTimestamp.h"
 
+#include <cmath>
+#include <limits>
+
 namespace ludora {
 
 std::int64_t _ldServerTimestampNow() {
@@ -7,7 +10,16 @@ std::int64_t _ldServerTimestampNow() {
 }
 
 std::int64_t _ldServerTimestamp(SysDate date) {
-    return static_cast<std::int64_t>(date.secondsSince1970 * 1000.0);
+    // Converting a double that lies outside the 64-bit range is undefined, so such dates are held at its
+    // ends; a date that is no number goes as 0.
+    double milliseconds = date.secondsSince1970 * 1000.0;
+    if (std::isnan(milliseconds))
+        return 0;
+    if (milliseconds >= 0x1p63)
+        return std::numeric_limits<std::int64_t>::max();
+    if (milliseconds < -0x1p63)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(milliseconds);
 }
 
 std::optional<SysDate> _ldDateFromServerTimestamp(double timestamp) {

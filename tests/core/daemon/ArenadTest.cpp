@@ -153,7 +153,7 @@ Ref<LDResponse> ask(SysPortName requestPort, const SysValue& header) {
 TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
     connect();
     SysDictionary header{{"header-key", "LDGetStoreBagValuesRequest"},
-                         {"header-store-bag-keys", SysArray{"ld-get-scores", "no-such-key"}}};
+                         {"header-store-bag-keys", SysArray{"ld-account-setup-page", "no-such-key"}}};
     auto answer = ask(requestPort, header);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->className(), "LDStoreBagResponse");
@@ -161,8 +161,8 @@ TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
     ASSERT_TRUE(answer->result.dictionary());
     const SysDictionary& values = *answer->result.dictionary();
     EXPECT_EQ(values.size(), 1u);
-    ASSERT_TRUE(values.count("ld-get-scores"));
-    EXPECT_EQ(values.at("ld-get-scores").string()->rfind("http://127.0.0.1:", 0), 0u);
+    ASSERT_TRUE(values.count("ld-account-setup-page"));
+    EXPECT_EQ(values.at("ld-account-setup-page").string()->rfind("http://127.0.0.1:", 0), 0u);
 
     auto unknown = ask(requestPort, SysDictionary{{"header-key", "ld-no-such-operation"}});
     ASSERT_TRUE(unknown);
@@ -171,7 +171,9 @@ TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
 }
 
 TEST_F(ArenadTest, SynchronousCallsAreAnsweredBesideARequestThatTakesLong) {
+    ::setenv("LUDORA_ARENAD_DIAGNOSTICS", "1", 1); // for the echo, a request that takes as long as it asks
     connect();
+    ::unsetenv("LUDORA_ARENAD_DIAGNOSTICS");
     SysPortName replyPort;
     ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
     auto header = SysPropertyList::dataFromValue(SysDictionary{{"header-key", "LDDelayedEchoRequest"}},

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -64,6 +65,15 @@ void stopArenad(const std::string& home) {
         ::kill(pid, SIGKILL);
 }
 
+/// Writes the scene's failures where the parent's report shows them.
+void reportFailures() {
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult(i).failed())
+            std::fprintf(stderr, "%s:%d: %s\n", result->GetTestPartResult(i).file_name(),
+                         result->GetTestPartResult(i).line_number(), result->GetTestPartResult(i).message());
+}
+
 /// Runs `scene` in a fresh process with a device folder of its own; it passes when nothing in it failed.
 void runScene(const std::function<void()>& scene) {
     if (!LDDaemonProgramPath())
@@ -75,10 +85,12 @@ void runScene(const std::function<void()>& scene) {
             if (!::mkdtemp(home.data()))
                 std::exit(2);
             ::setenv("LUDORA_HOME", home.c_str(), 1);
+            ::setenv("LUDORA_ARENAD_DIAGNOSTICS", "1", 1);
             if (auto bundle = SysApplication::mainBundle())
                 bundle->setInfoDictionaryValue("LDNetworkActivityManagerEnabled", true);
             scene();
             bool failed = testing::Test::HasFailure();
+            reportFailures();
             stopArenad(home);
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);
@@ -93,7 +105,7 @@ TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
     runScene([] {
         ASSERT_TRUE(arenadProcessesOf(std::getenv("LUDORA_HOME")).empty());
         auto request = make<LDGetStoreBagValuesRequest>();
-        request->keys = SysArray{"ld-authenticate-player"};
+        request->keys = SysArray{"ld-account-authorize"};
         LDHandlerRecord record;
         request->setCompletionBlock(record.handler());
         request->send();
@@ -105,7 +117,7 @@ TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
         ASSERT_TRUE(answer) << record.answers[0]->description();
         EXPECT_FALSE(answer->error) << answer->description();
         ASSERT_TRUE(answer->result.dictionary());
-        EXPECT_TRUE(answer->result["ld-authenticate-player"] && answer->result["ld-authenticate-player"]->string());
+        EXPECT_TRUE(answer->result["ld-account-authorize"] && answer->result["ld-account-authorize"]->string());
         EXPECT_EQ(arenadProcessesOf(std::getenv("LUDORA_HOME")).size(), 1u);
     });
 }

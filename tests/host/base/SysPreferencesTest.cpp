@@ -2,6 +2,7 @@
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysDictionaryFile.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/base/SysUserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,9 @@ TEST_F(SysPreferencesTest, RemovingAKeyAndRefusingWhatJSONCannotHold) {
     ASSERT_TRUE(SysPreferences::setValue("keep", SysValue(3), kDomain));
     EXPECT_FALSE(SysPreferences::setValue("bytes", SysValue(SysData::fromString("ab")), kDomain));
     EXPECT_FALSE(SysPreferences::copyValue("bytes", kDomain));
+    // Bytes that are no UTF-8 text are refused, not written as something else.
+    EXPECT_FALSE(SysPreferences::setValue("text", SysValue(std::string("\xff\xfe")), kDomain));
+    EXPECT_FALSE(SysPreferences::copyValue("text", kDomain));
     EXPECT_EQ(SysPreferences::copyValue("keep", kDomain), SysValue(3));
     ASSERT_TRUE(SysPreferences::setValue("keep", std::nullopt, kDomain));
     EXPECT_FALSE(SysPreferences::copyValue("keep", kDomain));
@@ -57,7 +61,7 @@ TEST_F(SysPreferencesTest, RemovingAKeyAndRefusingWhatJSONCannotHold) {
 TEST_F(SysPreferencesTest, SynchronizeSeesAnotherWriterOnlyAfterwards) {
     ASSERT_TRUE(SysPreferences::setValue("key", SysValue("old"), kDomain));
     // Same size, written by someone else: the replaced file is noticed.
-    ASSERT_TRUE(SysWriteDictionaryFile(SysPreferences::fileForDomain(kDomain), {{"key", SysValue("new")}}));
+    ASSERT_TRUE(SysJSON::writeFile(SysPreferences::fileForDomain(kDomain), SysDictionary{{"key", SysValue("new")}}));
     EXPECT_EQ(SysPreferences::copyValue("key", kDomain), SysValue("old"));
     SysPreferences::synchronize(kDomain);
     EXPECT_EQ(SysPreferences::copyValue("key", kDomain), SysValue("new"));

@@ -61,6 +61,8 @@ TEST(SysURLTest, ParsesWellFormedAddressesOnly) {
     EXPECT_EQ(url->absoluteString(), "https://example.org/a/b?x=1&y=2#top");
     EXPECT_EQ(SysURL::parse("http://h/p?")->query(), "");
     EXPECT_FALSE(SysURL::parse("http://h/p")->query());
+    EXPECT_FALSE(SysURL::parse("http://h/p#frag?x=1")->query());
+    EXPECT_EQ(SysURL::parse("http://h/p?a#frag?x=1")->query(), "a");
     EXPECT_EQ(SysURL::parse("relative/path")->scheme(), "");
     for (const char* bad :
          {"", "http://a b", "http://h/%zz", "http://h/%4", "http://h/\n", "http://h/é", ":x", "http://h/<script>"})

@@ -112,9 +112,12 @@ void LDDataRequest::send() {
         return;
     }
     {
+        // A request on its way keeps its round; queueing it again is refused below.
         std::lock_guard guard(_lock);
-        ++_round;
-        _answered = false;
+        if (!_isExecuting) {
+            ++_round;
+            _answered = false;
+        }
     }
     if (!LDDevice::currentDevice()->isArenetSupported()) {
         LD_LOG(LDLogBitError, "Arenet not supported.");

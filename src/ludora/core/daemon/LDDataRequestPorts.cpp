@@ -71,7 +71,6 @@ void observeBackgroundOnce() {
 }
 
 void watchRequestPort(SysPortName port) {
-    observeBackgroundOnce();
     {
         // arenad hands a process the same request port again after a reset; one watch serves it.
         std::lock_guard guard(watches().lock);
@@ -127,10 +126,11 @@ Ref<SysQueue> LDDataRequest::responseQueue() {
 }
 
 Ref<SysOperationQueue> LDDataRequest::requestQueue() {
-    static auto* queue = new Ref<SysOperationQueue>(make<SysOperationQueue>());
-    // From the first request on, not only once arenad has handed out a port: a
-    // request whose work has not met arenad yet is cancelled on the move too.
-    observeBackgroundOnce();
+    static auto* queue = [] {
+        // From the first request on, also the ones still on their way to arenad.
+        observeBackgroundOnce();
+        return new Ref<SysOperationQueue>(make<SysOperationQueue>());
+    }();
     return *queue;
 }
 

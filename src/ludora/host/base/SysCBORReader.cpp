@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysCBORWriter.h"
 
+#include <algorithm>
 #include <cbor.h>
 #include <limits>
 
@@ -185,7 +186,9 @@ std::optional<SysValue> SysCBORReader::readArray(std::uint64_t count, std::size_
     if (!checkCount(count))
         return std::nullopt;
     SysArray items;
-    items.reserve(count);
+    // A claimed count is only checked against the bytes left, and every level of nesting may claim
+    // them all; reserving it would let a small input ask for a great deal of memory. Grow as items come.
+    items.reserve(std::min<std::uint64_t>(count, 256));
     for (std::uint64_t index = 0; index < count; ++index) {
         auto item = readValue(depth + 1);
         if (!item)

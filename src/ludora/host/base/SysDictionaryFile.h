@@ -7,13 +7,9 @@
 
 namespace ludora {
 
-/// Reads a JSON file that holds one dictionary (preferences, device facts).
-/// Nothing when the file is absent, too large, too deep or no such dictionary.
+/// Reads a JSON file that holds one dictionary (preferences, device facts,
+/// information dictionaries, strings tables). Nothing when the file is absent,
+/// unreadable, over the JSON reader's limits or holds anything but a dictionary.
 std::optional<SysDictionary> SysReadDictionaryFile(const std::filesystem::path& path);
-
-/// Writes `dictionary` as JSON, atomically: a reader sees the old file or the
-/// new one, never a part. False when a value cannot be written as JSON (data,
-/// dates, errors, objects) or the file cannot be written.
-bool SysWriteDictionaryFile(const std::filesystem::path& path, const SysDictionary& dictionary);
 
 } // namespace ludora

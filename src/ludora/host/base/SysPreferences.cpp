@@ -3,6 +3,7 @@
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysDictionaryFile.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/base/SysPropertyList.h"
 
 #include <fcntl.h>
 #include <mutex>
@@ -136,7 +137,7 @@ bool SysPreferences::setValues(const Changes& changes, std::string_view domainNa
         else
             merged.erase(key);
     }
-    if (!SysWriteDictionaryFile(path, merged))
+    if (!SysJSON::writeFile(path, SysValue(merged)))
         return false;
     domain.values = std::move(merged);
     domain.stamp = stampOf(path);

@@ -27,8 +27,8 @@ public:
     /// The key's value, or nothing when the domain has no such key.
     static std::optional<SysValue> copyValue(std::string_view key, std::string_view domain);
     /// Sets (or, with nothing, removes) one key and writes the domain. False when the
-    /// value cannot be stored (data, dates, errors, objects) or the file cannot be written;
-    /// nothing changes then.
+    /// value cannot be stored as JSON (data, dates, errors, objects, texts that are no
+    /// UTF-8, infinite reals) or the file cannot be written; nothing changes then.
     static bool setValue(std::string_view key, std::optional<SysValue> value, std::string_view domain);
     /// Several keys in one write.
     static bool setValues(const Changes& changes, std::string_view domain);

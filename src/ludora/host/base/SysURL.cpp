@@ -52,10 +52,11 @@ std::string SysURL::scheme() const {
 }
 
 std::optional<std::string> SysURL::query() const {
+    // A "?" within the fragment belongs to the fragment, not to a query.
+    auto end = _text.find('#');
     auto start = _text.find('?');
-    if (start == std::string::npos)
+    if (start == std::string::npos || start > end)
         return std::nullopt;
-    auto end = _text.find('#', start);
     return _text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 

@@ -24,6 +24,7 @@ struct SysDeviceFacts {
     static constexpr int kNewestHostVersion = 11;
 
     bool isTablet = false;
+    /// The main screen in pixels.
     int screenWidth = 320;
     int screenHeight = 480;
     /// 1 or 2.
