@@ -72,9 +72,9 @@ void observeBackgroundOnce() {
 
 void watchRequestPort(SysPortName port) {
     {
-        // arenad hands a process the same port again after a reset; its watch still stands.
+        // arenad hands a process the same request port again after a reset; one watch serves it.
         std::lock_guard guard(watches().lock);
-        if (watches().byPort.contains(port))
+        if (watches().byPort.count(port))
             return;
     }
     Ref<SysPortSource> watch =

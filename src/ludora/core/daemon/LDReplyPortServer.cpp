@@ -18,7 +18,7 @@ void LDReplyPortServer::serve(const SysReceivedMessage& message, const SysPortSo
         return;
     std::vector<std::uint8_t> answer;
     LudoraClient_server(message, answer, *this);
-    // The remote port of an incoming message is its reply port; arenad's one-way messages name none.
+    // Received form: the remote port is where an answer goes; arenad's one-way messages name none.
     if (message.header().remotePort != SysPortNull && answer.size() >= sizeof(SysMessageHeader))
         SysPortSend(answer);
 }
@@ -26,7 +26,7 @@ void LDReplyPortServer::serve(const SysReceivedMessage& message, const SysPortSo
 SysKernReturn LDReplyPortServer::receiveDataResult(SysPortName, std::uint64_t context, std::optional<SysData> data) {
     if (context != _context) {
         LD_LOG(LDLogBitDaemon, "dropping an answer for another request");
-        return LDMigBadArguments;
+        return LDMigTypeError;
     }
     _request->deliver(_request->demarshalResponseData(data), _round);
     return SysKernSuccess;
@@ -35,11 +35,12 @@ SysKernReturn LDReplyPortServer::receiveDataResult(SysPortName, std::uint64_t co
 SysKernReturn LDReplyPortServer::receiveCancel(SysPortName, std::uint64_t context) {
     if (context != _context) {
         LD_LOG(LDLogBitDaemon, "dropping a cancel for another request");
-        return LDMigBadArguments;
+        return LDMigTypeError;
     }
-    // A cancel that was on its way while the request was sent again concerns the old send only.
-    if (_request->currentRound() == _round)
-        _request->wasCancelledByServer();
+    // A cancel that was on its way when the request ended and was sent again belongs to the old send.
+    if (_request->currentRound() != _round)
+        return LDMigTypeError;
+    _request->wasCancelledByServer();
     return SysKernSuccess;
 }
 
