@@ -18,8 +18,11 @@ if(LUDORA_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
 
-# g++ 12 reports false "restrict" overlaps inside std::string at -O3.
-set(LUDORA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict)
+set(LUDORA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports false "restrict" overlaps inside std::string at -O3.
+    list(APPEND LUDORA_WARNINGS -Wno-restrict)
+endif()
 if(LUDORA_WERROR)
     list(APPEND LUDORA_WARNINGS -Werror)
 endif()

@@ -149,11 +149,10 @@ void LDDataRequest::addToQueue() {
 }
 
 void LDDataRequest::queueInRound() {
-    auto refuse = [this] {
+    if (isExecuting()) {
         LD_LOG(LDLogBitDefault, "ignoring attempt to add LDDataRequest to operation queue while already executing");
-    };
-    if (isExecuting())
-        return refuse();
+        return;
+    }
     // Taken here, on the main thread, while nothing else changes the objects they are made of.
     std::optional<SysDictionary> header = this->header();
     std::optional<SysDictionary> body = request();
