@@ -149,10 +149,11 @@ void LDDataRequest::addToQueue() {
 }
 
 void LDDataRequest::queueInRound() {
-    if (isExecuting()) {
+    auto refuse = [] {
         LD_LOG(LDLogBitDefault, "ignoring attempt to add LDDataRequest to operation queue while already executing");
-        return;
-    }
+    };
+    if (isExecuting())
+        return refuse();
     // Taken here, on the main thread, while nothing else changes the objects they are made of.
     std::optional<SysDictionary> header = this->header();
     std::optional<SysDictionary> body = request();
