@@ -1,0 +1,571 @@
+#include "ludora/host/draw/DwContext.h"
+
+#include "ludora/host/draw/DwCairo.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ludora {
+
+namespace {
+
+int pixelsFor(double points, double scale) {
+    return int(std::ceil(points * scale - 1e-6));
+}
+
+cairo_operator_t cairoOperator(DwCompositeOperation op) {
+    switch (op) {
+    case DwCompositeOperation::normal:
+        return CAIRO_OPERATOR_OVER;
+    case DwCompositeOperation::sourceIn:
+        return CAIRO_OPERATOR_IN;
+    case DwCompositeOperation::sourceAtop:
+        return CAIRO_OPERATOR_ATOP;
+    case DwCompositeOperation::destinationIn:
+        return CAIRO_OPERATOR_DEST_IN;
+    case DwCompositeOperation::overlay:
+        return CAIRO_OPERATOR_OVERLAY;
+    case DwCompositeOperation::copy:
+        return CAIRO_OPERATOR_SOURCE;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+// Cairo applies these to the whole clip, even where the drawing left nothing.
+bool unbounded(DwCompositeOperation op) {
+    return op == DwCompositeOperation::sourceIn || op == DwCompositeOperation::destinationIn ||
+           op == DwCompositeOperation::copy;
+}
+
+cairo_filter_t cairoFilter(DwInterpolationQuality quality) {
+    switch (quality) {
+    case DwInterpolationQuality::none:
+        return CAIRO_FILTER_NEAREST;
+    case DwInterpolationQuality::low:
+        return CAIRO_FILTER_FAST;
+    case DwInterpolationQuality::medium:
+        return CAIRO_FILTER_GOOD;
+    case DwInterpolationQuality::high:
+        return CAIRO_FILTER_BEST;
+    }
+    return CAIRO_FILTER_GOOD;
+}
+
+void addPath(cairo_t* cr, const DwPath& path) {
+    for (const DwPath::Element& e : path.elements()) {
+        switch (e.kind) {
+        case DwPath::Kind::move:
+            cairo_move_to(cr, e.points[0].x, e.points[0].y);
+            break;
+        case DwPath::Kind::line:
+            cairo_line_to(cr, e.points[0].x, e.points[0].y);
+            break;
+        case DwPath::Kind::curve:
+            cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
+                           e.points[2].y);
+            break;
+        case DwPath::Kind::close:
+            cairo_close_path(cr);
+            break;
+        }
+    }
+}
+
+/// Three box blurs, close to a Gaussian of the given radius, on an A8 surface.
+void blurAlpha(cairo_surface_t* surface, double radius) {
+    int r = int(std::round(radius / 2));
+    if (r < 1)
+        return;
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> line(std::max(w, h));
+    auto pass = [&](unsigned char* start, int count, int step) {
+        for (int i = 0; i < count; ++i)
+            line[i] = start[std::ptrdiff_t(i) * step];
+        int sum = 0, window = 2 * r + 1;
+        for (int i = -r; i <= r; ++i)
+            sum += (i >= 0 && i < count) ? line[i] : 0;
+        for (int i = 0; i < count; ++i) {
+            start[std::ptrdiff_t(i) * step] = static_cast<unsigned char>(sum / window);
+            int out = i - r, in = i + r + 1;
+            sum += (in < count ? line[in] : 0) - (out >= 0 ? line[out] : 0);
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < h; ++y)
+            pass(data + std::ptrdiff_t(y) * stride, w, 1);
+        for (int x = 0; x < w; ++x)
+            pass(data + x, h, stride);
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+std::shared_ptr<cairo_surface_t> surfaceRef(cairo_surface_t* surface) {
+    return {surface, cairo_surface_destroy};
+}
+
+} // namespace
+
+cairo_surface_t* DwCreateSurfaceForImage(const DwImage& image) {
+    int w = image.pixelWidth(), h = image.pixelHeight();
+    cairo_format_t format =
+        image.format() == DwPixelFormat::premultipliedARGB ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    cairo_surface_t* surface = cairo_image_surface_create(format, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return surface;
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = image.pixels().data() + std::size_t(y) * image.bytesPerRow();
+        unsigned char* dst = data + std::ptrdiff_t(y) * stride;
+        if (image.format() != DwPixelFormat::grey) {
+            std::memcpy(dst, src, std::size_t(w) * 4);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t word = 0xFF000000u | (std::uint32_t(src[x]) * 0x010101u);
+            std::memcpy(dst + 4 * x, &word, 4);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+DwContext::Impl::~Impl() {
+    if (cr)
+        cairo_destroy(cr);
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
+void DwContext::Impl::setSource(cairo_t* target, const DwColor& color) const {
+    cairo_set_source_rgba(target, color.red, color.green, color.blue, color.alpha);
+}
+
+void DwContext::Impl::perform(const std::function<void(cairo_t*)>& draw, const std::function<void(cairo_t*)>& shape) {
+    State& s = state();
+    bool shadow = s.shadowColor.alpha > 0;
+    if (!shadow && !s.mask && s.alpha >= 1 && s.operation == DwCompositeOperation::normal) {
+        draw(cr);
+        return;
+    }
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* lc = cairo_create(layer);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_set_matrix(lc, &matrix);
+    draw(lc);
+    cairo_destroy(lc);
+    if (shadow) {
+        cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        cairo_t* ac = cairo_create(alpha);
+        cairo_set_source_surface(ac, layer, 0, 0);
+        cairo_paint(ac);
+        cairo_destroy(ac);
+        blurAlpha(alpha, s.shadowBlur * scale);
+        cairo_surface_t* combined = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cc = cairo_create(combined);
+        setSource(cc, s.shadowColor);
+        cairo_mask_surface(cc, alpha, s.shadowOffset.width * scale, s.shadowOffset.height * scale);
+        cairo_set_source_surface(cc, layer, 0, 0);
+        cairo_paint(cc);
+        cairo_destroy(cc);
+        cairo_surface_destroy(alpha);
+        cairo_surface_destroy(layer);
+        layer = combined;
+    }
+    cairo_save(cr);
+    if (unbounded(s.operation) && shape) {
+        cairo_new_path(cr);
+        shape(cr);
+        cairo_clip(cr);
+    }
+    cairo_identity_matrix(cr);
+    if (s.mask) {
+        cairo_push_group(cr);
+        cairo_set_source_surface(cr, layer, 0, 0);
+        cairo_mask_surface(cr, s.mask.get(), 0, 0);
+        cairo_pop_group_to_source(cr);
+    } else {
+        cairo_set_source_surface(cr, layer, 0, 0);
+    }
+    cairo_set_operator(cr, cairoOperator(s.operation));
+    cairo_paint_with_alpha(cr, s.alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(layer);
+}
+
+Ref<DwContext> DwContext::createBitmap(DwSize size, double scale, DwPixelFormat format) {
+    if (!(scale > 0))
+        return nullptr;
+    double pw = std::ceil(size.width * scale - 1e-6), ph = std::ceil(size.height * scale - 1e-6);
+    if (!(pw >= 1 && ph >= 1 && pw <= DwImageMaxSide && ph <= DwImageMaxSide && pw * ph <= double(DwImageMaxPixels)))
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->size = size;
+    impl->scale = scale;
+    impl->width = pixelsFor(size.width, scale);
+    impl->height = pixelsFor(size.height, scale);
+    impl->format = format;
+    // A grey bitmap is kept as opaque RGB and turned grey when it is read.
+    impl->surface = cairo_image_surface_create(format == DwPixelFormat::premultipliedARGB ? CAIRO_FORMAT_ARGB32
+                                                                                          : CAIRO_FORMAT_RGB24,
+                                               impl->width, impl->height);
+    if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    impl->cr = cairo_create(impl->surface);
+    cairo_scale(impl->cr, scale, scale);
+    return make<DwContext>(std::move(impl));
+}
+
+DwContext::DwContext(std::unique_ptr<Impl> impl)
+    : _impl(std::move(impl)) {}
+
+DwContext::~DwContext() = default;
+
+DwSize DwContext::size() const {
+    return _impl->size;
+}
+double DwContext::scale() const {
+    return _impl->scale;
+}
+int DwContext::pixelWidth() const {
+    return _impl->width;
+}
+int DwContext::pixelHeight() const {
+    return _impl->height;
+}
+DwPixelFormat DwContext::format() const {
+    return _impl->format;
+}
+
+void DwContext::saveState() {
+    cairo_save(_impl->cr);
+    _impl->states.push_back(_impl->state());
+}
+
+void DwContext::restoreState() {
+    if (_impl->states.size() < 2)
+        return; // an unbalanced restore is ignored, as the bottom state stays
+    cairo_restore(_impl->cr);
+    _impl->states.pop_back();
+}
+
+void DwContext::translate(double x, double y) {
+    cairo_translate(_impl->cr, x, y);
+}
+void DwContext::scaleBy(double sx, double sy) {
+    if (sx != 0 && sy != 0)
+        cairo_scale(_impl->cr, sx, sy);
+}
+void DwContext::rotate(double angle) {
+    cairo_rotate(_impl->cr, angle);
+}
+
+void DwContext::concatTransform(const DwTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS)
+        return; // a degenerate transform would break the context for good
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(_impl->cr, &m);
+}
+
+DwTransform DwContext::transform() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(_impl->cr, &m);
+    double s = _impl->scale;
+    return {m.xx / s, m.yx / s, m.xy / s, m.yy / s, m.x0 / s, m.y0 / s};
+}
+
+void DwContext::setFillColor(const DwColor& color) {
+    _impl->state().fill = color;
+}
+void DwContext::setStrokeColor(const DwColor& color) {
+    _impl->state().stroke = color;
+}
+void DwContext::setColor(const DwColor& color) {
+    setFillColor(color), setStrokeColor(color);
+}
+DwColor DwContext::fillColor() const {
+    return _impl->state().fill;
+}
+DwColor DwContext::strokeColor() const {
+    return _impl->state().stroke;
+}
+void DwContext::setLineWidth(double width) {
+    _impl->state().lineWidth = std::max(0.0, width);
+}
+void DwContext::setGlobalAlpha(double alpha) {
+    _impl->state().alpha = std::clamp(alpha, 0.0, 1.0);
+}
+double DwContext::globalAlpha() const {
+    return _impl->state().alpha;
+}
+void DwContext::setCompositeOperation(DwCompositeOperation operation) {
+    _impl->state().operation = operation;
+}
+DwCompositeOperation DwContext::compositeOperation() const {
+    return _impl->state().operation;
+}
+void DwContext::setInterpolationQuality(DwInterpolationQuality quality) {
+    _impl->state().quality = quality;
+}
+DwInterpolationQuality DwContext::interpolationQuality() const {
+    return _impl->state().quality;
+}
+
+void DwContext::setShadow(DwSize offset, double blur, const DwColor& color) {
+    Impl::State& s = _impl->state();
+    s.shadowOffset = offset;
+    s.shadowBlur = std::max(0.0, blur);
+    s.shadowColor = color;
+}
+
+void DwContext::clearShadow() {
+    setShadow({}, 0, DwColor::clear());
+}
+
+void DwContext::fillRect(const DwRect& rect) {
+    DwPath path;
+    path.addRect(rect);
+    fillPath(path);
+}
+
+void DwContext::strokeRect(const DwRect& rect) {
+    DwPath path;
+    path.addRect(rect);
+    strokePath(path);
+}
+
+void DwContext::clearRect(const DwRect& rect) {
+    cairo_t* cr = _impl->cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    if (_impl->format == DwPixelFormat::premultipliedARGB) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    } else {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void DwContext::fillPath(const DwPath& path, bool evenOdd) {
+    DwColor color = _impl->state().fill;
+    auto shape = [&](cairo_t* cr) {
+        addPath(cr, path);
+        cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    };
+    _impl->perform(
+        [&](cairo_t* cr) {
+            cairo_new_path(cr);
+            shape(cr);
+            _impl->setSource(cr, color);
+            cairo_fill(cr);
+        },
+        shape);
+}
+
+void DwContext::strokePath(const DwPath& path) {
+    DwColor color = _impl->state().stroke;
+    double width = _impl->state().lineWidth;
+    _impl->perform(
+        [&](cairo_t* cr) {
+            cairo_new_path(cr);
+            addPath(cr, path);
+            cairo_set_line_width(cr, width);
+            _impl->setSource(cr, color);
+            cairo_stroke(cr);
+        },
+        [&](cairo_t* cr) {
+            addPath(cr, path);
+            cairo_set_line_width(cr, width);
+            double x0, y0, x1, y1;
+            cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        });
+}
+
+void DwContext::clipToRect(const DwRect& rect) {
+    cairo_new_path(_impl->cr);
+    cairo_rectangle(_impl->cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(_impl->cr);
+}
+
+void DwContext::clipToPath(const DwPath& path, bool evenOdd) {
+    cairo_t* cr = _impl->cr;
+    cairo_new_path(cr);
+    addPath(cr, path);
+    cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, rule);
+}
+
+void DwContext::clipToMask(const DwRect& rect, const Ref<DwImage>& mask) {
+    if (!mask)
+        return;
+    cairo_surface_t* maskSurface = cairo_image_surface_create(CAIRO_FORMAT_A8, _impl->width, _impl->height);
+    cairo_t* mc = cairo_create(maskSurface);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(_impl->cr, &matrix);
+    cairo_set_matrix(mc, &matrix);
+    cairo_translate(mc, rect.origin.x, rect.origin.y);
+    cairo_scale(mc, rect.size.width / mask.get()->pixelWidth(), rect.size.height / mask.get()->pixelHeight());
+    cairo_surface_t* source;
+    if (mask->hasAlpha()) {
+        source = DwCreateSurfaceForImage(*mask);
+    } else { // its grey (luminance) becomes the coverage
+        source = cairo_image_surface_create(CAIRO_FORMAT_A8, mask->pixelWidth(), mask->pixelHeight());
+        unsigned char* data = cairo_image_surface_get_data(source);
+        int stride = cairo_image_surface_get_stride(source);
+        for (int y = 0; y < mask->pixelHeight(); ++y)
+            for (int x = 0; x < mask->pixelWidth(); ++x) {
+                DwColor c = mask->pixelAt(x, y);
+                data[std::ptrdiff_t(y) * stride + x] =
+                    static_cast<unsigned char>(std::lround(255 * (0.299 * c.red + 0.587 * c.green + 0.114 * c.blue)));
+            }
+        cairo_surface_mark_dirty(source);
+    }
+    cairo_set_source_surface(mc, source, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(mc), CAIRO_EXTEND_PAD);
+    cairo_rectangle(mc, 0, 0, mask->pixelWidth(), mask->pixelHeight());
+    cairo_fill(mc);
+    if (auto old = _impl->state().mask) {
+        cairo_identity_matrix(mc);
+        cairo_set_operator(mc, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source_surface(mc, old.get(), 0, 0);
+        cairo_paint(mc);
+    }
+    cairo_destroy(mc);
+    cairo_surface_destroy(source);
+    _impl->state().mask = surfaceRef(maskSurface);
+}
+
+namespace {
+
+cairo_pattern_t* withStops(cairo_pattern_t* pattern, const DwGradient& gradient) {
+    for (const DwGradient::Stop& stop : gradient.stops)
+        cairo_pattern_add_color_stop_rgba(pattern, stop.location, stop.color.red, stop.color.green, stop.color.blue,
+                                          stop.color.alpha);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    return pattern;
+}
+
+} // namespace
+
+void DwContext::drawLinearGradient(const DwGradient& gradient, DwPoint start, DwPoint end) {
+    _impl->perform(
+        [&](cairo_t* cr) {
+            cairo_pattern_t* pattern = withStops(cairo_pattern_create_linear(start.x, start.y, end.x, end.y), gradient);
+            cairo_set_source(cr, pattern);
+            cairo_paint(cr);
+            cairo_pattern_destroy(pattern);
+        },
+        nullptr);
+}
+
+void DwContext::drawRadialGradient(const DwGradient& gradient, DwPoint startCentre, double startRadius,
+                                   DwPoint endCentre, double endRadius) {
+    _impl->perform(
+        [&](cairo_t* cr) {
+            cairo_pattern_t* pattern = withStops(cairo_pattern_create_radial(startCentre.x, startCentre.y, startRadius,
+                                                                             endCentre.x, endCentre.y, endRadius),
+                                                 gradient);
+            cairo_set_source(cr, pattern);
+            cairo_paint(cr);
+            cairo_pattern_destroy(pattern);
+        },
+        nullptr);
+}
+
+void DwContext::drawImage(const Ref<DwImage>& image, const DwRect& rect) {
+    if (!image || rect.isEmpty())
+        return;
+    cairo_filter_t filter = cairoFilter(_impl->state().quality);
+    auto shape = [&](cairo_t* cr) {
+        cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    };
+    _impl->perform(
+        [&](cairo_t* cr) {
+            cairo_surface_t* source = DwCreateSurfaceForImage(*image);
+            cairo_save(cr);
+            cairo_translate(cr, rect.origin.x, rect.origin.y);
+            cairo_scale(cr, rect.size.width / image->pixelWidth(), rect.size.height / image->pixelHeight());
+            cairo_set_source_surface(cr, source, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), filter);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, 0, 0, image->pixelWidth(), image->pixelHeight());
+            cairo_fill(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(source);
+        },
+        shape);
+}
+
+void DwContext::drawTiledImage(const Ref<DwImage>& image, DwPoint anchor) {
+    saveState();
+    drawTiledImage(image, anchor, DwRect{});
+    restoreState();
+}
+
+void DwContext::drawTiledImage(const Ref<DwImage>& image, DwPoint anchor, const DwRect& rect) {
+    if (!image)
+        return;
+    bool whole = rect.isEmpty() && rect.origin == DwPoint{};
+    cairo_filter_t filter = cairoFilter(_impl->state().quality);
+    auto shape = [&](cairo_t* cr) {
+        if (!whole)
+            cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    };
+    _impl->perform(
+        [&](cairo_t* cr) {
+            cairo_surface_t* source = DwCreateSurfaceForImage(*image);
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            cairo_pattern_set_filter(pattern, filter);
+            cairo_matrix_t m;
+            cairo_matrix_init_scale(&m, image->scale(), image->scale());
+            cairo_matrix_translate(&m, -anchor.x, -anchor.y);
+            cairo_pattern_set_matrix(pattern, &m);
+            cairo_set_source(cr, pattern);
+            cairo_new_path(cr);
+            if (whole) {
+                cairo_paint(cr);
+            } else {
+                shape(cr);
+                cairo_fill(cr);
+            }
+            cairo_pattern_destroy(pattern);
+            cairo_surface_destroy(source);
+        },
+        whole ? std::function<void(cairo_t*)>() : shape);
+}
+
+Ref<DwImage> DwContext::makeImage() const {
+    cairo_surface_flush(_impl->surface);
+    int w = _impl->width, h = _impl->height;
+    int stride = cairo_image_surface_get_stride(_impl->surface);
+    const unsigned char* data = cairo_image_surface_get_data(_impl->surface);
+    if (_impl->format == DwPixelFormat::grey) {
+        std::vector<std::uint8_t> grey(std::size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, data + std::ptrdiff_t(y) * stride + 4 * x, 4);
+                double luma = 0.299 * ((word >> 16) & 0xFF) + 0.587 * ((word >> 8) & 0xFF) + 0.114 * (word & 0xFF);
+                grey[std::size_t(y) * w + x] = static_cast<std::uint8_t>(std::lround(luma));
+            }
+        return make<DwImage>(w, h, DwPixelFormat::grey, std::move(grey), std::size_t(w), _impl->scale);
+    }
+    std::vector<std::uint8_t> pixels(data, data + std::size_t(stride) * h);
+    return make<DwImage>(w, h, _impl->format, std::move(pixels), std::size_t(stride), _impl->scale);
+}
+
+} // namespace ludora
