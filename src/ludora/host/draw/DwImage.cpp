@@ -28,7 +28,7 @@ Ref<DwImage> DwImage::createWithData(std::string_view bytes, double scale, Ref<S
     static constexpr unsigned char png[] = {0x89, 'P', 'N', 'G'};
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), png, 4) == 0)
         return createWithPNGData(bytes, scale, error);
-    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xD8)
         return createWithJPEGData(bytes, scale, error);
     if (error)
