@@ -347,6 +347,11 @@ void TyLayout::layOut() {
         impl.truncated = true;
         return;
     }
+    // A line's range runs to the start of the next, its line break included.
+    for (std::size_t i = 0; i + 1 < impl.lines.size(); ++i)
+        impl.lines[i].range.length = impl.lines[i + 1].range.location - impl.lines[i].range.location;
+    if (!impl.lines.empty() && impl.lines.size() == std::size_t(pango_layout_get_line_count(layout)))
+        impl.lines.back().range.length = characterOffset(text, text.size()) - impl.lines.back().range.location;
     impl.size = {widest, bottom};
     impl.displayed = text.substr(
         0, impl.pangoLines.empty() ? 0
