@@ -121,6 +121,11 @@ TEST(DwContext, ClipsHold) {
              c.clipToRect({10, 10, 20, 20});
          },
          {{{15, 15}, true}, {{35, 15}, false}}},
+        {"rectangle of no limit",
+         [](DwContext& c) {
+             c.clipToRect({0, 0, DwUnlimitedWidth, DwUnlimitedHeight});
+         },
+         {{{50, 50}, true}, {{99, 99}, true}}},
         {"even-odd path", [&](DwContext& c) { c.clipToPath(ring, true); }, {{{20, 20}, true}, {{50, 50}, false}}},
         {"winding path", [&](DwContext& c) { c.clipToPath(ring, false); }, {{{20, 20}, true}, {{50, 50}, true}}},
         {"grey mask, left white",

@@ -214,3 +214,18 @@ TEST(TyLayout, NoFontAndBadBytesDoNotFail) {
     auto context = canvas(100, 30);
     text->drawInContext(*context, {0, 0});
 }
+
+TEST(TyLayout, ClipModeCutsAtTheWidthOnOneLine) {
+    auto text = layout("WWWWWWWWWWWW and more", 40, TyLineBreakMode::clip);
+    EXPECT_EQ(text->lines().size(), 1u);
+    auto context = canvas(200, 40);
+    text->drawInContext(*context, {10, 0});
+    auto image = context->makeImage();
+    int beyond = 0, within = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (image->pixelAt(x, y).alpha > 0.1)
+                (x >= 50 ? beyond : within)++;
+    EXPECT_GT(within, 30);
+    EXPECT_EQ(beyond, 0);
+}

@@ -51,18 +51,30 @@ cairo_filter_t cairoFilter(DwInterpolationQuality quality) {
     return CAIRO_FILTER_GOOD;
 }
 
+// Cairo keeps coordinates in 24.8 fixed point; "no limit" sizes must not wrap around.
+double bounded(double v) {
+    return std::isfinite(v) ? std::clamp(v, -1e5, 1e5) : 0;
+}
+
+void addRectangle(cairo_t* cr, const DwRect& r) {
+    DwRect s = r.standardized();
+    double x0 = bounded(s.minX()), y0 = bounded(s.minY());
+    cairo_rectangle(cr, x0, y0, bounded(s.maxX()) - x0, bounded(s.maxY()) - y0);
+}
+
 void addPath(cairo_t* cr, const DwPath& path) {
     for (const DwPath::Element& e : path.elements()) {
+        const DwPoint* p = e.points;
         switch (e.kind) {
         case DwPath::Kind::move:
-            cairo_move_to(cr, e.points[0].x, e.points[0].y);
+            cairo_move_to(cr, bounded(p[0].x), bounded(p[0].y));
             break;
         case DwPath::Kind::line:
-            cairo_line_to(cr, e.points[0].x, e.points[0].y);
+            cairo_line_to(cr, bounded(p[0].x), bounded(p[0].y));
             break;
         case DwPath::Kind::curve:
-            cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x,
-                           e.points[2].y);
+            cairo_curve_to(cr, bounded(p[0].x), bounded(p[0].y), bounded(p[1].x), bounded(p[1].y), bounded(p[2].x),
+                           bounded(p[2].y));
             break;
         case DwPath::Kind::close:
             cairo_close_path(cr);
@@ -343,7 +355,7 @@ void DwContext::strokeRect(const DwRect& rect) {
 void DwContext::clearRect(const DwRect& rect) {
     cairo_t* cr = _impl->cr;
     cairo_save(cr);
-    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    addRectangle(cr, rect);
     if (_impl->format == DwPixelFormat::premultipliedARGB) {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     } else {
@@ -393,7 +405,7 @@ void DwContext::strokePath(const DwPath& path) {
 
 void DwContext::clipToRect(const DwRect& rect) {
     cairo_new_path(_impl->cr);
-    cairo_rectangle(_impl->cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    addRectangle(_impl->cr, rect);
     cairo_clip(_impl->cr);
 }
 
@@ -489,7 +501,7 @@ void DwContext::drawImage(const Ref<DwImage>& image, const DwRect& rect) {
         return;
     cairo_filter_t filter = cairoFilter(_impl->state().quality);
     auto shape = [&](cairo_t* cr) {
-        cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        addRectangle(cr, rect);
     };
     _impl->perform(
         [&](cairo_t* cr) {
@@ -522,7 +534,7 @@ void DwContext::drawTiledImage(const Ref<DwImage>& image, DwPoint anchor, const 
     cairo_filter_t filter = cairoFilter(_impl->state().quality);
     auto shape = [&](cairo_t* cr) {
         if (!whole)
-            cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+            addRectangle(cr, rect);
     };
     _impl->perform(
         [&](cairo_t* cr) {

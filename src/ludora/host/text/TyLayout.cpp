@@ -376,7 +376,7 @@ void TyLayout::drawInContext(DwContext& context, DwPoint origin) {
         [&](cairo_t* cr) {
             cairo_save(cr);
             if (impl.clipWidth >= 0) {
-                cairo_rectangle(cr, origin.x, origin.y, impl.clipWidth, DwUnlimitedHeight);
+                cairo_rectangle(cr, origin.x, origin.y - 1000, impl.clipWidth, impl.size.height + 2000);
                 cairo_clip(cr);
             }
             dw.setSource(cr, color);
