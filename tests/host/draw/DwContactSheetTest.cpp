@@ -193,20 +193,15 @@ TEST(DwContactSheet, DrawsEverythingUpright) {
         text->setWidth(box.size.width - 12);
         text->setLineBreakMode(sample.mode);
         text->setTruncationSymbol(sample.symbol);
-        if (&sample == &samples.back()) {
-            // Textured text over a one-point shadow: the text as a mask for the cloth.
-            auto layer = DwContext::createBitmap({box.size.width, text->size().height + 2}, 2);
-            text->drawInContext(*layer, {0, 0});
-            layer->setCompositeOperation(DwCompositeOperation::sourceIn);
-            layer->drawTiledImage(texture(), {0, 0}, {0, 0, box.size.width, text->size().height + 2});
-            sheet->saveState();
+        sheet->saveState();
+        if (&sample == &samples.back()) { // textured text over a one-point shadow
+            sheet->setFillColor(DwColor::patternWithImage(texture()));
             sheet->setShadow({0, 1}, 0, DwColor::black().withAlpha(0.5));
-            sheet->drawImage(layer->makeImage(), {box.origin.x + 6, y, box.size.width, text->size().height + 2});
-            sheet->restoreState();
         } else {
             sheet->setFillColor(DwColor::rgba8(23, 67, 43));
-            text->drawInContext(*sheet, {box.origin.x + 6, y});
         }
+        text->drawInContext(*sheet, {box.origin.x + 6, y});
+        sheet->restoreState();
         y += text->size().height + 8;
     }
 

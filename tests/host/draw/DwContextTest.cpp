@@ -215,3 +215,16 @@ TEST(DwContext, ShadowFallsByItsOffsetAndNotMovedByTransforms) {
     EXPECT_PIXEL(image, 2 * 15, 2 * 18, DwColor::black()) << "down and right";
     EXPECT_PIXEL(image, 2 * 1, 2 * 1, none);
 }
+
+TEST(DwContext, PatternColoursStayAnchoredToTheBitmap) {
+    auto context = canvas(8, 8);
+    context->translate(1, 1);
+    context->scaleBy(-1, 1); // neither moved nor mirrored by the transform
+    context->setFillColor(DwColor::patternWithImage(orientedImage()));
+    context->fillRect({-7, 0, 7, 7});
+    auto image = context->makeImage();
+    EXPECT_PIXEL(image, 4, 4, red) << "a tile starts at every fourth pixel of the bitmap";
+    EXPECT_PIXEL(image, 4, 5, green);
+    EXPECT_PIXEL(image, 5, 5, blue);
+    EXPECT_PIXEL(image, 0, 0, none) << "outside the filled rectangle";
+}

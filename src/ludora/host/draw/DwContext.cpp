@@ -153,7 +153,24 @@ DwContext::Impl::~Impl() {
 }
 
 void DwContext::Impl::setSource(cairo_t* target, const DwColor& color) const {
-    cairo_set_source_rgba(target, color.red, color.green, color.blue, color.alpha);
+    if (!color.pattern) {
+        cairo_set_source_rgba(target, color.red, color.green, color.blue, color.alpha);
+        return;
+    }
+    // The pattern is fixed to the bitmap, not to the user space in force: from user space
+    // through the transform to pixels, then to pixels of the image at its own scale.
+    const DwImage& image = *color.pattern;
+    cairo_surface_t* surface = DwCreateSurfaceForImage(image);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t toPixels, toImage, matrix;
+    cairo_get_matrix(target, &toPixels);
+    cairo_matrix_init_scale(&toImage, image.scale() / scale, image.scale() / scale);
+    cairo_matrix_multiply(&matrix, &toPixels, &toImage);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_set_source(target, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
 }
 
 void DwContext::Impl::perform(const std::function<void(cairo_t*)>& draw, const std::function<void(cairo_t*)>& shape) {
