@@ -19,7 +19,8 @@ if(LUDORA_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
 
-set(LUDORA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# g++ 12 reports false "restrict" overlaps inside std::string at -O3.
+set(LUDORA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict)
 if(LUDORA_WERROR)
     list(APPEND LUDORA_WARNINGS -Werror)
 endif()

@@ -7,6 +7,8 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/host/base/SysLog.h"
 
+#include <cstdlib>
+
 namespace ludora::arenad {
 
 namespace {
@@ -26,7 +28,9 @@ const ArenadDispatch& ArenadDispatch::shared() {
 
 ArenadDispatch::ArenadDispatch() {
     _handlers.emplace("LDGetStoreBagValuesRequest", storeBagValues);
-    _handlers.emplace("LDDelayedEchoRequest", delayedEcho);
+    // The echo serves no game; a daemon answers it only when started for diagnosis.
+    if (const char* diagnostics = std::getenv("LUDORA_ARENAD_DIAGNOSTICS"); diagnostics && *diagnostics == '1')
+        _handlers.emplace("LDDelayedEchoRequest", delayedEcho);
 }
 
 SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBytes, const ArenadClient& client) const {

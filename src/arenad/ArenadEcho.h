@@ -1,8 +1,9 @@
 #pragma once
 
 // A diagnostic request: arenad answers it after a while with its own body, or
-// with the error it names. Programs and tests use it to see a request that
-// takes time, or fails, without the service.
+// with the error it names. Tests use it to see a request that takes time, or
+// fails, without the service. Only a daemon started with
+// LUDORA_ARENAD_DIAGNOSTICS=1 in its environment serves it.
 
 #include "ArenadDispatch.h"
 

@@ -14,6 +14,8 @@ namespace {
 
 fs::path findLibraryResources() {
     std::error_code error;
+    if (const char* named = std::getenv("LUDORA_RESOURCES"); named && *named)
+        return named;
     fs::path installed = SysFormat("%@/share/ludora", SysApplication::systemRootDirectory().string());
     if (fs::is_directory(installed, error))
         return installed;
@@ -21,8 +23,7 @@ fs::path findLibraryResources() {
     if (fs::path built = LUDORA_BUILD_RESOURCE_DIR; fs::is_directory(built, error))
         return built;
 #endif
-    const char* named = std::getenv("LUDORA_RESOURCES");
-    return named && *named ? fs::path(named) : installed;
+    return installed;
 }
 
 /// Canonical language identifier to the name of one of the bundle's localisations.

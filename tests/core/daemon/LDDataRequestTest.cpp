@@ -26,6 +26,27 @@ Ref<LDResponse> answerWith(SysValue result) {
     return response;
 }
 
+/// The data requests that a script keeps unanswered. Shared with the script, which
+/// may still run on the daemon's thread after the test that made it has ended.
+class HeldRequests {
+public:
+    static std::shared_ptr<HeldRequests> make() { return std::make_shared<HeldRequests>(); }
+    static LDScriptedDaemon::Script script(const std::shared_ptr<HeldRequests>& held) {
+        return [held](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
+            std::lock_guard guard(held->_lock);
+            held->_items.push_back(r);
+        };
+    }
+    LDScriptedDaemon::Request at(std::size_t index) {
+        std::lock_guard guard(_lock);
+        return _items.at(index);
+    }
+
+private:
+    std::mutex _lock;
+    std::vector<LDScriptedDaemon::Request> _items;
+};
+
 /// One scripted daemon for the whole suite: the process keeps one connection,
 /// so the tests share it and each sets its own script.
 class LDDataRequestTest : public testing::Test {
@@ -214,12 +235,8 @@ TEST_F(LDDataRequestTest, TheFirstAnswerWins) {
 }
 
 TEST_F(LDDataRequestTest, CancellingAnExecutingRequestDropsTheLateAnswer) {
-    std::vector<LDScriptedDaemon::Request> held;
-    std::mutex heldLock;
-    daemon->setScript([&](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
-        std::lock_guard guard(heldLock);
-        held.push_back(r);
-    });
+    auto held = HeldRequests::make();
+    daemon->setScript(HeldRequests::script(held));
     auto request = make<LDTestRequest>();
     LDHandlerRecord record;
     request->setCompletionBlock(record.handler());
@@ -227,7 +244,7 @@ TEST_F(LDDataRequestTest, CancellingAnExecutingRequestDropsTheLateAnswer) {
     ASSERT_TRUE(daemon->waitForRequests(1));
     request->cancel();
     ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
-    daemon->answer(held.at(0), answerWith("late"));
+    daemon->answer(held->at(0), answerWith("late"));
     LDRunMainFor(std::chrono::milliseconds(100));
     ASSERT_EQ(record.answers.size(), 1u);
     EXPECT_EQ(record.errorCode(), 2);
@@ -264,12 +281,8 @@ TEST_F(LDDataRequestTest, UnreadableOrEmptyAnswersAreErrors) {
 }
 
 TEST_F(LDDataRequestTest, QueueingAnExecutingRequestLogsAndDoesNotSendTwice) {
-    std::vector<LDScriptedDaemon::Request> held;
-    std::mutex heldLock;
-    daemon->setScript([&](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
-        std::lock_guard guard(heldLock);
-        held.push_back(r);
-    });
+    auto held = HeldRequests::make();
+    daemon->setScript(HeldRequests::script(held));
     std::vector<std::string> lines;
     std::mutex linesLock;
     LDLogSetBitsForTesting(0x7F);
@@ -286,7 +299,7 @@ TEST_F(LDDataRequestTest, QueueingAnExecutingRequestLogsAndDoesNotSendTwice) {
     request->addToQueue();
     request->send();
     LDRunMainFor(std::chrono::milliseconds(50));
-    daemon->answer(held.at(0), answerWith("done"));
+    daemon->answer(held->at(0), answerWith("done"));
     ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
     SysLog::setSink(nullptr);
     LDLogSetBitsForTesting(0);
@@ -332,24 +345,9 @@ TEST_F(LDDataRequestTest, OrderedRequestsLeaveInSendOrder) {
         request->cancel();
 }
 
-namespace {
-
-struct HeldRequests {
-    std::mutex lock;
-    std::vector<LDScriptedDaemon::Request> items;
-    LDScriptedDaemon::Script script() {
-        return [this](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
-            std::lock_guard guard(lock);
-            items.push_back(r);
-        };
-    }
-};
-
-} // namespace
-
 TEST_F(LDDataRequestTest, WhenTheDaemonDiesEveryOpenRequestGetsErrorOne) {
-    HeldRequests held;
-    daemon->setScript(held.script());
+    auto held = HeldRequests::make();
+    daemon->setScript(HeldRequests::script(held));
     std::vector<Ref<LDTestRequest>> requests;
     std::vector<LDHandlerRecord> records(3);
     for (int i = 0; i < 3; ++i) {
@@ -380,10 +378,10 @@ TEST_F(LDDataRequestTest, WhenTheDaemonDiesEveryOpenRequestGetsErrorOne) {
 }
 
 TEST_F(LDDataRequestTest, EnteringTheBackgroundCancelsAllButTheBackgroundCapable) {
-    HeldRequests held;
-    daemon->setScript([&held](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+    auto held = HeldRequests::make();
+    daemon->setScript([held](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
         d.showNetworkIndicator(r, 7);
-        held.script()(d, r);
+        HeldRequests::script(held)(d, r);
     });
     auto ordinary = make<LDTestRequest>();
     auto lasting = make<LDTestRequest>();
@@ -417,8 +415,8 @@ TEST_F(LDDataRequestTest, EnteringTheBackgroundCancelsAllButTheBackgroundCapable
 }
 
 TEST_F(LDDataRequestTest, BackgroundCapableRequestsCompleteInTheBackground) {
-    HeldRequests held;
-    daemon->setScript(held.script());
+    auto held = HeldRequests::make();
+    daemon->setScript(HeldRequests::script(held));
     auto lasting = make<LDTestRequest>();
     lasting->inBackground = true;
     LDHandlerRecord record;
@@ -427,7 +425,7 @@ TEST_F(LDDataRequestTest, BackgroundCapableRequestsCompleteInTheBackground) {
     ASSERT_TRUE(daemon->waitForRequests(1));
     SysNotificationCenter::defaultCenter().post(SysApplicationDidEnterBackgroundNotification);
     LDRunMainFor(std::chrono::milliseconds(30));
-    daemon->answer(held.items.at(0), answerWith("signed in"));
+    daemon->answer(held->at(0), answerWith("signed in"));
     ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
     EXPECT_TRUE(record.answers[0]->result == SysValue("signed in"));
 }

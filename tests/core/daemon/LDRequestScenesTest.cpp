@@ -85,6 +85,7 @@ void runScene(const std::function<void()>& scene) {
             if (!::mkdtemp(home.data()))
                 std::exit(2);
             ::setenv("LUDORA_HOME", home.c_str(), 1);
+            ::setenv("LUDORA_ARENAD_DIAGNOSTICS", "1", 1);
             if (auto bundle = SysApplication::mainBundle())
                 bundle->setInfoDictionaryValue("LDNetworkActivityManagerEnabled", true);
             scene();

@@ -18,11 +18,8 @@ bool isProgram(const std::filesystem::path& path) {
 std::optional<std::filesystem::path> LDDaemonProgramPath() {
     if (const char* named = std::getenv("LUDORA_ARENAD"); named && *named)
         return isProgram(named) ? std::optional<std::filesystem::path>(named) : std::nullopt;
-#ifdef LUDORA_BUILD_BINARY_DIR
-    if (std::filesystem::path built = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "bin" / "arenad";
-        isProgram(built))
-        return built;
-#endif
+    // An installed prefix first, so that a moved installation never reaches back
+    // into the tree it was built in.
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
@@ -30,6 +27,11 @@ std::optional<std::filesystem::path> LDDaemonProgramPath() {
         if (isProgram(installed))
             return installed.lexically_normal();
     }
+#ifdef LUDORA_BUILD_BINARY_DIR
+    if (std::filesystem::path built = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "bin" / "arenad";
+        isProgram(built))
+        return built;
+#endif
     return std::nullopt;
 }
 

@@ -79,33 +79,33 @@ const void* SysFormatArg::asPointer() const {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     std::string flags;
     int width = -1;
     int precision = -1;
     char conversion = 0;
 };
 
-std::string padded(std::string text, const Spec& spec) {
-    if (spec.precision >= 0 && static_cast<int>(text.size()) > spec.precision)
-        text.resize(static_cast<std::size_t>(spec.precision));
-    if (spec.width > static_cast<int>(text.size())) {
-        std::string pad(static_cast<std::size_t>(spec.width) - text.size(), ' ');
-        text = spec.flags.find('-') != std::string::npos ? text + pad : pad + text;
+std::string padded(std::string text, const Conversion& conversion) {
+    if (conversion.precision >= 0 && static_cast<int>(text.size()) > conversion.precision)
+        text.resize(static_cast<std::size_t>(conversion.precision));
+    if (conversion.width > static_cast<int>(text.size())) {
+        std::string pad(static_cast<std::size_t>(conversion.width) - text.size(), ' ');
+        text = conversion.flags.find('-') != std::string::npos ? text + pad : pad + text;
     }
     return text;
 }
 
-std::string printfNumber(const Spec& spec, const char* length, const SysFormatArg& arg) {
-    std::string format = "%" + spec.flags;
-    if (spec.width >= 0)
-        format += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        format += "." + std::to_string(spec.precision);
+std::string printfNumber(const Conversion& conversion, const char* length, const SysFormatArg& arg) {
+    std::string format = "%" + conversion.flags;
+    if (conversion.width >= 0)
+        format += std::to_string(conversion.width);
+    if (conversion.precision >= 0)
+        format += "." + std::to_string(conversion.precision);
     format += length;
-    format += spec.conversion;
+    format += conversion.conversion;
     char buffer[512];
-    switch (spec.conversion) {
+    switch (conversion.conversion) {
     case 'd':
     case 'i':
         std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<long long>(arg.asInt64()));
@@ -142,7 +142,7 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
             out += '%';
             continue;
         }
-        Spec spec;
+        Conversion conversion;
         std::size_t index = next;
         bool positional = false;
         // An explicit position: "%2$@".
@@ -157,17 +157,17 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
             ++next;
         }
         while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
-            spec.flags += format[i++];
+            conversion.flags += format[i++];
         if (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
-            spec.width = 0;
+            conversion.width = 0;
             while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                spec.width = std::min(spec.width * 10 + (format[i++] - '0'), 400);
+                conversion.width = std::min(conversion.width * 10 + (format[i++] - '0'), 400);
         }
         if (i < format.size() && format[i] == '.') {
-            spec.precision = 0;
+            conversion.precision = 0;
             ++i;
             while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                spec.precision = std::min(spec.precision * 10 + (format[i++] - '0'), 400);
+                conversion.precision = std::min(conversion.precision * 10 + (format[i++] - '0'), 400);
         }
         while (i < format.size() && std::string_view("hlqLzjt").find(format[i]) != std::string_view::npos)
             ++i;
@@ -175,17 +175,17 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
             out.append(format.substr(start));
             break;
         }
-        spec.conversion = format[i];
+        conversion.conversion = format[i];
         const SysFormatArg* arg = index < args.size() ? &args[index] : nullptr;
-        switch (spec.conversion) {
+        switch (conversion.conversion) {
         case '@':
         case 's':
-            out += padded(arg ? arg->asText() : std::string(), spec);
+            out += padded(arg ? arg->asText() : std::string(), conversion);
             break;
         case 'p': {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%p", arg ? arg->asPointer() : nullptr);
-            out += padded(buffer, spec);
+            out += padded(buffer, conversion);
             break;
         }
         case 'd':
@@ -195,7 +195,7 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
         case 'X':
         case 'o':
         case 'c':
-            out += arg ? printfNumber(spec, "ll", *arg) : std::string();
+            out += arg ? printfNumber(conversion, "ll", *arg) : std::string();
             break;
         case 'f':
         case 'F':
@@ -205,7 +205,7 @@ std::string SysFormatArgs(std::string_view format, std::span<const SysFormatArg>
         case 'G':
         case 'a':
         case 'A':
-            out += arg ? printfNumber(spec, "", *arg) : std::string();
+            out += arg ? printfNumber(conversion, "", *arg) : std::string();
             break;
         default:
             // Not a conversion we know (nor "%n"): keep the text as written.

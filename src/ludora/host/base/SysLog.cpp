@@ -18,12 +18,17 @@ std::function<void(std::string_view)>& logSink() {
 } // namespace
 
 void SysLog::write(std::string_view line) {
+    // One call is one line: breaks inside the text (from outside input, say) must
+    // not forge lines of their own.
     std::string text(line);
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
     text += '\n';
     std::lock_guard lock(logLock());
     std::fwrite(text.data(), 1, text.size(), stderr);
     if (logSink())
-        logSink()(line);
+        logSink()(std::string_view(text.data(), text.size() - 1));
 }
 
 void SysLog::setSink(std::function<void(std::string_view)> sink) {
