@@ -7,6 +7,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <filesystem>
+#include <thread>
 
 using namespace ludora;
 using namespace ludora::test;
@@ -228,4 +229,25 @@ TEST(TyLayout, ClipModeCutsAtTheWidthOnOneLine) {
                 (x >= 50 ? beyond : within)++;
     EXPECT_GT(within, 30);
     EXPECT_EQ(beyond, 0);
+}
+
+TEST(TyLayout, ThreadsDrawTheSameImageAndTextAlike) {
+    auto picture = orientedImage();
+    auto font = TyFont::fontWithName("Georgia", 14);
+    auto drawOnce = [&] {
+        auto context = canvas(120, 40, 2);
+        context->drawImage(picture, {0, 0, 40, 40});
+        context->setFillColor(DwColor::black());
+        make<TyLayout>("Same on every thread", font)->drawInContext(*context, {0, 10});
+        return context->makeImage()->pngData();
+    };
+    std::string expected = drawOnce();
+    std::vector<std::string> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        threads.emplace_back([&, i] { results[i] = drawOnce(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const std::string& result : results)
+        EXPECT_TRUE(result == expected);
 }
