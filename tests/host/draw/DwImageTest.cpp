@@ -1,6 +1,7 @@
 #include "host/draw/DwTestSupport.h"
 
 #include <cstring>
+#include <thread>
 
 using namespace ludora;
 using namespace ludora::test;
@@ -131,4 +132,63 @@ TEST(DwImage, PixelsAreCheckedWhenAdopted) {
     ASSERT_TRUE(grey);
     EXPECT_EQ(grey->size(), (DwSize{1, 0.5}));
     EXPECT_PIXEL(grey, 1, 0, DwColor::white());
+}
+
+TEST(DwImage, CroppingKeepsTheScaleAndStaysInside) {
+    auto image = orientedImage(2); // 4 × 4 pixels
+    auto top = image->imageByCropping({1, 0, 2, 1});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->pixelWidth(), 2);
+    EXPECT_EQ(top->scale(), 2);
+    EXPECT_PIXEL(top, 0, 0, red);
+    auto corner = image->imageByCropping({2, 2, 10, 10});
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->pixelWidth(), 2) << "cut to the picture";
+    EXPECT_PIXEL(corner, 1, 1, blue);
+    EXPECT_FALSE(image->imageByCropping({5, 5, 2, 2}));
+}
+
+TEST(DwContext, CappedImagesKeepTheirCornersAndShrinkWhenSmall) {
+    // A 9 × 9 picture: 3-pixel red corners, green edges, a blue centre.
+    auto art = canvas(9, 9);
+    art->setFillColor(green);
+    art->fillRect({0, 0, 9, 9});
+    art->setFillColor(blue);
+    art->fillRect({3, 3, 3, 3});
+    art->setFillColor(red);
+    for (DwPoint p : {DwPoint{0, 0}, DwPoint{6, 0}, DwPoint{0, 6}, DwPoint{6, 6}})
+        art->fillRect({p.x, p.y, 3, 3});
+    auto image = art->makeImage();
+    DwEdgeInsets caps{3, 3, 3, 3};
+    for (bool tiled : {false, true}) {
+        auto context = canvas(40, 20);
+        context->setInterpolationQuality(DwInterpolationQuality::none);
+        context->drawImageWithCaps(image, {0, 0, 40, 20}, caps, tiled);
+        auto wide = context->makeImage();
+        EXPECT_PIXEL(wide, 1, 1, red);
+        EXPECT_PIXEL(wide, 38, 18, red);
+        EXPECT_PIXEL(wide, 20, 1, green) << "the top edge stretches";
+        EXPECT_PIXEL(wide, 20, 10, blue) << "the centre fills";
+        EXPECT_PIXEL(wide, 1, 10, green) << "the left edge stretches down";
+    }
+    auto small = canvas(4, 4);
+    small->setInterpolationQuality(DwInterpolationQuality::none);
+    small->drawImageWithCaps(image, {0, 0, 4, 4}, caps);
+    auto shrunk = small->makeImage();
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {3, 0}, {0, 3}, {3, 3}})
+        EXPECT_PIXEL(shrunk, x, y, red) << "only corners, shrunk, when the rectangle is smaller than the caps";
+}
+
+TEST(DwContext, CurrentContextsStackPerThread) {
+    EXPECT_FALSE(DwContext::current());
+    auto first = canvas(1, 1), second = canvas(1, 1);
+    DwContext::pushCurrent(first);
+    DwContext::pushCurrent(second);
+    EXPECT_EQ(DwContext::current(), second);
+    std::thread([] { EXPECT_FALSE(DwContext::current()) << "another thread has its own stack"; }).join();
+    DwContext::popCurrent();
+    EXPECT_EQ(DwContext::current(), first);
+    DwContext::popCurrent();
+    DwContext::popCurrent();
+    EXPECT_FALSE(DwContext::current());
 }

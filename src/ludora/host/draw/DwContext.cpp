@@ -577,6 +577,66 @@ void DwContext::drawTiledImage(const Ref<DwImage>& image, DwPoint anchor, const 
         whole ? std::function<void(cairo_t*)>() : shape);
 }
 
+namespace {
+
+std::vector<Ref<DwContext>>& currentContexts() {
+    thread_local std::vector<Ref<DwContext>> contexts;
+    return contexts;
+}
+
+} // namespace
+
+Ref<DwContext> DwContext::current() {
+    auto& contexts = currentContexts();
+    return contexts.empty() ? nullptr : contexts.back();
+}
+
+void DwContext::pushCurrent(Ref<DwContext> context) {
+    currentContexts().push_back(std::move(context));
+}
+
+void DwContext::popCurrent() {
+    auto& contexts = currentContexts();
+    if (!contexts.empty())
+        contexts.pop_back();
+}
+
+void DwContext::drawImageWithCaps(const Ref<DwImage>& image, const DwRect& rect, const DwEdgeInsets& caps,
+                                  bool tileCentre) {
+    if (!image || rect.isEmpty())
+        return;
+    DwRect target = rect.standardized();
+    DwSize size = image->size();
+    double s = image->scale();
+    // Caps never exceed the image, nor (together) the rectangle.
+    double left = std::clamp(caps.left, 0.0, size.width), right = std::clamp(caps.right, 0.0, size.width - left);
+    double top = std::clamp(caps.top, 0.0, size.height), bottom = std::clamp(caps.bottom, 0.0, size.height - top);
+    double fitX = left + right > target.width() ? target.width() / (left + right) : 1;
+    double fitY = top + bottom > target.height() ? target.height() / (top + bottom) : 1;
+    double xs[4] = {0, left, size.width - right, size.width};
+    double ys[4] = {0, top, size.height - bottom, size.height};
+    double txs[4] = {target.minX(), target.minX() + left * fitX, target.maxX() - right * fitX, target.maxX()};
+    double tys[4] = {target.minY(), target.minY() + top * fitY, target.maxY() - bottom * fitY, target.maxY()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            DwRect from{xs[column] * s, ys[row] * s, (xs[column + 1] - xs[column]) * s, (ys[row + 1] - ys[row]) * s};
+            DwRect to{txs[column], tys[row], txs[column + 1] - txs[column], tys[row + 1] - tys[row]};
+            if (from.size.width < 0.5 || from.size.height < 0.5 || to.size.width <= 0 || to.size.height <= 0)
+                continue;
+            Ref<DwImage> part = image->imageByCropping(from);
+            if (!part)
+                continue;
+            if (row == 1 && column == 1 && tileCentre) {
+                saveState();
+                clipToRect(to);
+                drawTiledImage(part, to.origin, to);
+                restoreState();
+            } else {
+                drawImage(part, to);
+            }
+        }
+}
+
 Ref<DwImage> DwContext::makeImage() const {
     cairo_surface_flush(_impl->surface);
     int w = _impl->width, h = _impl->height;

@@ -100,6 +100,18 @@ public:
     /// The same, limited to `rect`.
     void drawTiledImage(const Ref<DwImage>& image, DwPoint anchor, const DwRect& rect);
 
+    /// The image in nine parts: the corners at their size, the edges stretched along, the
+    /// centre stretched (or tiled, with `tileCentre`). `caps` are in points of the image. When
+    /// the rectangle is smaller than two caps, both shrink in proportion.
+    void drawImageWithCaps(const Ref<DwImage>& image, const DwRect& rect, const DwEdgeInsets& caps,
+                           bool tileCentre = false);
+
+    /// This thread's current context, set by `pushCurrent`; null when none.
+    static Ref<DwContext> current();
+    static void pushCurrent(Ref<DwContext> context);
+    /// Pops the last pushed context; nothing when none.
+    static void popCurrent();
+
     /// A copy of the pixels as they are now, at the context's scale.
     Ref<DwImage> makeImage() const;
 

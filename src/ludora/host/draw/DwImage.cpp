@@ -40,6 +40,20 @@ Ref<DwImage> DwImage::imageWithScale(double scale) const {
     return make<DwImage>(_width, _height, _format, _pixels, _stride, scale);
 }
 
+Ref<DwImage> DwImage::imageByCropping(const DwRect& pixels) const {
+    DwRect area = pixels.integral().intersection({0, 0, double(_width), double(_height)});
+    if (area.isEmpty())
+        return nullptr;
+    int x = int(area.origin.x), y = int(area.origin.y), w = int(area.size.width), h = int(area.size.height);
+    std::size_t bytesPerPixel = _format == DwPixelFormat::grey ? 1 : 4;
+    std::size_t stride = bytesPerPixel * std::size_t(w);
+    std::vector<std::uint8_t> part(stride * std::size_t(h));
+    for (int row = 0; row < h; ++row)
+        std::memcpy(part.data() + stride * std::size_t(row),
+                    _pixels.data() + _stride * std::size_t(y + row) + bytesPerPixel * std::size_t(x), stride);
+    return make<DwImage>(w, h, _format, std::move(part), stride, _scale);
+}
+
 DwColor DwImage::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height)
         return DwColor::clear();

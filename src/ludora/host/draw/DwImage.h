@@ -64,6 +64,9 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return _pixels; }
     /// The same pixels at another scale.
     Ref<DwImage> imageWithScale(double scale) const;
+    /// The part within `pixels` (in pixels from the top left), at the same scale; null when it
+    /// misses the picture. A rectangle reaching outside is cut to the picture.
+    Ref<DwImage> imageByCropping(const DwRect& pixels) const;
     /// The pixel at (x, y) from the top left, straight alpha; clear outside.
     DwColor pixelAt(int x, int y) const;
 
