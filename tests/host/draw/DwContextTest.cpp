@@ -2,6 +2,7 @@
 
 #include "ludora/host/draw/DwContext.h"
 
+#include <limits>
 #include <numbers>
 
 using namespace ludora;
@@ -227,4 +228,54 @@ TEST(DwContext, PatternColoursStayAnchoredToTheBitmap) {
     EXPECT_PIXEL(image, 4, 5, green);
     EXPECT_PIXEL(image, 5, 5, blue);
     EXPECT_PIXEL(image, 0, 0, none) << "outside the filled rectangle";
+}
+
+TEST(DwContext, NumbersThatAreNotFiniteLeaveTheContextWorking) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<const char*, std::function<void(DwContext&)>>> calls = {
+        {"translate",
+         [&](DwContext& c) {
+             c.translate(nan, 1);
+         }},
+        {"scale",
+         [&](DwContext& c) {
+             c.scaleBy(inf, 1);
+         }},
+        {"rotate",
+         [&](DwContext& c) {
+             c.rotate(nan);
+         }},
+        {"concat",
+         [&](DwContext& c) {
+             c.concatTransform({1, 0, 0, nan, 0, 0});
+         }},
+        {"singular concat",
+         [&](DwContext& c) {
+             c.concatTransform({0, 0, 0, 0, 0, 0});
+         }},
+        {"shadow",
+         [&](DwContext& c) {
+             c.setShadow({nan, inf}, 1e300, DwColor::black());
+         }},
+        {"alpha and line",
+         [&](DwContext& c) {
+             c.setGlobalAlpha(nan), c.setLineWidth(inf);
+         }},
+        {"path",
+         [&](DwContext& c) {
+             DwPath p;
+             p.addRect({nan, 0, inf, 5});
+             c.fillPath(p);
+         }},
+    };
+    for (auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        auto context = canvas(10, 10);
+        call(*context);
+        context->setShadow({}, 0, DwColor::clear());
+        context->setFillColor(red);
+        context->fillRect({0, 0, 10, 10});
+        EXPECT_PIXEL(context->makeImage(), 5, 5, red);
+    }
 }

@@ -282,18 +282,25 @@ void DwContext::restoreState() {
     _impl->states.pop_back();
 }
 
+// A transform that is not finite would put Cairo in an error state that no restore undoes,
+// so such calls are ignored.
 void DwContext::translate(double x, double y) {
-    cairo_translate(_impl->cr, x, y);
+    if (std::isfinite(x) && std::isfinite(y))
+        cairo_translate(_impl->cr, x, y);
 }
 void DwContext::scaleBy(double sx, double sy) {
-    if (sx != 0 && sy != 0)
+    if (sx != 0 && sy != 0 && std::isfinite(sx) && std::isfinite(sy))
         cairo_scale(_impl->cr, sx, sy);
 }
 void DwContext::rotate(double angle) {
-    cairo_rotate(_impl->cr, angle);
+    if (std::isfinite(angle))
+        cairo_rotate(_impl->cr, angle);
 }
 
 void DwContext::concatTransform(const DwTransform& t) {
+    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty})
+        if (!std::isfinite(v))
+            return;
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS)
@@ -325,10 +332,10 @@ DwColor DwContext::strokeColor() const {
     return _impl->state().stroke;
 }
 void DwContext::setLineWidth(double width) {
-    _impl->state().lineWidth = std::max(0.0, width);
+    _impl->state().lineWidth = std::isfinite(width) ? std::clamp(width, 0.0, 1e4) : 1;
 }
 void DwContext::setGlobalAlpha(double alpha) {
-    _impl->state().alpha = std::clamp(alpha, 0.0, 1.0);
+    _impl->state().alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1;
 }
 double DwContext::globalAlpha() const {
     return _impl->state().alpha;
@@ -349,7 +356,9 @@ DwInterpolationQuality DwContext::interpolationQuality() const {
 void DwContext::setShadow(DwSize offset, double blur, const DwColor& color) {
     Impl::State& s = _impl->state();
     s.shadowOffset = offset;
-    s.shadowBlur = std::max(0.0, blur);
+    s.shadowBlur = std::isfinite(blur) ? std::clamp(blur, 0.0, 1000.0) : 0;
+    if (!std::isfinite(offset.width) || !std::isfinite(offset.height))
+        s.shadowOffset = {};
     s.shadowColor = color;
 }
 
