@@ -251,3 +251,15 @@ TEST(TyLayout, ThreadsDrawTheSameImageAndTextAlike) {
     for (const std::string& result : results)
         EXPECT_TRUE(result == expected);
 }
+
+TEST(TyFont, AFaceThatIsNotInstalledFallsBackAndStillDraws) {
+    auto missing = make<TyFont>("Missing-Face", "No Such Family At All", 400, false, 16);
+    EXPECT_GT(missing->ascender(), 0);
+    auto text = make<TyLayout>("Fallback", missing);
+    EXPECT_GT(text->width(), 20);
+    auto context = canvas(120, 30);
+    text->drawInContext(*context, {0, 0});
+    EXPECT_GT(inkOf(context->makeImage()).first, 30);
+    auto huge = make<TyLayout>("Big", TyFont::systemFont(1e9));
+    EXPECT_GT(huge->width(), 0) << "sizes are clamped, not overflowed";
+}

@@ -106,6 +106,7 @@ std::string truncatedParagraph(PangoLayoutRef& scratch, const std::string& parag
 
 struct TyLayout::Impl {
     PangoLayout* layout = nullptr;
+    PangoContext* context = nullptr; // not owned; identifies the font map laid out with
     bool valid = false;
     std::vector<TyLine> lines;
     std::vector<PangoLayoutLine*> pangoLines;
@@ -234,9 +235,12 @@ std::vector<TyRun> runsOf(PangoLayoutLine* line, const std::string& text, double
 
 void TyLayout::layOut() {
     Impl& impl = *_impl;
-    if (impl.valid)
+    // Font maps belong to a thread and change when fonts are registered: a layout made on
+    // another thread, or before, is made again with this thread's.
+    if (impl.valid && impl.context == TyPangoContext())
         return;
     impl.valid = true;
+    impl.context = TyPangoContext();
     impl.lines.clear();
     impl.pangoLines.clear();
     impl.truncated = false;

@@ -59,7 +59,7 @@ struct TyLine {
 /// Lays out plain text in one font: a line or a paragraph of a given width, with line
 /// breaking, truncation, right-to-left and emoji text. Coordinates are in points, y down,
 /// from the top left of the layout. Measures lazily and keeps the result until a setter
-/// changes something. Use it on one thread at a time.
+/// changes something, or until it is used on another thread. Use it on one thread at a time.
 class TyLayout : public SysObject {
 public:
     TyLayout(std::string text, Ref<TyFont> font);
