@@ -94,7 +94,7 @@ TEST(DwImage, HostileBytesGiveNoImageAndAnError) {
         damagedPNG[i] = char(~damagedPNG[i]);
     std::string damagedJPEG = jpeg;
     for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 40; ++i)
-        damagedJPEG[i] = char(0xFF);
+        damagedJPEG[i] = char(~damagedJPEG[i]);
     struct Case {
         const char* name;
         std::string bytes;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -67,9 +68,10 @@ struct JPEGFailure {
     std::longjmp(reinterpret_cast<JPEGFailure*>(info->err)->jump, 1);
 }
 
-// A damaged or truncated stream only warns in libjpeg and is filled with grey; treat it as a failure.
+// A damaged or truncated stream only warns in libjpeg and is filled with grey; treat it as a
+// failure. Stray bytes between markers, which many cameras write, are harmless and pass.
 void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0)
+    if (level < 0 && info->err->msg_code != JWRN_EXTRANEOUS_DATA)
         jpegError(info);
 }
 

@@ -1,8 +1,12 @@
 #include "ludora/host/text/TyFontTable.h"
 
+#include "ludora/host/text/TyFontManager.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <map>
+#include <mutex>
 
 namespace ludora {
 
@@ -51,9 +55,10 @@ std::string TyFontTable::reportedName(std::string_view family, int weight, bool 
     return best ? std::string(best->name) : std::string(family);
 }
 
-bool TyFontTable::familyInstalled(std::string_view family) {
+namespace {
+
+bool askFontconfig(const std::string& name) {
     FcPattern* pattern = FcPatternCreate();
-    std::string name(family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
@@ -63,6 +68,31 @@ bool TyFontTable::familyInstalled(std::string_view family) {
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     return found;
+}
+
+} // namespace
+
+bool TyFontTable::familyInstalled(std::string_view family) {
+    // Fonts are made often (a theme makes one on every call); the answers are kept until the
+    // registered fonts change.
+    struct Answers {
+        std::mutex lock;
+        std::uint64_t generation = 0;
+        std::map<std::string, bool, std::less<>> known;
+    };
+    static auto* answers = new Answers;
+    std::uint64_t generation = TyFontManager::generation();
+    {
+        std::lock_guard guard(answers->lock);
+        if (answers->generation != generation)
+            answers->known.clear(), answers->generation = generation;
+        if (auto found = answers->known.find(family); found != answers->known.end())
+            return found->second;
+    }
+    bool installed = askFontconfig(std::string(family));
+    std::lock_guard guard(answers->lock);
+    answers->known[std::string(family)] = installed;
+    return installed;
 }
 
 } // namespace ludora
