@@ -1,5 +1,6 @@
 #include "ArenadSession.h"
 
+#include "ArenadCodec.h"
 #include "ArenadReplies.h"
 
 #include "ludora/core/LDErrors.h"
@@ -7,11 +8,15 @@
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/ports/SysPortWire.h"
 
+#include <thread>
+
 namespace ludora::arenad {
 
 namespace {
 
 constexpr std::size_t DataRequestSize = 88;
+// A client that sends faster than its requests are served waits once this much is queued.
+constexpr std::size_t LargestQueuedBytes = 64u << 20;
 
 std::uint32_t load32(const SysReceivedMessage& message, std::size_t at) {
     return SysPortLoad32(message.bytes, at);
@@ -35,16 +40,19 @@ ArenadSession::ArenadSession(std::unique_ptr<SysPortServerLink> link, std::funct
     , _onTerminate(std::move(onTerminate)) {}
 
 void ArenadSession::run() {
-    serve();
+    if (_link->readHello()) {
+        _client.processID = _link->processID();
+        _client.identity = _link->identity(); // written before the request thread reads it
+        std::thread requests([this] { serveDataRequests(); });
+        serve();
+        endDataRequests();
+        requests.join();
+    }
     _client.stopSignal->stop();
     _link->shutdown(); // the client sees its end now, not when the daemon next tidies up
 }
 
 void ArenadSession::serve() {
-    if (!_link->readHello())
-        return;
-    _client.processID = _link->processID();
-    _client.identity = _link->identity(); // written before any request reads it, on this thread
     SysReceivedMessage message;
     while (_link->receive(message)) {
         if (message.header().localPort == SysPortServiceWireName)
@@ -52,6 +60,42 @@ void ArenadSession::serve() {
         else if (message.header().localPort == _requestPort && _requestPort != SysPortNull)
             serveRequestPort(message);
     }
+}
+
+void ArenadSession::queueDataRequest(SysReceivedMessage message) {
+    std::unique_lock guard(_queueLock);
+    _queueChanged.wait(guard, [&] { return _ended || _queued.empty() || _queuedBytes < LargestQueuedBytes; });
+    if (_ended)
+        return;
+    _queuedBytes += message.bytes.size();
+    _queued.push_back(std::move(message));
+    _queueChanged.notify_all();
+}
+
+void ArenadSession::serveDataRequests() {
+    for (;;) {
+        SysReceivedMessage message;
+        {
+            std::unique_lock guard(_queueLock);
+            _queueChanged.wait(guard, [&] { return _ended || !_queued.empty(); });
+            if (_ended)
+                return; // the client has gone: nobody takes the answers of what is left
+            message = std::move(_queued.front());
+            _queued.pop_front();
+            _queuedBytes -= message.bytes.size();
+            _queueChanged.notify_all();
+        }
+        serveDataRequest(message);
+    }
+}
+
+void ArenadSession::endDataRequests() {
+    _client.stopSignal->stop(); // a request that waits gives up now
+    std::lock_guard guard(_queueLock);
+    _ended = true;
+    _queued.clear();
+    _queuedBytes = 0;
+    _queueChanged.notify_all();
 }
 
 void ArenadSession::reply(const std::vector<std::uint8_t>& bytes, std::span<const SysData> outOfLine) {
@@ -83,7 +127,7 @@ void ArenadSession::serveRequestPort(const SysReceivedMessage& message) {
     const SysMessageHeader& header = message.header();
     switch (header.id) {
     case LDMessageDataRequest:
-        serveDataRequest(message);
+        queueDataRequest(message);
         break;
     case LDMessageHasAuthenticatedAccount:
         reply(integerReply(header.remotePort, header.id + 100, 0)); // no account is signed in yet
@@ -120,7 +164,14 @@ void ArenadSession::serveDataRequest(const SysReceivedMessage& message) {
     SysData answer = header && body ? ArenadDispatch::shared().answer(*header, *body, _client)
                                     : ArenadDispatch::shared().answer(SysData(), SysData(), _client);
     const SysData pieces[] = {answer};
-    reply(dataResult(replyPort, context, answer.size()), pieces);
+    if (_link->send(dataResult(replyPort, context, answer.size()), pieces) == SysMsgSendInvalidData) {
+        // An answer too large for one message still answers the request, with an error.
+        SysDictionary info{{SysLocalizedFailureReasonErrorKey, SysValue("answer too large")}};
+        SysData failure = archiveAnswer(LDResponse::responseWithError(
+            SysError::make(LDErrorDomain, static_cast<std::int64_t>(LDErrorCode::Unknown), std::move(info))));
+        const SysData instead[] = {failure};
+        reply(dataResult(replyPort, context, failure.size()), instead);
+    }
 }
 
 } // namespace ludora::arenad

@@ -1,14 +1,19 @@
 #pragma once
 
 // One client process of arenad: its connection, its request port, and its
-// requests, which it serves one after another in the order they arrived.
+// requests. Data requests are served one after another in the order they
+// arrived, on a thread of their own, so that the rendezvous and the
+// synchronous calls are answered at once however long a request takes.
 
 #include "ArenadDispatch.h"
 
 #include "ludora/host/ports/SysPortServerLink.h"
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace ludora::arenad {
 
@@ -27,6 +32,11 @@ public:
 
 private:
     void serve();
+    /// Hands a data request to the request thread; waits while too many bytes wait there.
+    void queueDataRequest(SysReceivedMessage message);
+    /// The request thread: serves the queued data requests until the client has gone.
+    void serveDataRequests();
+    void endDataRequests();
     void serveServicePort(const SysReceivedMessage& message);
     void serveRequestPort(const SysReceivedMessage& message);
     void serveDataRequest(const SysReceivedMessage& message);
@@ -36,6 +46,12 @@ private:
     std::function<void()> _onTerminate;
     ArenadClient _client;
     SysPortName _requestPort = SysPortNull;
+
+    std::mutex _queueLock;
+    std::condition_variable _queueChanged;
+    std::deque<SysReceivedMessage> _queued;
+    std::size_t _queuedBytes = 0;
+    bool _ended = false;
 };
 
 } // namespace ludora::arenad

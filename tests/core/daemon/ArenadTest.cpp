@@ -170,6 +170,26 @@ TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
     EXPECT_EQ(unknown->error->domain(), "LDErrorDomain");
 }
 
+TEST_F(ArenadTest, SynchronousCallsAreAnsweredBesideARequestThatTakesLong) {
+    ::setenv("LUDORA_ARENAD_DIAGNOSTICS", "1", 1); // for the echo, a request that takes as long as it asks
+    connect();
+    ::unsetenv("LUDORA_ARENAD_DIAGNOSTICS");
+    SysPortName replyPort;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    auto header = SysPropertyList::dataFromValue(SysDictionary{{"header-key", "LDDelayedEchoRequest"}},
+                                                 SysPropertyList::Format::Binary);
+    auto body = SysPropertyList::dataFromValue(SysDictionary{{"delay", 30.0}}, SysPropertyList::Format::XML);
+    ASSERT_TRUE(header && body);
+    ASSERT_EQ(LDSendDataRequest(requestPort, replyPort, 1, *header, *body), SysKernSuccess);
+    auto started = std::chrono::steady_clock::now();
+    std::int32_t hasAccount = -1;
+    EXPECT_EQ(LDSendHasAuthenticatedAccount(requestPort, &hasAccount), SysKernSuccess);
+    SysPortName again = SysPortNull;
+    EXPECT_EQ(LDSendRendezvous(servicePort, &again), SysKernSuccess);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the calls waited for the request";
+    SysPortDestroyReceiveRight(replyPort);
+}
+
 TEST_F(ArenadTest, OutlivesClientsThatSendGarbage) {
     connect();
     std::filesystem::path socketPath;

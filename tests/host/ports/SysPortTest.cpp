@@ -1,5 +1,6 @@
 #include "EchoServer.h"
 
+#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/ports/SysPortSocket.h"
 #include "ludora/host/ports/SysPortWire.h"
 
@@ -118,6 +119,22 @@ TEST_F(PortTest, HelloCarriesTheIdentityAndLargeOutOfLineBytesArriveIntact) {
         EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), pieces[i].bytes.begin(), pieces[i].bytes.end())) << i;
     }
     EXPECT_EQ(server.helloCount(), 1u); // one connection for the process, however many ports
+}
+
+TEST_F(PortTest, UntilTheProcessNamesItselfTheHelloCarriesTheMainBundle) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto bundle = SysBundle::mainBundle();
+            bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.bundled");
+            bundle->setInfoDictionaryValue(SysBundleVersionKey, std::string(5000, '7')); // more than a hello holds
+            EchoServer server(service);
+            bool named = rendezvous(lookUp()) != SysPortNull &&
+                         server.lastIdentity().bundleIdentifier == "org.example.bundled" &&
+                         server.lastIdentity().bundleVersion == std::string(4096, '7');
+            std::exit(named ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PortTest, MalformedSendsAreRefusedBeforeTheyLeave) {

@@ -16,10 +16,6 @@ constexpr std::size_t SimpleReplySize = 36; // header, record, return code
 constexpr std::size_t TextReplyBase = 44;
 constexpr std::size_t TextLargest = 1024;
 constexpr std::int32_t ReplyIdOffset = 100;
-// What the codes mean here: a reply or message of the wrong size, shape or type;
-// a reply with another id than the one asked for.
-constexpr SysKernReturn WrongShape = LDMigBadArguments; // -300
-constexpr SysKernReturn WrongId = LDMigTypeError;       // -301
 
 // A message being built: its fixed part in bytes, fields at their offsets.
 class Layout {
@@ -77,11 +73,11 @@ SysKernReturn call(const Layout& request, std::span<const SysData> outOfLine, st
 // The checks every reply shares: the notice of a daemon gone, then the id.
 SysKernReturn checkReplyId(const SysReceivedMessage& reply, std::int32_t expected) {
     if (reply.bytes.size() < HeaderSize || reply.bytes.size() < reply.fixedSize())
-        return WrongShape;
+        return LDMigTypeError;
     if (reply.header().id == SysMsgSendOnceNotification)
         return LDMigServerDied;
     if (reply.header().id != expected)
-        return WrongId;
+        return LDMigReplyMismatch;
     return SysKernSuccess;
 }
 
@@ -91,7 +87,7 @@ SysKernReturn checkSimpleReply(const SysReceivedMessage& reply, std::size_t size
     std::size_t actual = reply.fixedSize();
     bool errorForm = actual == SimpleReplySize && load32(reply, 32) != 0;
     if (isComplex(reply) || (actual != size && !errorForm))
-        return WrongShape;
+        return LDMigTypeError;
     return static_cast<SysKernReturn>(load32(reply, 32));
 }
 
@@ -104,16 +100,16 @@ SysKernReturn getText(SysPortName requestPort, std::int32_t id, char (&text)[102
         return result;
     std::size_t size = reply.fixedSize();
     if (isComplex(reply))
-        return WrongShape;
+        return LDMigTypeError;
     if (size < TextReplyBase || size - TextReplyBase > TextLargest) {
         bool errorForm = size == SimpleReplySize && load32(reply, 32) != 0;
-        return errorForm ? static_cast<SysKernReturn>(load32(reply, 32)) : WrongShape;
+        return errorForm ? static_cast<SysKernReturn>(load32(reply, 32)) : LDMigTypeError;
     }
     if (SysKernReturn code = static_cast<SysKernReturn>(load32(reply, 32)); code != SysKernSuccess)
         return code;
     std::size_t length = load32(reply, 40);
     if (length > TextLargest || size != TextReplyBase + ((length + 3) & ~std::size_t(3)))
-        return WrongShape;
+        return LDMigTypeError;
     const char* from = reinterpret_cast<const char*>(reply.bytes.data() + TextReplyBase);
     std::size_t copied = std::min(length, sizeof text - 1);
     copied = std::find(from, from + copied, '\0') - from;
@@ -133,12 +129,12 @@ SysKernReturn LDSendRendezvous(SysPortName servicePort, SysPortName* requestPort
         return result;
     if (!isComplex(reply)) {
         bool errorForm = reply.fixedSize() == SimpleReplySize && load32(reply, 32) != 0;
-        return errorForm ? static_cast<SysKernReturn>(load32(reply, 32)) : WrongShape;
+        return errorForm ? static_cast<SysKernReturn>(load32(reply, 32)) : LDMigTypeError;
     }
-    if (load32(reply, 24) != 1 || reply.fixedSize() != 40)
-        return WrongShape;
+    if (reply.fixedSize() != 40 || load32(reply, 24) != 1)
+        return LDMigTypeError;
     if (reply.bytes[39] != SysMsgPortDescriptor || reply.bytes[38] != SysMsgTypeMoveSend)
-        return WrongShape;
+        return LDMigTypeError;
     *requestPort = load32(reply, 28);
     return SysKernSuccess;
 }

@@ -13,10 +13,15 @@
 namespace ludora {
 
 // Result codes of the generated stubs and of the reply server.
-inline constexpr SysKernReturn LDMigBadArguments = -300;
-inline constexpr SysKernReturn LDMigTypeError = -301;
+/// A reply or message of the wrong size, shape or type.
+inline constexpr SysKernReturn LDMigTypeError = -300;
+/// A reply whose id is not the one the call waits for.
+inline constexpr SysKernReturn LDMigReplyMismatch = -301;
+/// An incoming message id that the reply server does not serve.
 inline constexpr SysKernReturn LDMigBadId = -303;
-inline constexpr SysKernReturn LDMigBadArgumentsSize = -304;
+/// An incoming message of the wrong size or complex bit.
+inline constexpr SysKernReturn LDMigBadArguments = -304;
+/// The daemon went away before it answered a synchronous call.
 inline constexpr SysKernReturn LDMigServerDied = -308;
 
 // Message ids.

@@ -71,6 +71,12 @@ void observeBackgroundOnce() {
 }
 
 void watchRequestPort(SysPortName port) {
+    {
+        // arenad hands a process the same request port again after a reset; one watch serves it.
+        std::lock_guard guard(watches().lock);
+        if (watches().byPort.count(port))
+            return;
+    }
     Ref<SysPortSource> watch =
         SysPortSource::deadName(port, LDDataRequest::responseQueue(), [port] { requestPortDidDie(port); });
     if (!watch)

@@ -11,14 +11,15 @@ void LDReplyPortServer::serve(const SysReceivedMessage& message) {
         return;
     std::vector<std::uint8_t> answer;
     LudoraClient_server(message, answer, *this);
-    if (message.header().localPort != SysPortNull && answer.size() >= sizeof(SysMessageHeader))
+    // Received form: the remote port is where an answer goes; arenad's one-way messages name none.
+    if (message.header().remotePort != SysPortNull && answer.size() >= sizeof(SysMessageHeader))
         SysPortSend(answer);
 }
 
 SysKernReturn LDReplyPortServer::receiveDataResult(SysPortName, std::uint64_t context, std::optional<SysData> data) {
     if (context != _context) {
         LD_LOG(LDLogBitDaemon, "dropping an answer for another request");
-        return LDMigBadArguments;
+        return LDMigTypeError;
     }
     _request->deliver(_request->demarshalResponseData(data), _round);
     return SysKernSuccess;
@@ -27,8 +28,11 @@ SysKernReturn LDReplyPortServer::receiveDataResult(SysPortName, std::uint64_t co
 SysKernReturn LDReplyPortServer::receiveCancel(SysPortName, std::uint64_t context) {
     if (context != _context) {
         LD_LOG(LDLogBitDaemon, "dropping a cancel for another request");
-        return LDMigBadArguments;
+        return LDMigTypeError;
     }
+    // A cancel that was on its way when the request ended and was sent again belongs to the old send.
+    if (_request->currentRound() != _round)
+        return LDMigTypeError;
     _request->wasCancelledByServer();
     return SysKernSuccess;
 }

@@ -31,14 +31,14 @@ bool hasFixedPart(const SysReceivedMessage& message, std::size_t size, bool comp
 
 SysKernReturn serveDataResult(const SysReceivedMessage& message, LDReplyServerHandlers& handlers) {
     if (!hasFixedPart(message, DataResultSize, true) || load32(message, 24) != 1)
-        return LDMigBadArgumentsSize;
+        return LDMigBadArguments;
     std::uint32_t address = load32(message, 28);
     std::uint32_t size = load32(message, 32);
     if (message.bytes[39] != SysMsgOOLDescriptor || size != load32(message, 56))
-        return LDMigBadArguments;
+        return LDMigTypeError;
     auto bytes = message.outOfLine(address, size);
     if (!bytes)
-        return LDMigBadArguments;
+        return LDMigTypeError;
     std::optional<SysData> data;
     if (size > 0)
         data = SysData(bytes->data(), bytes->size());
@@ -47,13 +47,13 @@ SysKernReturn serveDataResult(const SysReceivedMessage& message, LDReplyServerHa
 
 SysKernReturn serveCancel(const SysReceivedMessage& message, LDReplyServerHandlers& handlers) {
     if (!hasFixedPart(message, CancelSize, false))
-        return LDMigBadArgumentsSize;
+        return LDMigBadArguments;
     return handlers.receiveCancel(message.header().localPort, load64(message, 32));
 }
 
 SysKernReturn serveShowNetworkIndicator(const SysReceivedMessage& message, LDReplyServerHandlers& handlers) {
     if (!hasFixedPart(message, ShowNetworkIndicatorSize, false))
-        return LDMigBadArgumentsSize;
+        return LDMigBadArguments;
     return handlers.receiveShowNetworkIndicator(message.header().localPort, load64(message, 32),
                                                 static_cast<std::int32_t>(load32(message, 40)));
 }

@@ -151,6 +151,7 @@ struct SysPortClientIdentity {
     std::string bundleVersion;
 };
 /// Sets what this process tells the daemon about itself; takes effect on the next connection.
+/// Until it is set, the main bundle's identifier and version go.
 void SysPortSetClientIdentity(SysPortClientIdentity identity);
 
 /// How to start the daemon that serves `serviceName` when none runs: the program

@@ -1,5 +1,7 @@
 #include "ludora/host/ports/SysPortTable.h"
 
+#include "ludora/host/base/SysBundle.h"
+
 #include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortSocket.h"
 #include "ludora/host/ports/SysPortWire.h"
@@ -35,42 +37,21 @@ SysPortName translateIncoming(SysPortTable& table, const std::shared_ptr<SysPort
     return destination;
 }
 
+// What a process tells the daemon of itself unless it says otherwise.
+SysPortClientIdentity mainBundleIdentity() {
+    SysPortClientIdentity identity;
+    if (auto bundle = SysBundle::mainBundle()) {
+        identity.bundleIdentifier = bundle->bundleIdentifier();
+        if (auto version = bundle->objectForInfoDictionaryKey(SysBundleVersionKey); version && version->string())
+            identity.bundleVersion = *version->string();
+    }
+    return identity;
+}
+
 void readLink(std::shared_ptr<SysPortLink> link) {
     SysPortTable& table = SysPortTable::shared();
     SysPortFrame frame;
-    while (SysPortReadFrame(link->socket, frame)) {
-        if (frame.kind == SysPortFrameKind::PortDied && frame.body.size() == 4) {
-            std::vector<std::function<void()>> watchers;
-            {
-                std::lock_guard guard(table.lock);
-                auto local = link->localForWire.find(SysPortLoad32(frame.body, 0));
-                if (local == link->localForWire.end())
-                    continue;
-                if (auto right = table.sendRights.find(local->second); right != table.sendRights.end()) {
-                    right->second.dead = true;
-                    for (auto& [token, watcher] : right->second.deathWatchers)
-                        watchers.push_back(std::move(watcher));
-                    right->second.deathWatchers.clear();
-                }
-            }
-            for (auto& watcher : watchers)
-                watcher();
-            continue;
-        }
-        if (frame.kind != SysPortFrameKind::Message)
-            break;
-        SysPortName destination;
-        {
-            std::lock_guard guard(table.lock);
-            destination = translateIncoming(table, link, frame.body);
-            if (destination == SysPortDead)
-                break;
-            if (auto owed = link->owedSendOnce.find(destination); owed != link->owedSendOnce.end())
-                if (--owed->second == 0)
-                    link->owedSendOnce.erase(owed);
-        }
-        table.deliver(destination, SysReceivedMessage{std::move(frame.body)});
-        frame.body = {};
+    while (SysPortReadFrame(link->socket, frame) && table.takeFrame(link, frame)) {
     }
     table.breakLink(link);
 }
@@ -139,10 +120,12 @@ SysKernReturn SysPortTable::linkForService(const std::string& service, bool star
 
     SysPortHello hello;
     hello.processID = static_cast<std::uint32_t>(::getpid());
+    std::optional<SysPortClientIdentity> named;
     {
         std::lock_guard guard(lock);
-        hello.identity = identity;
+        named = identity;
     }
+    hello.identity = named ? *named : mainBundleIdentity();
     auto helloBytes = SysPortEncodeHello(hello);
     std::span<const std::uint8_t> parts[] = {helloBytes};
     if (!SysPortWriteFrame(socket, SysPortFrameKind::Hello, parts)) {
@@ -159,6 +142,44 @@ SysKernReturn SysPortTable::linkForService(const std::string& service, bool star
     std::thread(readLink, made).detach();
     *link = made;
     return SysKernSuccess;
+}
+
+bool SysPortTable::takeFrame(const std::shared_ptr<SysPortLink>& link, SysPortFrame& frame) {
+    if (frame.kind == SysPortFrameKind::PortDied) {
+        if (frame.body.size() != 4)
+            return false;
+        std::vector<std::function<void()>> watchers;
+        {
+            std::lock_guard guard(lock);
+            auto local = link->localForWire.find(SysPortLoad32(frame.body, 0));
+            if (local == link->localForWire.end())
+                return true;
+            if (auto right = sendRights.find(local->second); right != sendRights.end()) {
+                right->second.dead = true;
+                for (auto& [token, watcher] : right->second.deathWatchers)
+                    watchers.push_back(std::move(watcher));
+                right->second.deathWatchers.clear();
+            }
+        }
+        for (auto& watcher : watchers)
+            watcher();
+        return true;
+    }
+    if (frame.kind != SysPortFrameKind::Message)
+        return false;
+    SysPortName destination;
+    {
+        std::lock_guard guard(lock);
+        destination = translateIncoming(*this, link, frame.body);
+        if (destination == SysPortDead)
+            return false;
+        if (auto owed = link->owedSendOnce.find(destination); owed != link->owedSendOnce.end())
+            if (--owed->second == 0)
+                link->owedSendOnce.erase(owed);
+    }
+    deliver(destination, SysReceivedMessage{std::move(frame.body)});
+    frame.body = {};
+    return true;
 }
 
 void SysPortTable::deliver(SysPortName receiveRight, SysReceivedMessage message) {

@@ -4,6 +4,7 @@
 // connections that the send rights ride on. Private to the ports folder.
 
 #include "ludora/host/ports/SysPort.h"
+#include "ludora/host/ports/SysPortWire.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,7 @@ public:
     std::map<SysPortName, SysPortSendRight> sendRights;
     std::map<std::string, SysPortName> servicePorts;
     std::map<std::string, std::shared_ptr<SysPortLink>> links;
-    SysPortClientIdentity identity;
+    std::optional<SysPortClientIdentity> identity; // none: the main bundle's
     std::uint64_t nextWatchToken = 1;
 
     /// A name never handed out before. Under `lock`.
@@ -69,6 +71,10 @@ public:
     /// The service's live link, connecting (and starting its daemon when `start`) when there is none.
     SysKernReturn linkForService(const std::string& service, bool start, std::shared_ptr<SysPortLink>* link);
 
+    /// Takes one frame that came from a link's daemon: a message goes to its receive
+    /// right, a port's death kills our send rights to it. False for a frame that
+    /// breaks the protocol; the link must then end. Takes `lock`.
+    bool takeFrame(const std::shared_ptr<SysPortLink>& link, SysPortFrame& frame);
     /// Puts a message on a receive right and wakes whoever waits. Takes `lock`.
     void deliver(SysPortName receiveRight, SysReceivedMessage message);
     /// Ends a link: its send rights die, the replies it owed become send-once notices. Takes `lock`.

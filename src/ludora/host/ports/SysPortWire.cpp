@@ -28,7 +28,11 @@ bool readAll(int socket, std::uint8_t* into, std::size_t size) {
     return true;
 }
 
-void putString(std::vector<std::uint8_t>& out, const std::string& text) {
+constexpr std::size_t helloTextLargest = 4096;
+
+void putString(std::vector<std::uint8_t>& out, std::string_view text) {
+    // Cut to what the daemon reads, or it would drop the connection; a cut character is the daemon's to judge.
+    text = text.substr(0, helloTextLargest);
     std::uint8_t word[4];
     SysPortStore32(word, 0, static_cast<std::uint32_t>(text.size()));
     out.insert(out.end(), word, word + 4);
@@ -40,7 +44,7 @@ bool takeString(std::span<const std::uint8_t> body, std::size_t& at, std::string
         return false;
     std::uint32_t length = SysPortLoad32(body, at);
     at += 4;
-    if (length > 4096 || body.size() - at < length)
+    if (length > helloTextLargest || body.size() - at < length)
         return false;
     text.assign(reinterpret_cast<const char*>(body.data() + at), length);
     at += length;
