@@ -41,6 +41,10 @@ struct DwContext::Impl {
     void setSource(cairo_t* target, const DwColor& color) const;
 };
 
+cairo_filter_t DwCairoFilter(DwInterpolationQuality quality);
+/// Adds the rectangle, with coordinates kept within what Cairo's fixed point holds.
+void DwAddRectangle(cairo_t* cr, const DwRect& rect);
+
 /// A surface over the image's pixels (grey becomes opaque RGB); the caller destroys it.
 cairo_surface_t* DwCreateSurfaceForImage(const DwImage& image);
 
