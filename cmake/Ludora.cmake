@@ -7,6 +7,7 @@ find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json REQUIRED)
 pkg_check_modules(CBOR REQUIRED IMPORTED_TARGET libcbor)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(DRAW REQUIRED IMPORTED_TARGET cairo pangocairo fontconfig libpng libjpeg)
 
 find_program(LUDORA_CCACHE ccache)
 if(LUDORA_CCACHE)

@@ -1,0 +1,18 @@
+#pragma once
+
+// Pango's side of the text layer. Not part of the public headers: it includes Pango's.
+
+#include "ludora/host/text/TyFont.h"
+
+#include <pango/pangocairo.h>
+
+namespace ludora {
+
+/// This thread's font map and a layout context measuring in points (72 per inch, no
+/// hinting of metrics, so that sizes do not depend on the scale drawn at). Refreshed when
+/// fonts are registered.
+PangoContext* TyPangoContext();
+/// A new description of the font; the caller frees it.
+PangoFontDescription* TyCreateFontDescription(const TyFont& font);
+
+} // namespace ludora
