@@ -263,3 +263,28 @@ TEST(TyFont, AFaceThatIsNotInstalledFallsBackAndStillDraws) {
     auto huge = make<TyLayout>("Big", TyFont::systemFont(1e9));
     EXPECT_GT(huge->width(), 0) << "sizes are clamped, not overflowed";
 }
+
+// Names from other players are outside bytes. Where Pango breaks the cut last line into
+// lines of its own (separators other than a newline, bytes that are not UTF-8, NULs), the
+// tail truncation must still end, keep its line limit and say it cut.
+TEST(TyLayout, TailTruncationOfOddTextEnds) {
+    const std::string texts[] = {
+        std::string("M\u2028\x97\x91"
+                    "cn\xcd\0\0\0\x92\0e\0\0\n(sc",
+                    21),
+        std::string("one\u2028two\u2029three\rfour\nfive"),
+        std::string("a\0b\0c\0d\0e\0f\0g\0h\nnext line", 25),
+    };
+    for (const auto& text : texts) {
+        for (int maximum : {1, 2}) {
+            auto l = make<TyLayout>(text, TyFont::systemFont(13));
+            l->setWidth(62);
+            l->setLineBreakMode(TyLineBreakMode::truncateTail);
+            l->setMaximumNumberOfLines(maximum);
+            l->setAlignment(TyTextAlignment::justified);
+            EXPECT_LE(l->lines().size(), std::size_t(maximum));
+            EXPECT_TRUE(l->isTruncated()) << maximum;
+            EXPECT_GT(l->size().width, 0);
+        }
+    }
+}

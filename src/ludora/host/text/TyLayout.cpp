@@ -114,6 +114,9 @@ struct TyLayout::Impl {
     bool truncated = false;
     std::string displayed;
     double clipWidth = -1;
+    // Set while the text is laid out again with its last kept line cut: that pass is final,
+    // even where Pango breaks the cut text differently, so that no text lays out forever.
+    bool refitting = false;
 
     ~Impl() {
         if (layout)
@@ -332,7 +335,7 @@ void TyLayout::layOut() {
     if (pango_layout_is_ellipsized(layout))
         impl.truncated = true;
 
-    if (impl.truncated && _mode == TyLineBreakMode::truncateTail && !impl.lines.empty() &&
+    if (impl.truncated && _mode == TyLineBreakMode::truncateTail && !impl.refitting && !impl.lines.empty() &&
         impl.lines.size() < std::size_t(pango_layout_get_line_count(layout))) {
         // Lines were dropped: the last one kept ends in the symbol. Lay out again with that.
         std::size_t lastStart = std::size_t(impl.pangoLines.back()->start_index);
@@ -345,7 +348,9 @@ void TyLayout::layOut() {
         int savedLines = _maximumLines;
         _text = kept;
         impl.valid = false;
+        impl.refitting = true;
         layOut();
+        impl.refitting = false;
         _text = std::move(saved);
         _maximumLines = savedLines;
         impl.truncated = true;
