@@ -3,21 +3,15 @@
 
 #include "ArenadDaemon.h"
 
+#include "ludora/host/base/SysEnvironment.h"
+
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
 std::chrono::milliseconds idleTimeout() {
-    if (const char* text = std::getenv("LUDORA_DAEMON_IDLE"); text && *text) {
-        char* end = nullptr;
-        double seconds = std::strtod(text, &end);
-        if (end && *end == 0 && seconds > 0 && seconds < 86400)
-            return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
-    }
-    return std::chrono::seconds(60);
+    return ludora::SysEnvironmentSeconds("LUDORA_DAEMON_IDLE", 86400).value_or(std::chrono::seconds(60));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ludora/core/LDDigests.h"
 
 #include "ludora/host/base/SysDigest.h"
+#include "ludora/host/base/SysString.h"
 
 namespace ludora {
 
@@ -19,17 +20,9 @@ std::optional<std::string> hex(const std::optional<SysData>& digest) {
 } // namespace
 
 std::string LDHexStringFromBytes(const void* bytes, std::uint32_t length) {
-    static const char* digits = "0123456789ABCDEF";
-    const auto* in = static_cast<const std::uint8_t*>(bytes);
-    if (!in)
+    if (!bytes)
         return {};
-    std::string out;
-    out.reserve(std::size_t(length) * 2);
-    for (std::uint32_t i = 0; i < length; ++i) {
-        out += digits[in[i] >> 4];
-        out += digits[in[i] & 0xF];
-    }
-    return out;
+    return SysHexString(bytes, length);
 }
 
 std::optional<SysData> _ldSHA1HashData(std::string_view text) {

@@ -114,10 +114,7 @@ void setBuildVersion(SysMutableURLRequest& request, const std::optional<std::str
 void setPushToken(SysMutableURLRequest& request, const std::optional<SysData>& pushToken) {
     if (!pushToken)
         return;
-    std::string hex;
-    for (std::uint8_t byte : pushToken->bytes)
-        hex += SysFormat("%02X", byte);
-    set(request, "x-ld-push-token", hex);
+    set(request, "x-ld-push-token", SysHexString(pushToken->data(), pushToken->size()));
 }
 
 void setInternal(SysMutableURLRequest& request, bool internal) {

@@ -1,6 +1,7 @@
 // arenad as a program: started by the first look-up, serving the messages of
 // the library, surviving bad clients and leaving when idle or told to.
 
+#include "core/daemon/LDArenadProcesses.h"
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 #include "ludora/core/daemon/LDDaemonMessages.h"
 #include "ludora/core/records/LDAnswerClassRegistry.h"
@@ -284,27 +285,6 @@ TEST_F(ArenadTest, LeavesWhenIdle) {
 
 } // namespace
 
-namespace {
-
-// The processes of this user that run arenad for the device folder `home`.
-std::size_t arenadCount(const std::string& home) {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        if (std::atoi(entry.path().filename().c_str()) <= 0)
-            continue;
-        std::ifstream commandLine(entry.path() / "cmdline");
-        std::string program;
-        std::getline(commandLine, program, '\0');
-        if (std::filesystem::path(program).filename() != "arenad")
-            continue;
-        std::ifstream environment(entry.path() / "environ");
-        std::string variable;
-        while (std::getline(environment, variable, '\0'))
-            count += variable == "LUDORA_HOME=" + home;
-    }
-    return count;
-}
-
 TEST_F(ArenadTest, StartsThatMeetGetOneDaemon) {
     LDDaemonRegisterLauncher();
     std::vector<std::thread> starters;
@@ -315,8 +295,6 @@ TEST_F(ArenadTest, StartsThatMeetGetOneDaemon) {
         starter.join();
     for (SysKernReturn result : results)
         EXPECT_EQ(result, SysKernSuccess);
-    EXPECT_EQ(arenadCount(home.native()), 1u);
+    EXPECT_EQ(LDArenadProcessesOf(home.native()).size(), 1u);
     connect(); // and the one that runs serves
 }
-
-} // namespace

@@ -1,6 +1,7 @@
 // The request layer against the real arenad. Each scene runs in a process of its
 // own (re-executed), with a device folder of its own, so each gets its own daemon.
 
+#include "core/daemon/LDArenadProcesses.h"
 #include "core/daemon/LDRequestTestSupport.h"
 
 #include "ludora/core/LDErrors.h"
@@ -39,29 +40,8 @@ public:
     }
 };
 
-/// The processes of this user whose environment names `home` and whose program is arenad.
-std::vector<pid_t> arenadProcessesOf(const std::string& home) {
-    std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        pid_t pid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
-        if (pid <= 0)
-            continue;
-        std::ifstream commandLine(entry.path() / "cmdline");
-        std::string program;
-        std::getline(commandLine, program, '\0');
-        if (std::filesystem::path(program).filename() != "arenad")
-            continue;
-        std::ifstream environment(entry.path() / "environ");
-        std::string variable;
-        while (std::getline(environment, variable, '\0'))
-            if (variable == "LUDORA_HOME=" + home)
-                found.push_back(pid);
-    }
-    return found;
-}
-
 void stopArenad(const std::string& home) {
-    for (pid_t pid : arenadProcessesOf(home))
+    for (pid_t pid : LDArenadProcessesOf(home))
         ::kill(pid, SIGKILL);
 }
 
@@ -103,7 +83,7 @@ void runScene(const std::function<void()>& scene) {
 
 TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
     runScene([] {
-        ASSERT_TRUE(arenadProcessesOf(std::getenv("LUDORA_HOME")).empty());
+        ASSERT_TRUE(LDArenadProcessesOf(std::getenv("LUDORA_HOME")).empty());
         auto request = make<LDGetStoreBagValuesRequest>();
         request->keys = SysArray{"ld-account-authorize"};
         LDHandlerRecord record;
@@ -118,7 +98,7 @@ TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
         EXPECT_FALSE(answer->error) << answer->description();
         ASSERT_TRUE(answer->result.dictionary());
         EXPECT_TRUE(answer->result["ld-account-authorize"] && answer->result["ld-account-authorize"]->string());
-        EXPECT_EQ(arenadProcessesOf(std::getenv("LUDORA_HOME")).size(), 1u);
+        EXPECT_EQ(LDArenadProcessesOf(std::getenv("LUDORA_HOME")).size(), 1u);
     });
 }
 
@@ -135,7 +115,7 @@ TEST(LDRequestScenes, KillingArenadGivesEachOpenRequestErrorOne) {
         }
         std::string home = std::getenv("LUDORA_HOME");
         ASSERT_TRUE(LDRunMainUntil([&] {
-            return !arenadProcessesOf(home).empty() && LDDataRequest::requestQueue()->operationCount() == 3 &&
+            return !LDArenadProcessesOf(home).empty() && LDDataRequest::requestQueue()->operationCount() == 3 &&
                    std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isExecuting(); });
         }));
         LDRunMainFor(std::chrono::milliseconds(200)); // the messages are on their way

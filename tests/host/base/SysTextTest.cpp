@@ -46,6 +46,21 @@ TEST(SysStringTest, MakesDistinctVersionFourUUIDs) {
     EXPECT_EQ(seen.size(), 50u);
 }
 
+TEST(SysStringTest, WritesBytesAsHexAndUUIDs) {
+    const std::uint8_t bytes[] = {0x00, 0xAB, 0x0F, 0xFF};
+    EXPECT_EQ(SysHexString(bytes, 4), "00AB0FFF");
+    EXPECT_EQ(SysHexString(bytes, 4, true), "00ab0fff");
+    EXPECT_EQ(SysHexString(bytes, 0), "");
+
+    std::array<std::uint8_t, 16> ones;
+    ones.fill(0xFF);
+    EXPECT_EQ(SysUUIDStringFromRandomBytes(ones), "FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF");
+    std::array<std::uint8_t, 16> counting;
+    for (std::size_t i = 0; i < counting.size(); ++i)
+        counting[i] = static_cast<std::uint8_t>(i * 17);
+    EXPECT_EQ(SysUUIDStringFromRandomBytes(counting), "00112233-4455-4677-8899-AABBCCDDEEFF");
+}
+
 TEST(SysStringTest, TheHashIsFixed) {
     // These values are shared with the service and must never change.
     EXPECT_EQ(SysStringHash(""), 2166136261u);

@@ -1,5 +1,7 @@
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 
+#include "ludora/host/base/SysApplication.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <unistd.h>
@@ -20,9 +22,7 @@ std::optional<std::filesystem::path> LDDaemonProgramPath() {
         return isProgram(named) ? std::optional<std::filesystem::path>(named) : std::nullopt;
     // An installed prefix first, so that a moved installation never reaches back
     // into the tree it was built in.
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+    if (std::filesystem::path self = SysApplication::executablePath(); !self.empty()) {
         std::filesystem::path installed = self.parent_path() / ".." / "libexec" / "ludora" / "arenad";
         if (isProgram(installed))
             return installed.lexically_normal();

@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysDigest.h"
+#include "ludora/host/base/SysString.h"
 
 #include <cerrno>
 #include <cstring>
@@ -60,14 +61,8 @@ std::string SysFileManager::fileNameWithinLimit(std::string_view name) {
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
     auto digest = SysDigest::sha1(name.data(), name.size());
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shortened(name.substr(0, keep));
-    shortened += '-';
-    for (std::uint8_t byte : digest ? digest->bytes : std::vector<std::uint8_t>(20, 0)) {
-        shortened += kHex[byte >> 4];
-        shortened += kHex[byte & 15];
-    }
-    return shortened;
+    std::vector<std::uint8_t> bytes = digest ? digest->bytes : std::vector<std::uint8_t>(20, 0);
+    return std::string(name.substr(0, keep)) + '-' + SysHexString(bytes.data(), bytes.size(), true);
 }
 
 std::optional<std::uint32_t> SysFileManager::extendedAttributeSize(std::string_view name,

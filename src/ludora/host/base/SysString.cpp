@@ -66,22 +66,37 @@ std::string SysStringByAddingPercentEscapes(std::string_view text, std::string_v
     return out;
 }
 
+std::string SysHexString(const void* bytes, std::size_t length, bool lowercase) {
+    const char* digits = lowercase ? "0123456789abcdef" : "0123456789ABCDEF";
+    const auto* in = static_cast<const std::uint8_t*>(bytes);
+    std::string out;
+    out.reserve(length * 2);
+    for (std::size_t i = 0; i < length; ++i) {
+        out += digits[in[i] >> 4];
+        out += digits[in[i] & 0xF];
+    }
+    return out;
+}
+
 std::string SysUUIDString() {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    std::array<std::uint8_t, 16> bytes;
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
         std::random_device device;
         for (auto& byte : bytes)
-            byte = static_cast<unsigned char>(device());
+            byte = static_cast<std::uint8_t>(device());
     }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    static const char* digits = "0123456789ABCDEF";
+    return SysUUIDStringFromRandomBytes(bytes);
+}
+
+std::string SysUUIDStringFromRandomBytes(const std::array<std::uint8_t, 16>& random) {
+    std::array<std::uint8_t, 16> bytes = random;
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
     std::string out;
-    for (int i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             out += '-';
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 0xF];
+        out += SysHexString(&bytes[i], 2);
     }
     return out;
 }

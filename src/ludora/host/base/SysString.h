@@ -2,6 +2,8 @@
 
 #include "ludora/host/base/SysLocale.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +22,14 @@ std::string SysStringUppercase(std::string_view text, const SysLocale& locale);
 /// and for every character of `alsoEscape`.
 std::string SysStringByAddingPercentEscapes(std::string_view text, std::string_view alsoEscape = {});
 
+/// Two hexadecimal digits for each of `length` bytes, upper-case unless `lowercase`.
+std::string SysHexString(const void* bytes, std::size_t length, bool lowercase = false);
+
 /// A new random UUID as "6BA7B810-9DAD-41D1-80B4-00C04FD430C8".
 std::string SysUUIDString();
+
+/// The version-4 UUID text of 16 random bytes: the version and variant bits are set, the rest kept.
+std::string SysUUIDStringFromRandomBytes(const std::array<std::uint8_t, 16>& bytes);
 
 /// The host's 32-bit hash of a text (FNV-1a over its UTF-8 bytes). It is fixed: the service computes the
 /// same value, so it must never change.

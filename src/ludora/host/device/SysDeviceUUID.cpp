@@ -1,4 +1,5 @@
 #include "ludora/host/base/SysDeviceFolder.h"
+#include "ludora/host/base/SysString.h"
 #include "ludora/host/device/SysDeviceFacts.h"
 
 #include <cctype>
@@ -31,18 +32,12 @@ std::string upper(std::string text) {
 
 // A version-4 identifier from the kernel's random source.
 std::string randomUUID(int* errorNumber) {
-    unsigned char bytes[16];
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    std::array<std::uint8_t, 16> bytes;
+    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
         *errorNumber = errno ? errno : EIO;
         return {};
     }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-    char text[37];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return text;
+    return SysUUIDStringFromRandomBytes(bytes);
 }
 
 std::string readIdentifier(const std::filesystem::path& path, int* errorNumber) {

@@ -1,5 +1,6 @@
 #include "ludora/host/ports/SysPort.h"
 
+#include "ludora/host/base/SysEnvironment.h"
 #include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortSocket.h"
 #include "ludora/host/ports/SysPortTable.h"
@@ -31,13 +32,7 @@ Launchers& launchers() {
 }
 
 std::chrono::milliseconds startTimeout() {
-    if (const char* text = std::getenv("LUDORA_DAEMON_START_TIMEOUT"); text && *text) {
-        char* end = nullptr;
-        double seconds = std::strtod(text, &end);
-        if (end && *end == 0 && seconds > 0 && seconds < 3600)
-            return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
-    }
-    return std::chrono::seconds(10);
+    return SysEnvironmentSeconds("LUDORA_DAEMON_START_TIMEOUT", 3600).value_or(std::chrono::seconds(10));
 }
 
 // Only one process at a time starts a daemon; the others wait here and then find it running.
