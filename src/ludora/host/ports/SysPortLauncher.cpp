@@ -48,8 +48,10 @@ bool lockWithin(int fd, std::chrono::steady_clock::time_point deadline) {
 }
 
 // Starts the program detached (its own session, not our child) with its
-// standard input and output on /dev/null and `readyFd` open for it to signal on.
-bool spawnDetached(const std::vector<std::string>& arguments, int readyFd) {
+// standard input and output on /dev/null, its standard error appended to
+// `logPath` (never the caller's, which would stay open for as long as the
+// daemon lives), and `readyFd` open for it to signal on.
+bool spawnDetached(const std::vector<std::string>& arguments, int readyFd, const std::string& logPath) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -76,7 +78,10 @@ bool spawnDetached(const std::vector<std::string>& arguments, int readyFd) {
         if (null >= 0) {
             ::dup2(null, 0);
             ::dup2(null, 1);
+            ::dup2(null, 2);
         }
+        if (int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600); log >= 0)
+            ::dup2(log, 2);
         // The daemon keeps nothing of ours but the pipe it signals on.
         ::close_range(3, static_cast<unsigned>(readyFd) - 1, 0);
         ::close_range(static_cast<unsigned>(readyFd) + 1, ~0u, 0);
@@ -156,7 +161,7 @@ SysKernReturn SysPortStartDaemon(const std::string& serviceName) {
                 ::close(ready[1]);
                 ready[1] = moved;
             }
-            bool spawned = ready[1] >= 0 && spawnDetached(arguments, ready[1]);
+            bool spawned = ready[1] >= 0 && spawnDetached(arguments, ready[1], socketPath.native() + ".log");
             ::close(ready[1]);
             result = spawned ? awaitReady(ready[0], deadline) : SysBootstrapStartFailed;
             ::close(ready[0]);
