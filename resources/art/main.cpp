@@ -1,0 +1,98 @@
+// Draws every image of the library's atlas and packs the four atlas files (scales 1 and 2,
+// handset and tablet) into a folder; with --sheets it also writes contact sheets there.
+//
+//     ludora-art <output folder> [--font <display face file>] [--sheets <folder>]
+
+#include "art/ArtAtlasWriter.h"
+#include "art/ArtContactSheet.h"
+#include "art/ArtPainter.h"
+#include "art/ArtTable.h"
+
+#include "ludora/host/text/TyFontManager.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace ludora;
+using namespace ludora::art;
+
+namespace {
+
+std::string atlasName(ArtDevice device, int scale) {
+    return std::string("Ludora") + (scale == 2 ? "@2x" : "") + (device == ArtDevice::tablet ? "~slatea" : "") +
+           ".atlas";
+}
+
+bool writeSheet(const std::filesystem::path& folder, const std::vector<ArtContactSheet::Item>& items,
+                const std::string& stem, double scale) {
+    auto pages = ArtContactSheet::draw(items, stem, scale);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::string png = pages[i] ? pages[i]->pngData() : std::string();
+        std::ofstream file(folder / (stem + "-" + std::to_string(i + 1) + ".png"), std::ios::binary | std::ios::trunc);
+        file.write(png.data(), std::streamsize(png.size()));
+        if (png.empty() || !file.good())
+            return false;
+    }
+    return !pages.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path output, sheets;
+    std::string font;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--sheets" && i + 1 < argc)
+            sheets = argv[++i];
+        else if (argument == "--font" && i + 1 < argc)
+            font = argv[++i];
+        else if (output.empty() && !argument.starts_with("--"))
+            output = argument;
+        else {
+            std::fprintf(stderr, "usage: %s <output folder> [--font <file>] [--sheets <folder>]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (output.empty()) {
+        std::fprintf(stderr, "usage: %s <output folder> [--font <file>] [--sheets <folder>]\n", argv[0]);
+        return 2;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(output, error);
+    if (!sheets.empty())
+        std::filesystem::create_directories(sheets, error);
+    // The welcome banner is lettered in the display face.
+    if (!font.empty() && !TyFontManager::registerFontFile(font))
+        std::fprintf(stderr, "ludora-art: %s is not a font file; lettering falls back\n", font.c_str());
+
+    for (ArtDevice device : {ArtDevice::handset, ArtDevice::tablet})
+        for (int scale : {1, 2}) {
+            ArtAtlasWriter writer;
+            std::vector<ArtContactSheet::Item> items;
+            for (const ArtEntry& entry : ArtTable::entries()) {
+                auto image = ArtPainter::paint(entry, device, scale);
+                if (!writer.add(std::string(entry.name), image)) {
+                    std::fprintf(stderr, "ludora-art: could not pack %s\n", std::string(entry.name).c_str());
+                    return 1;
+                }
+                items.emplace_back(&entry, image);
+            }
+            std::string name = atlasName(device, scale);
+            if (!writer.write((output / name).string())) {
+                std::fprintf(stderr, "ludora-art: could not write %s\n", (output / name).c_str());
+                return 1;
+            }
+            if (!sheets.empty()) {
+                std::string stem = std::string("art-") + (device == ArtDevice::tablet ? "tablet" : "handset") + "@" +
+                                   std::to_string(scale) + "x";
+                if (!writeSheet(sheets, items, stem, scale)) {
+                    std::fprintf(stderr, "ludora-art: could not write the sheet %s\n", stem.c_str());
+                    return 1;
+                }
+            }
+        }
+    return 0;
+}
