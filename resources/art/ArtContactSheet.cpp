@@ -11,7 +11,7 @@ namespace ludora::art {
 
 namespace {
 
-constexpr double sheetWidth = 1400;
+constexpr double sheetWidthAtScale1 = 1400;
 constexpr double gap = 14;
 constexpr double captionHeight = 13;
 
@@ -55,7 +55,8 @@ struct Place {
     const ArtContactSheet::Item* item;
 };
 
-Ref<DwImage> drawPage(const std::vector<Place>& places, double height, const std::string& title, double scale) {
+Ref<DwImage> drawPage(const std::vector<Place>& places, double sheetWidth, double height, const std::string& title,
+                      double scale) {
     auto context = DwContext::createBitmap({sheetWidth, height}, scale, DwPixelFormat::opaqueRGB);
     if (!context)
         return nullptr;
@@ -81,13 +82,14 @@ Ref<DwImage> drawPage(const std::vector<Place>& places, double height, const std
 
 std::vector<Ref<DwImage>> ArtContactSheet::draw(const std::vector<Item>& items, const std::string& title,
                                                 double scale) {
-    constexpr double top = 34, pageHeight = 1000;
+    // Sheets of about 1400 pixels wide, so that they are seen pixel for pixel.
+    const double sheetWidth = sheetWidthAtScale1 / scale, top = 34, pageHeight = 1000 / scale;
     std::vector<Ref<DwImage>> pages;
     std::vector<Place> places;
     double x = gap, y = top, rowHeight = 0;
     auto finishPage = [&](double height) {
         if (!places.empty())
-            pages.push_back(drawPage(places, height, title, scale));
+            pages.push_back(drawPage(places, sheetWidth, height, title, scale));
         places.clear();
     };
     for (const Item& item : items) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace ludora::art {
 
@@ -60,6 +61,9 @@ void ArtSurfaces::stitches(ArtCanvas& canvas, const ArtMask& shape, double inset
 
 ArtMask ArtSurfaces::text(const ArtCanvas& canvas, const std::string& text, const std::string& face, double size,
                           const DwRect& box) {
+    // Images are painted on several threads; the text layout is not made for that.
+    static auto* lock = new std::mutex;
+    std::lock_guard guard(*lock);
     Ref<TyFont> font = TyFont::fontWithName(face, size);
     if (!font)
         font = TyFont::boldSystemFont(size);

@@ -6,14 +6,18 @@
 #include "art/ArtAtlasWriter.h"
 #include "art/ArtContactSheet.h"
 #include "art/ArtPainter.h"
+#include "art/ArtScene.h"
 #include "art/ArtTable.h"
 
 #include "ludora/host/text/TyFontManager.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 using namespace ludora;
 using namespace ludora::art;
@@ -36,6 +40,25 @@ bool writeSheet(const std::filesystem::path& folder, const std::vector<ArtContac
             return false;
     }
     return !pages.empty();
+}
+
+/// Every image of one atlas, painted on a few threads; in the table's order.
+std::vector<Ref<DwImage>> paintAll(ArtDevice device, int scale) {
+    const auto& entries = ArtTable::entries();
+    std::vector<Ref<DwImage>> images(entries.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < entries.size(); i = next++)
+            images[i] = ArtPainter::paint(entries[i], device, scale);
+    };
+    unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 3u);
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < count; ++i)
+        threads.emplace_back(work);
+    work();
+    for (auto& thread : threads)
+        thread.join();
+    return images;
 }
 
 } // namespace
@@ -72,8 +95,10 @@ int main(int argc, char** argv) {
         for (int scale : {1, 2}) {
             ArtAtlasWriter writer;
             std::vector<ArtContactSheet::Item> items;
-            for (const ArtEntry& entry : ArtTable::entries()) {
-                auto image = ArtPainter::paint(entry, device, scale);
+            auto images = paintAll(device, scale);
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                const ArtEntry& entry = ArtTable::entries()[i];
+                const Ref<DwImage>& image = images[i];
                 if (!writer.add(std::string(entry.name), image)) {
                     std::fprintf(stderr, "ludora-art: could not pack %s\n", std::string(entry.name).c_str());
                     return 1;
@@ -88,6 +113,14 @@ int main(int argc, char** argv) {
             if (!sheets.empty()) {
                 std::string stem = std::string("art-") + (device == ArtDevice::tablet ? "tablet" : "handset") + "@" +
                                    std::to_string(scale) + "x";
+                ArtScene::Images named;
+                for (const auto& [entry, image] : items)
+                    named.emplace(std::string(entry->name), image);
+                if (device == ArtDevice::handset)
+                    if (auto scene = ArtScene::draw(named, scale)) {
+                        std::string png = scene->pngData();
+                        std::ofstream(sheets / (stem + "-scene.png"), std::ios::binary).write(png.data(), png.size());
+                    }
                 if (!writeSheet(sheets, items, stem, scale)) {
                     std::fprintf(stderr, "ludora-art: could not write the sheet %s\n", stem.c_str());
                     return 1;
