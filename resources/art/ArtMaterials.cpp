@@ -56,12 +56,14 @@ ArtRamp ArtMaterials::silver() {
 ArtMaterial ArtMaterials::felt(const ArtColor& base, const ArtNoise& noise, double fibres) {
     return [base, noise, fibres](double x, double y) {
         double mottle = noise.fractal(x, y, 48, 3) - 0.5;
-        double grain = noise.withSeed(7).fractal(x, y, 1.6, 2) - 0.5;
-        double across = noise.withSeed(11).streaks(x, y, 7, 0.45);
-        double down = noise.withSeed(13).streaks(y, x, 7, 0.45);
-        double fibre = std::max(0.0, std::max(across, down) - 0.68) * 2.4 * fibres;
-        double pits = std::max(0.0, 0.3 - noise.withSeed(17).value(x, y, 0.9)) * 1.2;
-        return base.lit(mottle * 0.16 + grain * 0.2 + fibre * 0.5 - pits * 0.5);
+        double nap = noise.withSeed(7).fractal(x, y, 1.1, 2) - 0.5;
+        double fuzz = noise.withSeed(19).fractal(x, y, 4, 2) - 0.5;
+        // Loose fibres lying every way: a few light, a few dark, short and thin.
+        double across = noise.withSeed(11).streaks(x, y, 4.5, 0.35);
+        double down = noise.withSeed(13).columns(x, y, 4.5, 0.35);
+        double light = std::max(0.0, std::max(across, down) - 0.8) * 3.0 * fibres;
+        double dark = std::max(0.0, 0.2 - std::min(across, down)) * 2.0 * fibres;
+        return base.lit(mottle * 0.14 + nap * 0.2 + fuzz * 0.08 + light * 0.35 - dark * 0.35);
     };
 }
 

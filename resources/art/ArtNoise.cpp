@@ -77,4 +77,8 @@ double ArtNoise::streaks(double x, double y, double length, double width) const 
     return (lattice(x, y, length, width, 101) * 2 + lattice(x, y, length * 0.5, width * 0.5, 102)) / 3;
 }
 
+double ArtNoise::columns(double x, double y, double length, double width) const {
+    return (lattice(x, y, width, length, 103) * 2 + lattice(x, y, width * 0.5, length * 0.5, 104)) / 3;
+}
+
 } // namespace ludora::art

@@ -16,6 +16,8 @@ public:
     double fractal(double x, double y, double cell, int octaves, double persistence = 0.5) const;
     /// Noise stretched along x: long streaks `length` points long and `width` points across.
     double streaks(double x, double y, double length, double width) const;
+    /// The same, running along y.
+    double columns(double x, double y, double length, double width) const;
     /// A hash of a whole-number position in [0, 1].
     double hash(std::int64_t x, std::int64_t y, std::uint32_t salt = 0) const;
 
