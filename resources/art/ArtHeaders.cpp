@@ -23,7 +23,7 @@ void header(ArtCanvas& canvas, const ArtJob& job) {
     // Folds of the velvet fall in soft vertical waves.
     ArtNoise folds = job.noise.withSeed(77);
     canvas.shade(all,
-                 [=](double x, double y) { return (folds.value(x, 0, 34) - 0.5) * 0.22 - std::pow(y / h, 3) * 0.2; });
+                 [=](double x, double y) { return (folds.value(x, 0, 34) - 0.5) * 0.15 - std::pow(y / h, 3) * 0.2; });
 }
 
 void woodBar(ArtCanvas& canvas, const ArtJob& job) {

@@ -91,7 +91,7 @@ ArtMaterial ArtMaterials::crimson(const ArtNoise& noise, DwPoint glow, double gl
         if (glowRadius > 0) {
             double d = std::hypot(x - glow.x, (y - glow.y) * 1.4) / glowRadius;
             double g = std::exp(-d * d * 2.2);
-            c = c.mixed(ArtColor::rgb8(232, 70, 104), g * 0.55)
+            c = c.mixed(ArtColor::rgb8(232, 70, 104), g * 0.5)
                     .mixed(palette::crimsonDark, std::min(1.0, d * 0.5) * 0.6);
         }
         return c;

@@ -46,7 +46,7 @@ Ref<DwImage> silhouette(double side, double scale, const ArtNoise& noise) {
     ArtCanvas photo({side, side}, scale);
     ArtMask all = photo.emptyMask(1);
     photo.paint(all, [&](double x, double y) {
-        ArtColor top = ArtColor::rgb8(128, 148, 140), bottom = ArtColor::rgb8(70, 88, 82);
+        ArtColor top = ArtColor::rgb8(158, 176, 168), bottom = ArtColor::rgb8(98, 118, 110);
         return top.mixed(bottom, y / side).lit((noise.fractal(x, y, side / 4, 2) - 0.5) * 0.12);
     });
     ArtMask person = photo.mask(ArtShapes::figure({side * 0.14, side * 0.14, side * 0.72, side * 0.86}));

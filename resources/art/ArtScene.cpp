@@ -105,12 +105,33 @@ void row(Stage& stage, const DwRect& r, int rank, const std::string& name, const
     DwColor shadow = DwColor::black().withAlpha(0.25);
     stage.text(std::to_string(rank), serif(17), {inner.minX() + 10, inner.midY() - 10},
                stage.pattern("LDTextFillYellow"), shadow);
-    stage.put("LDPhotoFrameLeaderboard", {inner.minX() + 30, inner.midY() - 21, 40, 42});
+    // The photo where the leaderboard photo brush puts it (insets 10, 7, 6, 6 from the bottom).
+    DwRect frame{inner.minX() + 30, inner.midY() - 21, 40, 42};
+    stage.put("LDPhotoDefault", {frame.minX() + 7, frame.minY() + 6, 27, 26});
+    stage.put("LDPhotoFrameLeaderboard", frame);
     stage.text(name, serif(15), {inner.minX() + 76, inner.midY() - 17}, stage.pattern("LDTextFillWhite"), shadow);
     stage.text("Today", TyFont::boldSystemFont(11), {inner.minX() + 76, inner.midY() + 2},
                stage.pattern("LDTextFillWhite"), shadow);
     stage.text(score, TyFont::boldSystemFont(15), {inner.maxX() - 62, inner.midY() - 9},
                stage.pattern("LDTextFillYellow"), shadow);
+}
+
+/// A stand-in game icon whose top is plain to see: a warm sky over a dark sea, an arrow up.
+void drawTestIcon(DwContext& c, const DwRect& r) {
+    c.drawLinearGradient(DwGradient::withColors(
+                             {DwColor::rgba8(255, 196, 80), DwColor::rgba8(220, 80, 60), DwColor::rgba8(40, 40, 110)}),
+                         {r.midX(), r.minY()}, {r.midX(), r.maxY()});
+    DwPath arrow;
+    double x = r.midX(), y = r.minY() + r.height() * 0.2, u = r.width() * 0.12;
+    arrow.addPolygon({{x, y},
+                      {x + 2 * u, y + 2 * u},
+                      {x + 0.7 * u, y + 2 * u},
+                      {x + 0.7 * u, y + 5 * u},
+                      {x - 0.7 * u, y + 5 * u},
+                      {x - 0.7 * u, y + 2 * u},
+                      {x - 2 * u, y + 2 * u}});
+    c.setFillColor(DwColor::white().withAlpha(0.9));
+    c.fillPath(arrow);
 }
 
 } // namespace
@@ -126,7 +147,15 @@ Ref<DwImage> ArtScene::draw(const Images& images, double scale) {
     // Header: crimson with its glow, a tilted game icon, the title in the display face.
     stage.put("LDHeaderBackgroundGlowWidth320", {0, 44, w, 165});
     stage.put("LDHeaderWoodenBottomBar", {0, 197, w, 12});
-    stage.put("LDRotatedIconEffects", {8, 58, 125, 127});
+    // A game icon as the detail brush frames it: clipped by the mask, turned, then the effects.
+    DwRect iconFrame{8, 58, 125, 127};
+    context->saveState();
+    context->clipToMask(iconFrame, stage.image("LDRotatedIconMask"));
+    context->translate(iconFrame.midX() - 0.5, iconFrame.midY() - 2.5);
+    context->rotate(8 * 3.14159265358979 / 180);
+    drawTestIcon(*context, {-50.25, -51.5, 100.5, 103});
+    context->restoreState();
+    stage.put("LDRotatedIconEffects", iconFrame);
     stage.put("LDRatingStarsForegroundOnHeader", {150, 150, 60, 12});
     Ref<TyFont> display = TyFont::fontWithName("Vellant-Regular", 40);
     stage.text("CARD SHARKS", display ? display : TyFont::boldSystemFont(30), {146, 76},
