@@ -33,7 +33,7 @@ if(LUDORA_WERROR)
     list(APPEND LUDORA_WARNINGS -Werror)
 endif()
 
-# The library's bundle as the build assembles it (resources/art/CMakeLists.txt); an
+# The library's bundle as the build assembles it beside the art program; an
 # installed library looks next to itself instead (see SysBundle).
 set(LUDORA_BUNDLE_DIR ${PROJECT_BINARY_DIR}/bundle)
 set(LUDORA_RESOURCE_DIR ${LUDORA_BUNDLE_DIR})

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace ludora::art {
 
@@ -37,20 +36,6 @@ ArtRamp ArtMaterials::paleGold() {
                     {0.3, ArtColor::rgb8(250, 232, 160)},
                     {0.7, ArtColor::rgb8(236, 200, 110)},
                     {1.0, ArtColor::rgb8(196, 150, 70)}});
-}
-
-ArtRamp ArtMaterials::darkGold() {
-    return ArtRamp({{0.0, ArtColor::rgb8(236, 190, 96)},
-                    {0.3, ArtColor::rgb8(200, 140, 44)},
-                    {0.7, ArtColor::rgb8(160, 100, 24)},
-                    {1.0, ArtColor::rgb8(110, 64, 14)}});
-}
-
-ArtRamp ArtMaterials::silver() {
-    return ArtRamp({{0.0, ArtColor::rgb8(250, 250, 250)},
-                    {0.4, ArtColor::rgb8(206, 210, 214)},
-                    {0.75, ArtColor::rgb8(150, 156, 164)},
-                    {1.0, ArtColor::rgb8(196, 200, 206)}});
 }
 
 ArtMaterial ArtMaterials::felt(const ArtColor& base, const ArtNoise& noise, double fibres) {

@@ -39,8 +39,6 @@ public:
 
     static ArtRamp gold();
     static ArtRamp paleGold();
-    static ArtRamp darkGold();
-    static ArtRamp silver();
 };
 
 /// The palette that the theme's colours imply.

@@ -128,13 +128,10 @@ void largeRibbon(ArtCanvas& canvas, const ArtJob& job) {
         // Light and shade laid over felt and wood: a bevel on the frame, a hollow for the felt.
         ArtMask outer = canvas.mask(largeOuter(w, h)), inner = canvas.mask(largeInner(w, h));
         ArtMask frame = outer.subtracted(inner);
-        canvas.paint(frame, ArtColor{0.5, 0.5, 0.5, 0.001});
-        ArtMask light = outer.blurred(1.5);
         canvas.paint(frame.intersected(outer.subtracted(outer.shifted(0, 1.5))), ArtColor{1, 0.95, 0.85, 0.45});
         canvas.paint(frame.intersected(outer.subtracted(outer.shifted(0, -1.5))), ArtColor{0, 0, 0, 0.45});
         canvas.paint(inner.subtracted(inner.shifted(0, 2.5).blurred(1.5)), ArtColor{0, 0, 0, 0.5});
         canvas.paint(inner.shifted(0, 1).subtracted(inner), ArtColor{1, 1, 1, 0.2});
-        (void)light;
         return;
     }
     case 5: {

@@ -16,17 +16,6 @@ DwPath ArtShapes::notchedRibbon(const DwRect& r, double notch) {
     return path;
 }
 
-DwPath ArtShapes::pointedRibbon(const DwRect& r, double point) {
-    DwPath path;
-    path.addPolygon({{r.minX() + point, r.minY()},
-                     {r.maxX() - point, r.minY()},
-                     {r.maxX(), r.midY()},
-                     {r.maxX() - point, r.maxY()},
-                     {r.minX() + point, r.maxY()},
-                     {r.minX(), r.midY()}});
-    return path;
-}
-
 DwPath ArtShapes::star(DwPoint c, double radius, double innerRatio) {
     std::vector<DwPoint> points;
     for (int i = 0; i < 10; ++i) {

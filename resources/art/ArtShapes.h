@@ -9,8 +9,6 @@ class ArtShapes {
 public:
     /// A ribbon across `rect` whose two ends are cut in a notch `notch` points deep.
     static DwPath notchedRibbon(const DwRect& rect, double notch);
-    /// A ribbon with pointed ends, like an arrow at each side.
-    static DwPath pointedRibbon(const DwRect& rect, double point);
     /// A five-pointed star in the circle of `radius` about `centre`, point up.
     static DwPath star(DwPoint centre, double radius, double innerRatio = 0.45);
     static DwPath circle(DwPoint centre, double radius);

@@ -47,18 +47,6 @@ void ArtSurfaces::gloss(ArtCanvas& canvas, const ArtMask& shape, double top, dou
     });
 }
 
-void ArtSurfaces::stitches(ArtCanvas& canvas, const ArtMask& shape, double inset, const ArtColor& color) {
-    // The seam follows the shape: the band between two soft copies of it, dashed along both axes.
-    ArtMask outer = shape.blurred(inset * 2).mapped([](float v) { return v > 0.93f ? 1.0f : 0.0f; });
-    ArtMask inner = shape.blurred((inset + 0.8) * 2).mapped([](float v) { return v > 0.985f ? 1.0f : 0.0f; });
-    ArtMask band = outer.subtracted(inner).blurred(0.3);
-    double period = 3.0;
-    canvas.paint(band, [&](double x, double y) {
-        double phase = std::fmod(x + y, period) / period;
-        return color.withAlpha(phase < 0.6 ? color.a : 0);
-    });
-}
-
 ArtMask ArtSurfaces::text(const ArtCanvas& canvas, const std::string& text, const std::string& face, double size,
                           const DwRect& box) {
     // Images are painted on several threads; the text layout is not made for that.

@@ -23,9 +23,7 @@ public:
                       double bottom, double rim = 1.2);
     /// A glossy highlight over the upper part of a shape.
     static void gloss(ArtCanvas& canvas, const ArtMask& shape, double top, double bottom, double strength = 0.45);
-    /// A thin stitched seam along the outline of `shape`, `inset` points inside it.
-    static void stitches(ArtCanvas& canvas, const ArtMask& shape, double inset, const ArtColor& color);
-    /// Text cut into (negative `depth`) or raised from (positive) the surface below, in `color`.
+    /// The coverage of `text` in a face, centred in `box` and shrunk to fit its width.
     static ArtMask text(const ArtCanvas& canvas, const std::string& text, const std::string& face, double size,
                         const DwRect& box);
 };

@@ -194,8 +194,8 @@ void badge(ArtCanvas& canvas, const ArtJob& job) {
     Coin coin{{w / 2, w / 2 - 0.5}, w / 2 - 1.5, w / 2 - 3.5};
     ArtMask people = canvas
                          .mask([&](DwContext& context) {
-                             context.fillPath(ArtShapes::figure({coin.centre.x - 7.5, coin.centre.y - 5.5, 9, 11}));
-                             context.fillPath(ArtShapes::figure({coin.centre.x - 1.5, coin.centre.y - 4.5, 9, 10}));
+                             context.fillPath(ArtShapes::figure({coin.centre.x - 8, coin.centre.y - 4.5, 8, 10.5}));
+                             context.fillPath(ArtShapes::figure({coin.centre.x, coin.centre.y - 5.5, 8.5, 11.5}));
                          })
                          .intersected(canvas.mask(ArtShapes::circle(coin.centre, coin.window)));
     fullToken(canvas, job, coin, palette::ribbonRed.lit(-0.2), people);

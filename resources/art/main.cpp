@@ -42,6 +42,17 @@ bool writeSheet(const std::filesystem::path& folder, const std::vector<ArtContac
     return !pages.empty();
 }
 
+} // namespace
+
+// Fontconfig keeps what it reads of its configuration for the life of the process; the leak
+// checker of sanitizer builds is told so (it sees only fontconfig's library, not the call).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
 /// Every image of one atlas, painted on a few threads; in the table's order.
 std::vector<Ref<DwImage>> paintAll(ArtDevice device, int scale) {
     const auto& entries = ArtTable::entries();
