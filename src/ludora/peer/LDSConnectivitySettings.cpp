@@ -28,9 +28,10 @@ bool environmentSwitch(const char* name) {
 }
 
 double positiveOption(const char* key, double fallback) {
-    auto options = LDSConnectivitySettings::clientOptions();
-    if (const SysValue* value = SysValue(options)[key]; value && value->isNumber() && value->doubleValue() > 0)
-        return value->doubleValue();
+    SysDictionary options = LDSConnectivitySettings::clientOptions();
+    auto found = options.find(key);
+    if (found != options.end() && found->second.isNumber() && found->second.doubleValue() > 0)
+        return found->second.doubleValue();
     return fallback;
 }
 

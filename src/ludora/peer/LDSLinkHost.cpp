@@ -109,7 +109,11 @@ void LDSLinkHost::expect(const LDSPublicKey& key, LDSExpectation expectation) {
         if (!link)
             return;
         if (link->closing && !link->up) {
+            if (link->peer)
+                enet_peer_reset(link->peer);
+            link->peer = nullptr;
             link->closing = false;
+            link->ended = false;
             _loop->resetHandshake(link);
         }
         link->expectation = std::move(expectation);
@@ -304,6 +308,7 @@ void LDSLinkHost::run() {
             SysClock::TimePoint now = SysClock::now();
             if (!_loop->closing)
                 _loop->sendHellos(*this, now);
+            _loop->sweepEnded(now);
             _loop->drainInner(*this);
 
             while (!_loop->timers.empty() && _loop->timers.begin()->first <= now) {

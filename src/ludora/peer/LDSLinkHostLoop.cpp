@@ -19,6 +19,7 @@ constexpr auto kHandshakeStall = std::chrono::seconds(4);
 // A new ephemeral key from a peer that keyed a moment ago is a replay, not a restart.
 constexpr auto kRekeyGuard = std::chrono::seconds(3);
 constexpr std::size_t kMaximumLinks = 64;
+constexpr auto kEndedGrace = std::chrono::seconds(2);
 
 bool isLow(const LDSPublicKey& self, const LDSPublicKey& peer) {
     return std::memcmp(self.data(), peer.data(), self.size()) < 0;
@@ -71,6 +72,25 @@ void LDSLinkHost::Loop::removeLink(Link* link) {
     if (link->innerFD >= 0)
         ::close(link->innerFD);
     links.erase(link->key);
+}
+
+void LDSLinkHost::Loop::endLink(Link* link) {
+    link->up = false;
+    link->closing = true;
+    link->ended = true;
+    if (link->peer)
+        link->peer->data = nullptr;
+    link->peer = nullptr;
+    link->removeAt = SysClock::now() + kEndedGrace;
+}
+
+void LDSLinkHost::Loop::sweepEnded(SysClock::TimePoint now) {
+    std::vector<Link*> done;
+    for (auto& [key, link] : links)
+        if (link->ended && now >= link->removeAt)
+            done.push_back(link.get());
+    for (Link* link : done)
+        removeLink(link);
 }
 
 void LDSLinkHost::Loop::setAddress(Link* link, const LDSAddress& address) {
@@ -239,9 +259,9 @@ void LDSLinkHost::Loop::onENetEvent(LDSLinkHost& host, ENetEvent& event) {
             return;
         if (link->up) {
             pending.push_back({LDSLinkEvent::Kind::Down, link->key, link->participantID, link->displayName});
-            removeLink(link);
+            endLink(link);
         } else if (link->closing) {
-            removeLink(link);
+            endLink(link);
         } else {
             // ENet gave up before the link came up; the handshake goes on.
             link->peer = nullptr;
@@ -287,6 +307,8 @@ int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
     if (!timers.empty())
         consider(std::chrono::duration_cast<milliseconds>(timers.begin()->first - now) + milliseconds(1));
     for (const auto& [key, link] : links) {
+        if (link->ended)
+            consider(std::chrono::duration_cast<milliseconds>(link->removeAt - now) + milliseconds(1));
         if (!link->up && !link->closing && !LDSConnectivitySettings::directLinksBlocked())
             consider(std::chrono::duration_cast<milliseconds>(link->nextHello - now) + milliseconds(1));
         if (link->peer) {

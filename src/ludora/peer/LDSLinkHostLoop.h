@@ -26,6 +26,9 @@ struct LDSLinkHost::Link {
     ENetPeer* peer = nullptr;
     bool up = false;
     bool closing = false;
+    /// The link is over; it stays a moment so that ENet's last acknowledgements still go out.
+    bool ended = false;
+    SysClock::TimePoint removeAt{};
     SysClock::TimePoint nextHello{};
     SysClock::TimePoint keyedAt{};
     /// What the peer proved in its opening datagram.
@@ -48,6 +51,9 @@ struct LDSLinkHost::Loop {
     std::uint64_t nextTimer = 1;
     std::map<int, std::function<void()>> watches;
     bool closing = false;
+    /// The link is over; it stays a moment so that ENet's last acknowledgements still go out.
+    bool ended = false;
+    SysClock::TimePoint removeAt{};
     SysClock::TimePoint lingerUntil{};
     std::uint32_t timeoutMilliseconds = 10000;
     std::uint8_t plain[ENET_PROTOCOL_MAXIMUM_MTU + 64];
@@ -57,6 +63,8 @@ struct LDSLinkHost::Loop {
     void removeLink(Link* link);
     void setAddress(Link* link, const LDSAddress& address);
     void resetHandshake(Link* link);
+    void endLink(Link* link);
+    void sweepEnded(SysClock::TimePoint now);
     void sendHello(LDSLinkHost& host, Link* link, const LDSAddress& to, bool reply);
     void sendHellos(LDSLinkHost& host, SysClock::TimePoint now);
     void connectENet(LDSLinkHost& host, Link* link);
