@@ -304,7 +304,8 @@ void LDSessionInternal::denyConnectionFromPeer(const std::string& peerID) {
 
 void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
     bool sendRequest = false, voiceUp = false, voiceDown = false;
-    std::optional<LDSPublicKey> dropKey;
+    std::optional<LDSPublicKey> dropKey, relink;
+    LDSExpectation expectation;
     {
         std::lock_guard guard(_lock);
         if (_closed)
@@ -322,7 +323,8 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
             peer.linked = true;
             sendRequest = peer.outgoing;
             break;
-        case LDSConnectionEvent::Kind::Down:
+        case LDSConnectionEvent::Kind::Down: {
+            bool wasIncoming = peer.incoming;
             peer.linked = false;
             peer.incoming = false;
             if (peer.connected) {
@@ -330,10 +332,21 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
                 peer.state = LDPeerStateDisconnected;
                 push({Event::Kind::State, event.peerID, LDPeerStateDisconnected});
                 voiceDown = true;
-            } else if (peer.outgoing) {
-                failInvite(event.peerID, peer, LDSessionConnectionFailedError);
+            } else {
+                if (wasIncoming) {
+                    Event failed{Event::Kind::PeerFailed, event.peerID};
+                    failed.error = SysError::make(LDSSessionErrorDomain, LDSessionConnectionFailedError);
+                    push(std::move(failed));
+                }
+                // An invitation made while an earlier link was closing calls again; a peer that is really
+                // gone is caught by discovery or by the invitation's time-out.
+                if (peer.outgoing && peer.haveKey) {
+                    relink = peer.key;
+                    expectation = {event.peerID, nearbyToken(), peer.addresses};
+                }
             }
             break;
+        }
         case LDSConnectionEvent::Kind::Message: {
             LDSMessageReader reader(event.data);
             switch (reader.kind().value_or(LDSMessageKind::Voice)) {
@@ -394,6 +407,8 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
         sendMessage(event.peerID, control(LDSMessageKind::Request), true);
     if (dropKey)
         _connection->linkHost()->disconnect(*dropKey);
+    if (relink)
+        _connection->linkHost()->expect(*relink, std::move(expectation));
     if (voiceUp || voiceDown)
         notifyVoice(event.peerID, voiceUp);
 }
