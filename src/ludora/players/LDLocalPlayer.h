@@ -142,6 +142,27 @@ public:
                                                                  std::optional<std::int64_t> rid,
                                                                  FriendRequestResultsHandler handler);
 
+    // Friend requests to one recipient wait for the user's confirmation.
+    void sendFriendRequestToEmailMessageWithCompletionHandler(const std::string& address,
+                                                              const std::optional<std::string>& message,
+                                                              ErrorHandler handler);
+    void sendFriendRequestToAliasMessageWithCompletionHandler(const std::string& alias,
+                                                              const std::optional<std::string>& message,
+                                                              ErrorHandler handler);
+    void sendFriendRequestToPlayerWithMessageWithCompletionHandler(const Ref<LDPlayer>& player,
+                                                                   const std::optional<std::string>& message,
+                                                                   ErrorHandler handler);
+    /// Keeps `request` until the user confirms it, dropping any earlier one unsent, and answers the
+    /// number by which the confirmation is answered.
+    std::uint64_t alertAndSendFriendRequestDestination(Ref<LDSendFriendRequestDataRequest> request,
+                                                       const std::string& destination);
+    /// The user's answer to confirmation `confirmation`: the request is sent when `send`. An answer to
+    /// a confirmation that a later one replaced does nothing.
+    void answerFriendRequestConfirmation(std::uint64_t confirmation, bool send);
+
+    /// When store demo mode is on: answers true (the alert telling so is the account screens').
+    bool alertUserInStoreDemoModeEnabled() const;
+
     // Plain state.
     bool didAuthenticate() const { return _didAuthenticate; }
     bool shouldShowWelcomeBanner() const { return _shouldShowWelcomeBanner; }
@@ -164,25 +185,25 @@ private:
     void daemonInviteeRespondedToGameInvite(const SysNotification& notice);
     void invalidatedCache(const SysNotification& notice);
     void sendFriendRequest(const Ref<LDSendFriendRequestDataRequest>& request, FriendRequestResultsHandler handler);
+    void finishSignIn(const Ref<SysError>& error);
+    void askUser(int tag, const Ref<SysError>& error);
 
     bool _authenticated = false;
     bool _authenticating = false;
     bool _shouldShowWelcomeBanner = false;
     bool _didAuthenticate = false;
     bool _arenetAuthenticating = false;
-    bool _authenticatingCurrentAccount = false;
     bool _authenticateWasCancelled = false;
     bool _enteringForeground = false;
-    std::uint32_t _failedLogins = 0;
     Ref<LDInvite> _acceptedInvite;
     ErrorHandler _authenticationCompletionHandler;
-    ErrorHandler _webAuthenticationCompletionHandler;
-    std::optional<std::string> _lastUsernameAttempted;
     std::set<std::string> _friendTestSet;
     std::optional<std::vector<Ref<LDFriendRequest>>> _friendRequests;
     std::optional<SysDictionary> _authenticateAlertDictionary;
     Ref<SysError> _authenticateError;
     Ref<LDAuthenticatePlayerRequest> _authenticateRequest;
+    Ref<LDSendFriendRequestDataRequest> _pendingFriendRequest;
+    std::uint64_t _friendRequestConfirmation = 0;
     std::vector<SysSubscription> _subscriptions;
 };
 
