@@ -46,9 +46,11 @@ inline Ref<LDResponse> resultAnswer(SysValue result, Ref<SysError> error = nullp
 }
 
 class LDPlayersTest : public testing::Test {
-protected:
+public:
+    /// The daemon's answer to a request, from its body.
     using Answer = std::function<Ref<LDResponse>(const SysDictionary& body)>;
 
+protected:
     static void SetUpTestSuite() {
         setenv("LUDORA_ARENAD", "/nonexistent", 1); // never start a real daemon here
         daemon = new LDScriptedDaemon();
