@@ -167,3 +167,16 @@ TEST(LDGameRecommendationTest, ARecommendationWithoutRecordHasAnEmptyGame) {
     ASSERT_TRUE(recommendation->game());
     EXPECT_FALSE(recommendation->game()->bundleIdentifier());
 }
+
+TEST_F(LDGameTest, ForgettingAGameNeedsNoSignIn) {
+    auth->authenticated = false;
+    bool called = false;
+    LDGame::removeHistoryForGameWithBundleIdentifierCompletionHandler("org.example.gone",
+                                                                      [&](const Ref<SysError>& error) {
+                                                                          called = true;
+                                                                          EXPECT_FALSE(error);
+                                                                      });
+    ASSERT_TRUE(LDRunMainUntil([&] { return called; }));
+    EXPECT_EQ(sent(0).key(), "ld-remove-game");
+    EXPECT_TRUE(LDSentBody(sent(0))["game"] == SysValue(SysDictionary{{"bundle-id", "org.example.gone"}}));
+}

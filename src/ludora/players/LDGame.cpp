@@ -10,6 +10,7 @@
 #include "ludora/players/LDIconKey.h"
 #include "ludora/players/LDLoadStoreItemContext.h"
 #include "ludora/players/requests/LDGetGameMetadataRequest.h"
+#include "ludora/players/requests/LDRemoveGameDataRequest.h"
 
 #include <map>
 
@@ -133,6 +134,17 @@ void LDGame::updateGamesWithCompletionHandler(const std::vector<Ref<LDGame>>& ga
             Ref<SysError> error = response ? response->error : nullptr;
             SysQueue::main()->async([handler, error] { handler(error); });
         }
+    });
+    request->send();
+}
+
+void LDGame::removeHistoryForGameWithBundleIdentifierCompletionHandler(const std::string& bundleIdentifier,
+                                                                       ErrorHandler handler) {
+    auto request = make<LDRemoveGameDataRequest>();
+    request->gameDescriptor = SysDictionary{{"bundle-id", bundleIdentifier}};
+    request->setCompletionBlock([handler](const Ref<LDResponse>& response) {
+        if (handler)
+            handler(response ? response->error : nullptr);
     });
     request->send();
 }

@@ -46,6 +46,10 @@ public:
     /// Looks up the games' items in the store, afresh. The handler runs once, on the main queue.
     static void loadStoreItemsForGamesWithCompletionHandler(const std::vector<Ref<LDGame>>& games,
                                                             StoreItemsHandler handler);
+    /// Forgets the device's history of the game with `bundleIdentifier`; needs nobody signed in.
+    /// The handler, when given, runs on the main queue.
+    static void removeHistoryForGameWithBundleIdentifierCompletionHandler(const std::string& bundleIdentifier,
+                                                                          ErrorHandler handler);
 
     const Ref<LDGameInternal>& internal() const { return _internal; }
     void setInternal(Ref<LDGameInternal> internal);
