@@ -9,6 +9,7 @@
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDGameRecommendation.h"
 #include "ludora/players/LDLoadStoreItemContext.h"
+#include "ludora/players/requests/LDGetLastScoreTimeScopeRequest.h"
 
 #include <filesystem>
 
@@ -179,4 +180,23 @@ TEST_F(LDGameTest, ForgettingAGameNeedsNoSignIn) {
     ASSERT_TRUE(LDRunMainUntil([&] { return called; }));
     EXPECT_EQ(sent(0).key(), "ld-remove-game");
     EXPECT_TRUE(LDSentBody(sent(0))["game"] == SysValue(SysDictionary{{"bundle-id", "org.example.gone"}}));
+}
+
+TEST_F(LDGameTest, TheLastScoresTimeScopeIsWeekWhenTheAnswerNamesNone) {
+    struct Case {
+        SysValue result;
+        std::uint32_t scope;
+    };
+    const Case cases[] = {{SysDictionary{{"time-scope", 2}}, 2}, {SysDictionary{}, 1}, {SysValue("odd"), 1}};
+    for (const auto& c : cases) {
+        daemon->setScript([result = c.result](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+            d.answer(r, answerWith(result));
+        });
+        auto request = make<LDGetLastScoreTimeScopeRequest>();
+        bool done = false;
+        request->setCompletionBlock([&](const Ref<LDResponse>&) { done = true; });
+        request->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return done; }));
+        EXPECT_EQ(request->timeScope(), c.scope);
+    }
 }
