@@ -127,9 +127,14 @@ TEST_F(LDLeaderboardTest, AnOvertakenLoadAnswersCancelledAndChangesNothing) {
     LoadResult first;
     LoadResult second;
     leaderboard->loadScoresForGameWithCompletionHandler(gameWithAggregate(), first.handler());
+    leaderboard->setRange({1, 5});
     leaderboard->loadScoresForGameWithCompletionHandler(gameWithAggregate(), second.handler());
     ASSERT_TRUE(daemon->waitForRequests(2));
-    daemon->answer(held->at(0), leaderboardAnswer(10, "Old", {1, 2}));
+    // The two may reach the daemon in either order; their counts tell them apart.
+    bool inOrder = LDSentBody(held->at(0))["count"] == SysValue(10);
+    auto older = held->at(inOrder ? 0 : 1);
+    auto newer = held->at(inOrder ? 1 : 0);
+    daemon->answer(older, leaderboardAnswer(10, "Old", {1, 2}));
     ASSERT_TRUE(LDRunMainUntil([&] { return first.called; }));
     EXPECT_FALSE(first.scores);
     ASSERT_TRUE(first.error);
@@ -137,7 +142,7 @@ TEST_F(LDLeaderboardTest, AnOvertakenLoadAnswersCancelledAndChangesNothing) {
     EXPECT_FALSE(leaderboard->scores());
     EXPECT_TRUE(leaderboard->isLoading());
 
-    daemon->answer(held->at(1), leaderboardAnswer(1, "New", {1}));
+    daemon->answer(newer, leaderboardAnswer(1, "New", {1}));
     ASSERT_TRUE(LDRunMainUntil([&] { return second.called; }));
     EXPECT_FALSE(second.error);
     EXPECT_EQ(leaderboard->scores()->size(), 1u);
