@@ -21,6 +21,7 @@ namespace {
 constexpr auto handshakeTime = std::chrono::seconds(30);
 constexpr auto keptAliveTime = std::chrono::seconds(120);
 constexpr auto transferTime = std::chrono::seconds(60);
+constexpr std::uint64_t largestDiscarded = 64u << 20;
 constexpr const char* operationPath = "/v1/op/";
 constexpr const char* picturePath = "/v1/pictures/";
 
@@ -65,6 +66,9 @@ void ArenetHttpSession::run() {
 void ArenetHttpSession::readRequest() {
     _parser.emplace();
     _parser->header_limit(16 * 1024);
+    // The parser checks a declared length against this bound as soon as the header is in; the bound of
+    // the operation itself is checked then, so that a refused body can still be read off the connection.
+    _parser->body_limit(ArenetPhotoBodyLimit);
     beast::get_lowest_layer(_stream).expires_after(keptAliveTime);
     http::async_read_header(
         _stream, _buffer, *_parser,
@@ -80,19 +84,48 @@ void ArenetHttpSession::onHeader(beast::error_code error) {
     if (path.rfind(operationPath, 0) == 0)
         if (const ArenetOperation* operation = ArenetOperations::find(path.substr(std::strlen(operationPath))))
             limit = operation->bodyLimit;
+    if (auto length = _parser->content_length(); length && *length > limit)
+        return refuseBody(*length);
     _parser->body_limit(limit);
     beast::get_lowest_layer(_stream).expires_after(transferTime);
     http::async_read(_stream, _buffer, *_parser,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRequest(error); });
 }
 
+void ArenetHttpSession::refuseBody(std::uint64_t length) {
+    // The body is read and dropped before the answer goes out, so the client reads the refusal rather than
+    // a reset connection. One that is larger still is not worth reading.
+    std::uint64_t buffered = _buffer.size();
+    _buffer.consume(_buffer.size());
+    if (length > largestDiscarded)
+        return refuseTooLarge();
+    discard(length > buffered ? length - buffered : 0);
+}
+
+void ArenetHttpSession::discard(std::uint64_t remaining) {
+    if (remaining == 0)
+        return refuseTooLarge();
+    auto scratch = std::make_shared<std::vector<std::uint8_t>>(std::min<std::uint64_t>(remaining, 64 * 1024));
+    beast::get_lowest_layer(_stream).expires_after(transferTime);
+    _stream.async_read_some(net::buffer(*scratch),
+                            [self = shared_from_this(), scratch, remaining](beast::error_code error, std::size_t read) {
+                                if (error)
+                                    return self->close();
+                                self->discard(remaining - std::min<std::uint64_t>(read, remaining));
+                            });
+}
+
+void ArenetHttpSession::refuseTooLarge() {
+    Request request;
+    request.version(_parser->get().version());
+    request.keep_alive(false);
+    auto body = ArenetDispatcher::statusOnly(ArenetStatus::InvalidParameter, "the body is too large");
+    send(responseTo(request, http::status::payload_too_large, "application/cbor", body.bytes));
+}
+
 void ArenetHttpSession::onRequest(beast::error_code error) {
-    if (error == http::error::body_limit) {
-        Request& request = _parser->get();
-        request.keep_alive(false);
-        auto body = ArenetDispatcher::statusOnly(ArenetStatus::InvalidParameter, "the body is too large");
-        return send(responseTo(request, http::status::payload_too_large, "application/cbor", body.bytes));
-    }
+    if (error == http::error::body_limit)
+        return refuseTooLarge();
     if (error)
         return close();
     Request request = _parser->release();

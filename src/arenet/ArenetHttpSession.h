@@ -27,6 +27,9 @@ private:
     void readRequest();
     void onHeader(boost::beast::error_code error);
     void onRequest(boost::beast::error_code error);
+    void refuseBody(std::uint64_t length);
+    void discard(std::uint64_t remaining);
+    void refuseTooLarge();
     void answerOperation(const Request& request, const std::string& key);
     void answerPicture(const Request& request, const std::string& name);
     void openPush(Request request);

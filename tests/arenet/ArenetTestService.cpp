@@ -226,7 +226,6 @@ ArenetTestPush::ArenetTestPush(unsigned short port, const std::string& fingerpri
         [token](beast::websocket::request_type& r) { r.set(http::field::authorization, "Bearer " + token); }));
     _socket->stream->handshake(response, "127.0.0.1", "/v1/push", error);
     if (error) {
-        _refusedStatus = static_cast<int>(response.result_int());
         return;
     }
     _connected = true;

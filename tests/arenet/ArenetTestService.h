@@ -91,7 +91,6 @@ public:
     ArenetTestPush(unsigned short port, const std::string& fingerprint, const std::string& token);
     ~ArenetTestPush();
     bool connected() const { return _connected; }
-    int refusedStatus() const { return _refusedStatus; }
     /// The next notice, or nothing when none came within the time.
     std::optional<SysDictionary> next(std::chrono::milliseconds within = std::chrono::seconds(5));
 
@@ -99,7 +98,6 @@ private:
     struct Socket;
     std::unique_ptr<Socket> _socket;
     bool _connected = false;
-    int _refusedStatus = 0;
 };
 
 /// A game with two leaderboards (one low-to-high) that both count toward the overall one,
