@@ -54,6 +54,13 @@ std::string publicBaseOf(const ServeOptions& options, unsigned short port) {
 }
 
 int serve(const std::string& data, const ServeOptions& options) {
+    // Signals are taken on a thread of their own, which asks the server to stop. They are blocked
+    // before any other thread starts, so that each thread inherits the mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     auto folder = folderOf(data);
     ArenetServiceOptions serviceOptions{folder, ""};
     ArenetService service(serviceOptions);
@@ -67,12 +74,6 @@ int serve(const std::string& data, const ServeOptions& options) {
     service.setPublicBase(publicBaseOf(options, server.port()));
     std::cout << "arenet: serving " << service.options().publicBase << std::endl;
 
-    // Signals are taken on a thread of their own, which asks the server to stop.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread watcher([&] {
         int received = 0;
         sigwait(&signals, &received);
