@@ -84,10 +84,6 @@ std::optional<ArenetAnswer> checkPassword(ArenetCall& call, const Credentials& c
     return std::nullopt;
 }
 
-void purgeExpiredWebTokens(ArenetDatabase& database, double now) {
-    database.prepare("DELETE FROM tokens WHERE kind = 'web' AND expires <= ?").with(now).run();
-}
-
 // The answer of a sign-in that went through: the player, the game and the limits.
 ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std::string& newToken) {
     ArenetService& service = call.service;
@@ -98,8 +94,6 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
     answer.result = wireRecord(*player);
     if (!newToken.empty())
         answer.extras.emplace("token", newToken);
-    purgeExpiredWebTokens(database, call.now);
-    answer.extras.emplace("authToken", ArenetAccounts::issueToken(database, account.id, "web", call.now));
     answer.extras.emplace("accountName", account.name);
     answer.extras.emplace("playerID", account.playerID);
     answer.extras.emplace(
@@ -143,21 +137,20 @@ ArenetAnswer authenticateUser(ArenetCall& call) {
         return refused(*account);
     std::lock_guard guard(service.database().lock());
     if (credentials->validateOnly) {
-        // Only the account that this device holds may be checked, and nothing changes but the
-        // time of the last password check and a fresh token for the account pages.
-        if (!call.account || call.account->id != account->id)
+        // A check of the password changes nothing but the device's token: a fresh one, which also says
+        // that the password was typed just now. A device that names its account may check only that one.
+        if (call.account && call.account->id != account->id)
             return ArenetAnswer::failure(ArenetStatus::WrongPassword, "not the account of this device");
-        ArenetAccounts::notePasswordChecked(service.database(), call.token, call.now);
-        purgeExpiredWebTokens(service.database(), call.now);
+        if (!call.token.empty())
+            ArenetAccounts::revoke(service.database(), call.token);
         ArenetAnswer answer;
-        answer.extras.emplace("authToken",
-                              ArenetAccounts::issueToken(service.database(), account->id, "web", call.now));
+        answer.extras.emplace("token", ArenetAccounts::issueToken(service.database(), account->id, call.now));
         return answer;
     }
     // The device's earlier token, if any, is replaced by the new one.
     if (!call.token.empty())
         ArenetAccounts::revoke(service.database(), call.token);
-    std::string token = ArenetAccounts::issueToken(service.database(), account->id, "device", call.now);
+    std::string token = ArenetAccounts::issueToken(service.database(), account->id, call.now);
     return signedIn(call, *account, token);
 }
 

@@ -190,8 +190,7 @@ void ArenetAccounts::touch(ArenetDatabase& database, std::int64_t account, doubl
     database.prepare("UPDATE accounts SET last_seen = ? WHERE id = ?").with(now, account).run();
 }
 
-std::string ArenetAccounts::issueToken(ArenetDatabase& database, std::int64_t account, const std::string& kind,
-                                       double now) {
+std::string ArenetAccounts::issueToken(ArenetDatabase& database, std::int64_t account, double now) {
     startSodium();
     unsigned char secret[32];
     randombytes_buf(secret, sizeof secret);
@@ -202,11 +201,8 @@ std::string ArenetAccounts::issueToken(ArenetDatabase& database, std::int64_t ac
     auto digest = digestOf(token);
     auto insert = database.prepare(
         "INSERT INTO tokens (digest, account, kind, created, password_checked, expires) VALUES (?, ?, ?, ?, ?, ?)");
-    insert.bindBlob(1, digest.data(), digest.size()).bind(2, account).bind(3, kind).bind(4, now).bind(5, now);
-    if (kind == "web")
-        insert.bind(6, now + 3600);
-    else
-        insert.bindNull(6);
+    insert.bindBlob(1, digest.data(), digest.size()).bind(2, account).bind(3, "device").bind(4, now).bind(5, now);
+    insert.bindNull(6);
     insert.run();
     return token;
 }

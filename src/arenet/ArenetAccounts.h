@@ -66,8 +66,8 @@ public:
     static void setStatus(ArenetDatabase& database, std::int64_t account, const std::string& status);
     static void touch(ArenetDatabase& database, std::int64_t account, double now);
 
-    /// A new random token for the account, of kind "device" (operations) or "web" (pages, for an hour).
-    static std::string issueToken(ArenetDatabase& database, std::int64_t account, const std::string& kind, double now);
+    /// A new random token for the account: what a device shows for every operation.
+    static std::string issueToken(ArenetDatabase& database, std::int64_t account, double now);
     /// The account of a device token; nothing for an unknown, revoked or expired one.
     static std::optional<ArenetTokenGrant> redeem(ArenetDatabase& database, std::string_view token, double now);
     /// Notes that the token's holder typed the account's password just now.

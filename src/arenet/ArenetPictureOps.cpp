@@ -5,6 +5,7 @@
 #include "ArenetRecords.h"
 #include "ArenetService.h"
 
+#include <algorithm>
 #include <map>
 
 namespace ludora::arenet {
@@ -32,12 +33,15 @@ bool isPhotoSize(const std::string& size) {
 
 // Stores the photo's renderings and tells the player's devices, and friends', which URLs are no longer
 // the photo.
-ArenetAnswer storePhotos(ArenetCall& call, const std::map<std::string, ArenetPicture>& renderings) {
+ArenetAnswer storePhotos(ArenetCall& call, const std::map<std::string, ArenetPicture>& renderings, bool whole) {
     ArenetService& service = call.service;
     ArenetDatabase& database = service.database();
     std::lock_guard guard(database.lock());
     auto before = ArenetRecords::photos(service, call.caller().id);
     database.transaction([&] {
+        // A new whole photo stands for every size, until renderings of it come.
+        if (whole)
+            database.prepare("DELETE FROM photos WHERE account = ?").with(call.caller().id).run();
         for (const auto& [size, picture] : renderings)
             database
                 .prepare("INSERT INTO photos (account, size, picture) VALUES (?, ?, ?) ON CONFLICT (account, size) "
@@ -50,7 +54,8 @@ ArenetAnswer storePhotos(ArenetCall& call, const std::map<std::string, ArenetPic
     SysArray changed;
     if (before)
         for (const auto& [size, url] : *before)
-            if (const SysValue* now = current[size]; !now || !(*now == url))
+            if (const SysValue* now = current[size];
+                (!now || !(*now == url)) && std::find(changed.begin(), changed.end(), url) == changed.end())
                 changed.push_back(url);
     if (!changed.empty()) {
         SysDictionary userInfo{{"LDPhotosChangedKey", changed}};
@@ -78,7 +83,7 @@ ArenetAnswer cachePhotos(ArenetCall& call) {
             return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "the " + size + " photo is no JPEG or PNG");
         renderings.emplace(size, std::move(*picture));
     }
-    return storePhotos(call, renderings);
+    return storePhotos(call, renderings, false);
 }
 
 ArenetAnswer setProfileImage(ArenetCall& call) {
@@ -88,7 +93,7 @@ ArenetAnswer setProfileImage(ArenetCall& call) {
     auto picture = image ? pictureOf(*image) : std::nullopt;
     if (!picture)
         return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "image-data must be a JPEG or PNG picture");
-    return storePhotos(call, {{wholePhoto, std::move(*picture)}});
+    return storePhotos(call, {{wholePhoto, std::move(*picture)}}, true);
 }
 
 } // namespace ludora::arenet

@@ -44,9 +44,6 @@ TEST_F(ArenetSignInTest, PasswordSignInAnswersPlayerGameLimitsAndAToken) {
     EXPECT_EQ(reply["limits"]["maxPlayersHosted"]->int64Value(), 16);
     EXPECT_EQ(reply["limits"]["maxPlayersTurnBased"]->int64Value(), 16);
     EXPECT_FALSE(reply["sandboxed"].boolValue());
-    // The web token is not the device's token.
-    ASSERT_NE(reply["authToken"].string(), nullptr);
-    EXPECT_NE(*reply["authToken"].string(), device.token);
 }
 
 TEST_F(ArenetSignInTest, SilentSignInWithTheTokenAnswersTheSamePlayerWithoutANewToken) {
@@ -149,22 +146,25 @@ TEST_F(ArenetSignInTest, ANewPasswordSignInReplacesTheDevicesEarlierToken) {
     EXPECT_EQ(stale.call("ld-authenticate-user").httpStatus, 401);
 }
 
-TEST_F(ArenetSignInTest, PasswordCheckOnlyAcceptsTheDevicesOwnAccountAndChangesNothing) {
+TEST_F(ArenetSignInTest, PasswordCheckGivesAFreshTokenAndChangesNothingElse) {
     service.addAccount("bob@example.org", "bob's", "Bob");
     device.signIn("ann@example.org", "right horse");
-    std::string token = device.token;
-    auto check = [&](const char* name, const char* password) {
-        return device.call("ld-authenticate-user",
-                           SysDictionary{{"username", name}, {"password", password}, {"validatePasswordOnly", true}});
+    auto check = [&](ArenetTestDevice& from, const char* name, const char* password) {
+        return from.call("ld-authenticate-user",
+                         SysDictionary{{"username", name}, {"password", password}, {"validatePasswordOnly", true}});
     };
-    auto own = check("ann@example.org", "right horse");
+    // arenad sends a password check without its token.
+    ArenetTestDevice tokenless(service.port(), service.fingerprint());
+    auto own = check(tokenless, "ann@example.org", "right horse");
     EXPECT_EQ(own.status(), 0);
-    EXPECT_TRUE(own["token"].isNull());
-    EXPECT_NE(own["authToken"].string(), nullptr);
+    ASSERT_NE(own["token"].string(), nullptr);
     EXPECT_TRUE(own.result().isNull());
-    EXPECT_EQ(check("bob@example.org", "bob's").status(), 5011);
-    EXPECT_EQ(check("ann@example.org", "wrong").status(), 5011);
-    EXPECT_EQ(device.token, token);
+    EXPECT_TRUE(own["game"].isNull());
+    EXPECT_EQ(check(tokenless, "ann@example.org", "wrong").status(), 5011);
+    // A device that shows its token may check only its own account.
+    EXPECT_EQ(check(device, "bob@example.org", "bob's").status(), 5011);
+    tokenless.token = *own["token"].string();
+    EXPECT_EQ(tokenless.call("ld-authenticate-user").status(), 0);
     EXPECT_EQ(device.call("ld-authenticate-user").status(), 0);
 }
 

@@ -191,8 +191,10 @@ TEST_F(ArenetSocialTest, AddingAnAddressNeedsAFreshPasswordAndAFreeAddress) {
     auto reply = ann.call("ld-add-email", SysDictionary{{"email", "ann@other.example.org"}});
     EXPECT_EQ(reply.httpStatus, 200); // the token stays good
     EXPECT_EQ(reply.status(), 5000);
-    ann.call("ld-authenticate-user",
-             SysDictionary{{"username", "ann@example.org"}, {"password", "a"}, {"validatePasswordOnly", true}});
+    auto check =
+        ann.call("ld-authenticate-user",
+                 SysDictionary{{"username", "ann@example.org"}, {"password", "a"}, {"validatePasswordOnly", true}});
+    ann.token = *check["token"].string();
     EXPECT_EQ(ann.call("ld-add-email", SysDictionary{{"email", "ann@other.example.org"}}).status(), 0);
 }
 

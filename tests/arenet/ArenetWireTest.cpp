@@ -66,6 +66,17 @@ TEST_F(ArenetWireTest, PhotoUploadsMayBeLargerThanOtherBodies) {
         ann.call("ld-set-profile-image", SysDictionary{{"image-data", SysData(bytes)}, {"content-type", "image/jpeg"}});
     EXPECT_EQ(reply.httpStatus, 200);
     EXPECT_EQ(reply.status(), 0);
+    // The whole photo stands for every size.
+    auto profile =
+        bob.call("ld-get-profile-info", SysDictionary{{"player-ids", SysArray{annID}}, {"profilePieces", 1}});
+    const SysValue* photos = profile.result().array()->at(0)["photos"];
+    ASSERT_NE(photos, nullptr);
+    for (const char* size : {"large", "list", "leaderboard", "detail", "pad-detail"}) {
+        ASSERT_NE((*photos)[size], nullptr) << size;
+        auto [status, body] = bob.get(*(*photos)[size]->string());
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(body.size(), bytes.size());
+    }
     auto big = ann.call("ld-set-player-status", SysDictionary{{"player-status", std::string(2u << 20, 'a')}});
     EXPECT_EQ(big.httpStatus, 413);
 }
