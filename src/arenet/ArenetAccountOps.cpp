@@ -113,9 +113,16 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
     return answer;
 }
 
-} // namespace
+// Every sign-in answer, refusals too, carries the player limits and the environment: the library sets them from
+// whatever answer comes.
+ArenetAnswer withSettings(ArenetAnswer answer) {
+    answer.extras.emplace(
+        "limits", SysDictionary{{"maxPlayersP2P", 4u}, {"maxPlayersHosted", 16u}, {"maxPlayersTurnBased", 16u}});
+    answer.extras.emplace("sandboxed", false);
+    return answer;
+}
 
-ArenetAnswer authenticateUser(ArenetCall& call) {
+ArenetAnswer signIn(ArenetCall& call) {
     ArenetService& service = call.service;
     auto credentials = credentialsOf(call);
     if (!credentials) {
@@ -152,6 +159,12 @@ ArenetAnswer authenticateUser(ArenetCall& call) {
         ArenetAccounts::revoke(service.database(), call.token);
     std::string token = ArenetAccounts::issueToken(service.database(), account->id, call.now);
     return signedIn(call, *account, token);
+}
+
+} // namespace
+
+ArenetAnswer authenticateUser(ArenetCall& call) {
+    return withSettings(signIn(call));
 }
 
 ArenetAnswer logoutUser(ArenetCall& call) {

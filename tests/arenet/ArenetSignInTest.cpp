@@ -71,6 +71,7 @@ TEST_F(ArenetSignInTest, RefusalsCarryTheirStatus) {
         EXPECT_EQ(reply.httpStatus, c.httpStatus) << c.name;
         EXPECT_EQ(reply.status(), c.status) << c.name;
         EXPECT_TRUE(device.token.empty());
+        EXPECT_EQ(reply["limits"]["maxPlayersP2P"]->int64Value(), 4); // on refusals too
     }
     // No account and no token: not signed in.
     auto silent = device.call("ld-authenticate-user");
