@@ -90,7 +90,9 @@ void pill(ArtCanvas& canvas, const ArtJob& job) {
     int v = job.variant();
     bool pressed = v == 1 || v == 4;
     DwRect r{1, 1, job.width - 2, job.height - 3};
-    ArtMask shape = canvas.roundedRect(r, r.height() / 2);
+    // The rounded ends and their light stay within the caps, so the repeated middle is plain.
+    double radius = std::min(r.height() / 2, job.entry.caps.left - 2.5);
+    ArtMask shape = canvas.roundedRect(r, radius);
     canvas.shadow(shape, 0, 1, 1.5, 0.45);
     if (v >= 3) {
         ArtRamp red({{0, ArtColor::rgb8(246, 120, 110)},

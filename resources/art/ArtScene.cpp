@@ -1,6 +1,6 @@
 #include "art/ArtScene.h"
 
-#include "art/ArtTable.h"
+#include "art/ArtStage.h"
 
 #include "ludora/host/draw/DwContext.h"
 #include "ludora/host/text/TyFont.h"
@@ -12,75 +12,7 @@ namespace ludora::art {
 
 namespace {
 
-class Stage {
-public:
-    Stage(DwContext& context, const ArtScene::Images& images)
-        : _context(context)
-        , _images(images) {}
-
-    Ref<DwImage> image(std::string_view name) const {
-        auto found = _images.find(name);
-        return found == _images.end() ? nullptr : found->second;
-    }
-
-    /// The image in a rectangle with the caps the theme gives it.
-    void put(std::string_view name, const DwRect& r) {
-        auto picture = image(name);
-        const ArtEntry* entry = ArtTable::find(name);
-        if (!picture || !entry)
-            return;
-        const ArtCaps& caps = entry->caps;
-        if (caps.stretchable) {
-            DwEdgeInsets insets{caps.top, caps.left, caps.top ? picture->size().height - caps.top - 1 : 0,
-                                caps.left ? picture->size().width - caps.left - 1 : 0};
-            _context.drawImageWithCaps(picture, r, insets);
-        } else if (caps.top + caps.left + caps.bottom + caps.right > 0) {
-            _context.drawImageWithCaps(picture, r, {caps.top, caps.left, caps.bottom, caps.right}, true);
-        } else {
-            _context.drawImage(picture, r);
-        }
-    }
-
-    void tile(std::string_view name, const DwRect& r) {
-        if (auto picture = image(name)) {
-            _context.saveState();
-            _context.clipToRect(r);
-            _context.drawTiledImage(picture, r.origin);
-            _context.restoreState();
-        }
-    }
-
-    /// Text in a pattern fill or a colour, over a one-point shadow.
-    void text(const std::string& words, Ref<TyFont> font, DwPoint at, const DwColor& fill, const DwColor& shadow,
-              double shadowY = 1) {
-        auto layout = make<TyLayout>(words, font);
-        _context.setFillColor(shadow);
-        layout->drawInContext(_context, {at.x, at.y + shadowY});
-        _context.setFillColor(fill);
-        layout->drawInContext(_context, at);
-    }
-    void centred(const std::string& words, Ref<TyFont> font, const DwRect& r, const DwColor& fill,
-                 const DwColor& shadow, double shadowY = 1) {
-        auto layout = make<TyLayout>(words, font);
-        DwSize size = layout->size();
-        text(words, font, {std::round(r.midX() - size.width / 2), std::round(r.midY() - size.height / 2)}, fill, shadow,
-             shadowY);
-    }
-    DwColor pattern(std::string_view name) const { return DwColor::patternWithImage(image(name)); }
-
-    DwContext& context() { return _context; }
-
-private:
-    DwContext& _context;
-    const ArtScene::Images& _images;
-};
-
-Ref<TyFont> serif(double size, bool bold = true) {
-    auto font = TyFont::fontWithName(bold ? "Georgia-Bold" : "Georgia", size);
-    return font ? font : TyFont::boldSystemFont(size);
-}
-
-void row(Stage& stage, const DwRect& r, int rank, const std::string& name, const std::string& score, int location,
+void row(ArtStage& stage, const DwRect& r, int rank, const std::string& name, const std::string& score, int location,
          std::string_view fill) {
     DwContext& c = stage.context();
     unsigned corners = location == 2 ? 3u : location == 3 ? 12u : location == 4 ? 255u : 0u;
@@ -103,35 +35,18 @@ void row(Stage& stage, const DwRect& r, int rank, const std::string& name, const
     stage.tile("LDCellBorderTexture", outline);
     c.restoreState();
     DwColor shadow = DwColor::black().withAlpha(0.25);
-    stage.text(std::to_string(rank), serif(17), {inner.minX() + 10, inner.midY() - 10},
+    stage.text(std::to_string(rank), ArtStage::serif(17), {inner.minX() + 10, inner.midY() - 10},
                stage.pattern("LDTextFillYellow"), shadow);
     // The photo where the leaderboard photo brush puts it (insets 10, 7, 6, 6 from the bottom).
     DwRect frame{inner.minX() + 30, inner.midY() - 21, 40, 42};
     stage.put("LDPhotoDefault", {frame.minX() + 7, frame.minY() + 6, 27, 26});
     stage.put("LDPhotoFrameLeaderboard", frame);
-    stage.text(name, serif(15), {inner.minX() + 76, inner.midY() - 17}, stage.pattern("LDTextFillWhite"), shadow);
+    stage.text(name, ArtStage::serif(15), {inner.minX() + 76, inner.midY() - 17}, stage.pattern("LDTextFillWhite"),
+               shadow);
     stage.text("Today", TyFont::boldSystemFont(11), {inner.minX() + 76, inner.midY() + 2},
                stage.pattern("LDTextFillWhite"), shadow);
     stage.text(score, TyFont::boldSystemFont(15), {inner.maxX() - 62, inner.midY() - 9},
                stage.pattern("LDTextFillYellow"), shadow);
-}
-
-/// A stand-in game icon whose top is plain to see: a warm sky over a dark sea, an arrow up.
-void drawTestIcon(DwContext& c, const DwRect& r) {
-    c.drawLinearGradient(DwGradient::withColors(
-                             {DwColor::rgba8(255, 196, 80), DwColor::rgba8(220, 80, 60), DwColor::rgba8(40, 40, 110)}),
-                         {r.midX(), r.minY()}, {r.midX(), r.maxY()});
-    DwPath arrow;
-    double x = r.midX(), y = r.minY() + r.height() * 0.2, u = r.width() * 0.12;
-    arrow.addPolygon({{x, y},
-                      {x + 2 * u, y + 2 * u},
-                      {x + 0.7 * u, y + 2 * u},
-                      {x + 0.7 * u, y + 5 * u},
-                      {x - 0.7 * u, y + 5 * u},
-                      {x - 0.7 * u, y + 2 * u},
-                      {x - 2 * u, y + 2 * u}});
-    c.setFillColor(DwColor::white().withAlpha(0.9));
-    c.fillPath(arrow);
 }
 
 } // namespace
@@ -141,7 +56,7 @@ Ref<DwImage> ArtScene::draw(const Images& images, double scale) {
     auto context = DwContext::createBitmap({w, h}, scale, DwPixelFormat::opaqueRGB);
     if (!context)
         return nullptr;
-    Stage stage(*context, images);
+    ArtStage stage(*context, images);
     stage.tile("LDBackgroundPortrait", {0, 0, w, h});
 
     // Header: crimson with its glow, a tilted game icon, the title in the display face.
@@ -153,7 +68,7 @@ Ref<DwImage> ArtScene::draw(const Images& images, double scale) {
     context->clipToMask(iconFrame, stage.image("LDRotatedIconMask"));
     context->translate(iconFrame.midX() - 0.5, iconFrame.midY() - 2.5);
     context->rotate(8 * 3.14159265358979 / 180);
-    drawTestIcon(*context, {-50.25, -51.5, 100.5, 103});
+    ArtStage::drawTestIcon(*context, {-50.25, -51.5, 100.5, 103});
     context->restoreState();
     stage.put("LDRotatedIconEffects", iconFrame);
     stage.put("LDRatingStarsForegroundOnHeader", {150, 150, 60, 12});
@@ -161,7 +76,7 @@ Ref<DwImage> ArtScene::draw(const Images& images, double scale) {
     stage.text("CARD SHARKS", display ? display : TyFont::boldSystemFont(30), {146, 76},
                stage.pattern("LDTextFillWhite"), DwColor::black().withAlpha(0.25));
     stage.put("LDRibbonButtonSmall", {146, 114, 120, 37});
-    stage.centred("PLAY", serif(13), {146, 114, 120, 34}, stage.pattern("LDTextFillRed"),
+    stage.centred("PLAY", ArtStage::serif(13), {146, 114, 120, 34}, stage.pattern("LDTextFillRed"),
                   DwColor::rgba8(238, 246, 119, 0.7));
 
     // Bar on top with a back button and a title.
@@ -186,13 +101,13 @@ Ref<DwImage> ArtScene::draw(const Images& images, double scale) {
               {seg[1].minX() + 2, seg[1].minY() + 5, seg[1].width() - 3, 26});
     const char* labels[] = {"TODAY", "THIS WEEK", "ALL TIME"};
     for (int i = 0; i < 3; ++i)
-        stage.centred(labels[i], serif(13), seg[i], i == 1 ? DwColor::rgba8(11, 62, 36) : DwColor::white(),
+        stage.centred(labels[i], ArtStage::serif(13), seg[i], i == 1 ? DwColor::rgba8(11, 62, 36) : DwColor::white(),
                       i == 1 ? DwColor::white().withAlpha(0.4) : DwColor::black().withAlpha(0.3));
 
     // Section title between its ornaments, then a group of rows.
     stage.put("LDSectionHeaderLeftArrow", {72, 262, 36, 12});
     stage.put("LDSectionHeaderRightArrow", {212, 262, 36, 12});
-    stage.centred("FRIENDS", serif(14), {108, 258, 104, 20}, stage.pattern("LDTextFillYellow"),
+    stage.centred("FRIENDS", ArtStage::serif(14), {108, 258, 104, 20}, stage.pattern("LDTextFillYellow"),
                   DwColor::black().withAlpha(0.25));
     row(stage, {9, 282, w - 18, 50}, 1, "Ada Stone", "12,840", 2, "LDCellBackgroundLeaderboardGreen");
     row(stage, {9, 330, w - 18, 50}, 2, "Milo Reyes", "11,205", 1, "LDCellBackgroundLeaderboardBlack");

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "ludora/host/draw/DwImage.h"
-
-#include <map>
-#include <string>
+#include "art/ArtStage.h"
 
 namespace ludora::art {
 
@@ -12,10 +9,12 @@ namespace ludora::art {
 /// hold, do the fills run on without seams.
 class ArtScene {
 public:
-    using Images = std::map<std::string, Ref<DwImage>, std::less<>>;
+    using Images = ArtStage::Images;
 
-    /// A handset screen of 320 by 480 points at the images' scale; null when an image is missing.
+    /// A handset leaderboard screen of 320 by 480 points at the images' scale.
     static Ref<DwImage> draw(const Images& images, double scale);
+    /// A handset screen of achievements, pies, fields and buttons.
+    static Ref<DwImage> drawAchievements(const Images& images, double scale);
 };
 
 } // namespace ludora::art

@@ -150,11 +150,13 @@ void progress(ArtCanvas& canvas, const ArtJob& job) {
         // Laid over the pie with the overlay blend: mid grey leaves the colour as it is, and the
         // light and shade around it model the pie as a shallow dome.
         canvas.paint(disc, ArtColor{0.5, 0.5, 0.5, 1});
-        canvas.bevel(disc, s * 0.08, 0.5);
+        canvas.bevel(disc, s * 0.06, 0.9);
         canvas.shade(disc, [&](double x, double y) {
             double d = std::hypot(x - c.x + s * 0.12, y - c.y + s * 0.14) / (s / 2);
-            return 0.18 * (1 - d * d);
+            return 0.3 * (0.55 - d * d);
         });
+        ArtMask rim = disc.subtracted(canvas.mask(ArtShapes::circle(c, s / 2 - 3.5)));
+        canvas.shade(rim, [](double, double) { return -0.25; });
         return;
     }
     ArtRamp bright(

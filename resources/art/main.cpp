@@ -127,11 +127,16 @@ int main(int argc, char** argv) {
                 ArtScene::Images named;
                 for (const auto& [entry, image] : items)
                     named.emplace(std::string(entry->name), image);
-                if (device == ArtDevice::handset)
-                    if (auto scene = ArtScene::draw(named, scale)) {
-                        std::string png = scene->pngData();
-                        std::ofstream(sheets / (stem + "-scene.png"), std::ios::binary).write(png.data(), png.size());
-                    }
+                if (device == ArtDevice::handset) {
+                    std::pair<const char*, Ref<DwImage>> scenes[] = {
+                        {"-scene-leaderboard.png", ArtScene::draw(named, scale)},
+                        {"-scene-achievements.png", ArtScene::drawAchievements(named, scale)}};
+                    for (const auto& [suffix, scene] : scenes)
+                        if (scene) {
+                            std::string png = scene->pngData();
+                            std::ofstream(sheets / (stem + suffix), std::ios::binary).write(png.data(), png.size());
+                        }
+                }
                 if (!writeSheet(sheets, items, stem, scale)) {
                     std::fprintf(stderr, "ludora-art: could not write the sheet %s\n", stem.c_str());
                     return 1;
