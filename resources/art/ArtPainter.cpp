@@ -88,16 +88,18 @@ Recipe recipeFor(ArtKind kind) {
 
 Ref<DwImage> ArtPainter::paint(const ArtEntry& entry, ArtDevice device, double scale) {
     ArtSize size = entry.sizeFor(device);
-    ArtNoise noise(seedOf(entry.name), 0, 0);
+    // The pieces of the wooden frame are cut from one board, so that their grain runs on.
+    std::uint32_t seed = seedOf(entry.kind == ArtKind::woodFrame ? "LDHeaderWoodenFrame" : entry.name);
+    ArtNoise noise(seed, 0, 0);
     const ArtCaps& caps = entry.caps;
     if (entry.tile) {
-        noise = ArtNoise(seedOf(entry.name), size.width, size.height);
+        noise = ArtNoise(seed, size.width, size.height);
     } else if (!caps.stretchable && caps.top + caps.left + caps.bottom + caps.right > 0) {
         // The centre of a resizable image repeats: its grain repeats over the centre's width
         // and height, so that the copies and the caps beside them join without a seam.
         double across = caps.left + caps.right > 0 ? size.width - caps.left - caps.right : size.width;
         double down = caps.top + caps.bottom > 0 ? size.height - caps.top - caps.bottom : size.height;
-        noise = ArtNoise(seedOf(entry.name), across, down);
+        noise = ArtNoise(seed, across, down);
     }
     ArtJob job{entry, device, scale, size.width, size.height, noise};
     ArtCanvas canvas({size.width, size.height}, scale);

@@ -15,6 +15,8 @@ public:
     static Ref<DwImage> draw(const Images& images, double scale);
     /// A handset screen of achievements, pies, fields and buttons.
     static Ref<DwImage> drawAchievements(const Images& images, double scale);
+    /// A handset screen of framed headers, the large ribbon, a banner, atoms and ribbons.
+    static Ref<DwImage> drawHeaders(const Images& images, double scale);
 };
 
 } // namespace ludora::art

@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
                 if (device == ArtDevice::handset) {
                     std::pair<const char*, Ref<DwImage>> scenes[] = {
                         {"-scene-leaderboard.png", ArtScene::draw(named, scale)},
-                        {"-scene-achievements.png", ArtScene::drawAchievements(named, scale)}};
+                        {"-scene-achievements.png", ArtScene::drawAchievements(named, scale)},
+                        {"-scene-headers.png", ArtScene::drawHeaders(named, scale)}};
                     for (const auto& [suffix, scene] : scenes)
                         if (scene) {
                             std::string png = scene->pngData();
