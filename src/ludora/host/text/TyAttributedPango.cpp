@@ -61,6 +61,10 @@ Ref<TyParagraphStyle> TyParagraphStyleOfAttributes(const SysAttributes& attribut
 PangoLayout* TyCreateAttributedLayout(const TyLayoutText& text) {
     PangoLayout* layout = pango_layout_new(TyPangoContext());
     std::string plain = text.source->substring(text.range);
+    // One line shows its line breaks as room, not as a glyph of their own (same bytes, so offsets hold).
+    if (text.singleParagraph)
+        std::replace_if(
+            plain.begin(), plain.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     pango_layout_set_text(layout, plain.data(), int(plain.size()));
     pango_layout_set_auto_dir(layout, TRUE);
     pango_layout_set_single_paragraph_mode(layout, text.singleParagraph);
