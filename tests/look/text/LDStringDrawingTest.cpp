@@ -120,3 +120,20 @@ TEST(LDParagraphStyles, LineHeightZeroSetsNoLimits) {
     EXPECT_EQ(onlyMode->lineBreakMode(), TyLineBreakMode::truncateMiddle);
     EXPECT_EQ(onlyMode->alignment(), TyTextAlignment::natural);
 }
+
+TEST_F(LDStringDrawing, AStringDrawnInItsMeasuredSizeKeepsItsLines) {
+    for (double width : {70.0, 110.0, 190.0}) {
+        SCOPED_TRACE(width);
+        SysCache::evictAllCaches(); // a cached string would answer its first size
+        auto text = name("Some player names wrap onto a second or third line");
+        auto wide = make<LDTypelineRenderer>();
+        wide->setAttributedText(text);
+        wide->setBounds({0, 0, width, 1e7});
+        DwSize size = _ldSizeWithConstraints(text, {width, 1e9});
+        auto exact = make<LDTypelineRenderer>();
+        exact->setAttributedText(text);
+        exact->setBounds({0, 0, size.width, size.height});
+        EXPECT_EQ(exact->actualLineCount(), wide->actualLineCount());
+        EXPECT_EQ(exact->textLayout()->lines().back()->stringRange().end(), text->length());
+    }
+}

@@ -8,6 +8,9 @@ namespace ludora {
 
 namespace {
 
+// A width measured from these lines holds them again, whatever rounding to Pango's units does.
+constexpr double widthSlack = 0.01;
+
 PangoAlignment pangoAlignment(TyTextAlignment alignment, bool rightToLeft) {
     // Pango swaps left and right for right-to-left paragraphs; the style's left and right are the page's.
     switch (alignment) {
@@ -30,7 +33,7 @@ void setUpLayout(PangoLayout* layout, const TyParagraphStyle& style, double widt
     if (TyIsSingleLineMode(mode)) {
         // With a width and no height limit, Pango sets each paragraph on one line, cut where asked.
         if (!unlimited && mode != TyLineBreakMode::clip) {
-            pango_layout_set_width(layout, TyPangoUnits(width));
+            pango_layout_set_width(layout, TyPangoUnits(width + widthSlack));
             pango_layout_set_height(layout, -1);
             pango_layout_set_ellipsize(layout, mode == TyLineBreakMode::truncateHead   ? PANGO_ELLIPSIZE_START
                                                : mode == TyLineBreakMode::truncateTail ? PANGO_ELLIPSIZE_END
@@ -39,7 +42,7 @@ void setUpLayout(PangoLayout* layout, const TyParagraphStyle& style, double widt
             pango_layout_set_width(layout, -1); // clipped lines run on past the edge
         }
     } else {
-        pango_layout_set_width(layout, unlimited ? -1 : TyPangoUnits(width));
+        pango_layout_set_width(layout, unlimited ? -1 : TyPangoUnits(width + widthSlack));
         pango_layout_set_wrap(layout, mode == TyLineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     }
     PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);

@@ -15,7 +15,7 @@ std::size_t TyTypesetter::suggestLineBreak(std::size_t start, double width) cons
         return 0;
     TyLayoutText text{_string, {start, length - start}, _string->byteOffsetOfIndex(start), false};
     PangoLayout* layout = TyCreateAttributedLayout(text);
-    pango_layout_set_width(layout, width < TyLargestBox ? TyPangoUnits(std::max(width, 0.0)) : -1);
+    pango_layout_set_width(layout, width < TyLargestBox ? TyPangoUnits(std::max(width, 0.0) + 0.01) : -1);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     std::size_t count = length - start;
     if (pango_layout_get_line_count(layout) > 1) {

@@ -69,7 +69,8 @@ void LDTextImageLayout::computeLines() {
     _lineOrigins.assign(_lines.size(), DwPoint{});
     _fitRange = {0, 0};
 
-    float pen = float(frame.origin.y) + height;
+    // The pen runs in double: near a height of "no limit" (1e7) a float keeps no fraction of a point.
+    double pen = frame.origin.y + frame.size.height;
     float filledWidth = 0, filledHeight = 0, leading = this->leading();
     std::size_t kept = _lines.size();
     for (std::size_t i = 0; i < _lines.size(); ++i) {

@@ -67,7 +67,8 @@ DwSize LDTypographicLayout::suggestFrameSizeFitsRange(TyRange* range) {
         length += frameLines[i]->stringRange().length;
     }
     const std::vector<DwPoint>& origins = textFrame->lineOrigins();
-    float height = float(_frame.size.height) - float(origins[count - 1].y) + float(frameLines[count - 1]->descent());
+    // In double: near a height of "no limit" (1e7) a float keeps no fraction of a point.
+    double height = _frame.size.height - origins[count - 1].y + frameLines[count - 1]->descent();
     if (range)
         *range = {0, length};
     return {width, height};
