@@ -102,8 +102,8 @@ Ref<TyLine> TyLine::truncatedLine(double width, const TyTruncationTokenCallback&
             --kept;
         Trial trial;
         trial.kept = TyCreateLineOfRange(_impl->source, {start, kept - start});
-        static const SysAttributes none;
-        const SysAttributes& atCut = kept < source.length() ? source.attributesAtIndex(kept) : none;
+        static const auto* none = new SysAttributes;
+        const SysAttributes& atCut = kept < source.length() ? source.attributesAtIndex(kept) : *none;
         if (token)
             trial.token = token(*this, {kept, _impl->range.end() - kept}, atCut);
         double total = (trial.kept ? trial.kept->width() : 0) + (trial.token ? trial.token->width() : 0);
