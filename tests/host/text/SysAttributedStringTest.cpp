@@ -114,3 +114,52 @@ TEST(SysAttributedString, EqualityAndHashIncludeAttributesOfEveryType) {
     EXPECT_TRUE(cache.objectForKey(Ref<SysObject>(b)));
     EXPECT_FALSE(cache.objectForKey(Ref<SysObject>(c)));
 }
+
+TEST(SysAttributedString, RandomEditsMatchAModelOfOneSetOfAttributesPerCharacter) {
+    const std::string text = "ab\u00e7d\U0001F600fgh\u05e9jklmnop";
+    auto string = make<SysMutableAttributedString>(text);
+    std::vector<SysAttributes> model(string->length());
+    unsigned seed = 12345;
+    auto next = [&](unsigned bound) {
+        seed = seed * 1664525 + 1013904223;
+        return (seed >> 10) % bound;
+    };
+    const char* keys[] = {"a", "b", "c"};
+    for (int step = 0; step < 400; ++step) {
+        std::size_t location = next(unsigned(model.size())), length = next(unsigned(model.size() - location) + 1);
+        TyRange range{location, length};
+        std::string key = keys[next(3)];
+        int value = int(next(3));
+        switch (next(3)) {
+        case 0:
+            string->addAttribute(key, value, range);
+            for (std::size_t i = location; i < location + length; ++i)
+                model[i][key] = value;
+            break;
+        case 1:
+            string->removeAttribute(key, range);
+            for (std::size_t i = location; i < location + length; ++i)
+                model[i].erase(key);
+            break;
+        default:
+            string->setAttributes({{key, value}}, range);
+            for (std::size_t i = location; i < location + length; ++i)
+                model[i] = {{key, value}};
+        }
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            TyRange effective;
+            ASSERT_EQ(string->attributesAtIndex(i, &effective), model[i]) << "step " << step << " index " << i;
+            ASSERT_TRUE(effective.contains(i));
+            for (std::size_t j = effective.location; j < effective.end(); ++j)
+                ASSERT_EQ(model[j], model[i]);
+        }
+        // Stored stretches are as long as they can be: neighbours differ.
+        std::vector<SysAttributes> stretches;
+        string->enumerateAttributesInRange({0, string->length()}, [&](const SysAttributes& attributes, TyRange, bool&) {
+            stretches.push_back(attributes);
+        });
+        for (std::size_t i = 1; i < stretches.size(); ++i)
+            ASSERT_NE(stretches[i - 1], stretches[i]);
+    }
+    EXPECT_TRUE(string->copy()->isEqual(*string));
+}
