@@ -207,3 +207,13 @@ TEST(LDTypelineRenderer, InvalidatesOnlyOnTextBoundsOrPath) {
     EXPECT_GT(make<LDTypelineRenderer>()->lineHeightForFont(serif()), 10);
     EXPECT_TRUE(log.contains("warning: the text isn't set!"));
 }
+
+TEST(LDTypelineRenderer, InkLayoutPutsTheVisibleTextAtTheTop) {
+    auto text = styledText("Game Title", 30);
+    auto r = renderer(text, {0, 0, 200, 60});
+    r->setShouldSizeToTextImageBounds(true);
+    Ink ink = inkOf(drawn(r, 200, 60));
+    EXPECT_LE(ink.minY, 1) << "the ink, not the ascent, starts at the top";
+    DwSize size = r->suggestFrameSizeWithConstraintsFitsRange({200, 60}, nullptr);
+    EXPECT_NEAR(ink.maxY + 1, size.height, 1.5) << "and fills the measured height";
+}
