@@ -9,6 +9,7 @@
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/DwContext.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/look/theme/LDImageAtlas.h"
 
 #include <cstdint>
@@ -24,6 +25,14 @@ inline std::string pngOfPixels(int width, int height, DwColor color = DwColor::r
     context->setFillColor(color);
     context->fillRect({0, 0, double(width), double(height)});
     return context->makeImage()->pngData();
+}
+
+/// A picture of `width` × `height` points in one colour.
+inline Ref<SysImage> solidImage(double width, double height, DwColor color, double scale = 1) {
+    auto context = DwContext::createBitmap({width, height}, scale);
+    context->setFillColor(color);
+    context->fillRect({0, 0, width, height});
+    return SysImage::imageWithDwImage(context->makeImage());
 }
 
 /// One record of an atlas file, with the bytes to store for it.
