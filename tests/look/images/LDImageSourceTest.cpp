@@ -3,7 +3,6 @@
 #include "look/LookTestSupport.h"
 
 #include "ludora/core/LDCaching.h"
-#include "ludora/core/daemon/LDInvalidatedCacheNotification.h"
 #include "ludora/look/brushes/LDPhotoBrush.h"
 #include "ludora/look/brushes/LDRotatedGameIconBrush.h"
 #include "ludora/look/images/LDImageSource.h"
@@ -124,8 +123,8 @@ TEST_F(LDImageSourceTest, AfterARestartTheDiskAnswersAndAnInvalidationForgets) {
     other->imageForIdentifierWithCompletionHandler("https://pictures.test/other.png", otherLoad.handler());
     ASSERT_TRUE(LDRunMainUntil([&] { return otherLoad.calls > 0; }));
 
-    SysNotificationCenter::defaultCenter().post(LDInvalidatedCacheNotificationName, nullptr,
-                                                SysDictionary{{LDPhotosChangedKey, SysArray{address}}});
+    SysNotificationCenter::defaultCenter().post("LDInvalidatedCacheNotificationName", nullptr,
+                                                SysDictionary{{"LDPhotosChangedKey", SysArray{address}}});
     EXPECT_FALSE(std::filesystem::exists(file(address, "listPhoto@2x~corvo.png")));
     EXPECT_FALSE(photos->cachedImageForIdentifierImageBrush(address, nullptr));
     EXPECT_TRUE(other->cachedImageForIdentifierImageBrush("https://pictures.test/other.png", nullptr));

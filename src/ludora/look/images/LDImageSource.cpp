@@ -3,7 +3,6 @@
 #include "ludora/core/LDCaching.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
-#include "ludora/core/daemon/LDInvalidatedCacheNotification.h"
 #include "ludora/host/base/SysFileManager.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/base/SysURL.h"
@@ -15,6 +14,15 @@
 
 namespace ludora {
 
+namespace {
+
+// arenad's notice of stale caches, and its key for the addresses of changed pictures (the players module
+// posts the same names).
+constexpr const char* kInvalidatedCacheNotification = "LDInvalidatedCacheNotificationName";
+constexpr const char* kPhotosChangedKey = "LDPhotosChangedKey";
+
+} // namespace
+
 LDImageSource::LDImageSource(std::string name, Ref<LDBrush> brush)
     : _cache(sharedCache())
     , _name(std::move(name))
@@ -23,7 +31,7 @@ LDImageSource::LDImageSource(std::string name, Ref<LDBrush> brush)
 void LDImageSource::didConstruct() {
     WeakRef<LDImageSource> weak = weakSelf<LDImageSource>();
     _invalidation = SysNotificationCenter::defaultCenter().addObserver(
-        LDInvalidatedCacheNotificationName, nullptr, [weak](const SysNotification& notification) {
+        kInvalidatedCacheNotification, nullptr, [weak](const SysNotification& notification) {
             if (auto source = weak.lock())
                 source->didReceiveCacheInvalidation(notification);
         });
@@ -198,7 +206,7 @@ void LDImageSource::clearCachedImageForIdentifierImageBrush(const std::string& i
 }
 
 void LDImageSource::didReceiveCacheInvalidation(const SysNotification& notification) {
-    auto found = notification.userInfo.find(LDPhotosChangedKey);
+    auto found = notification.userInfo.find(kPhotosChangedKey);
     if (found == notification.userInfo.end() || !found->second.array())
         return;
     for (const SysValue& identifier : *found->second.array())
