@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace ludora;
 using namespace ludora::test;
 
@@ -145,6 +148,28 @@ TEST_F(LDImageAtlasTest, UndecodableDataGivesNothingAndIsTriedAgain) {
         failures += line.find("Failed to create image from data") != std::string::npos;
     EXPECT_EQ(failures, 2);
     EXPECT_EQ(atlas->imageCache()->count(), 0u);
+}
+
+TEST_F(LDImageAtlasTest, ThreadsShareTheCacheFromTheStart) {
+    std::vector<AtlasRecord> records;
+    for (int i = 0; i < 8; ++i)
+        records.push_back({"Image" + std::to_string(i), 1, pngOfPixels(6 + i, 6)});
+    files.writeAtlas("Ludora.atlas", atlasBytes(records));
+    auto atlas = files.atlas();
+    ASSERT_TRUE(atlas->imageCache()) << "made with the atlas, not on first use";
+    EXPECT_EQ(atlas->imageCache()->name(), "image atlas cache");
+    std::atomic<int> served{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < 20; ++round)
+                for (int i = 0; i < 8; ++i)
+                    served += atlas->imageNamed("Image" + std::to_string(i)) ? 1 : 0;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(served, 6 * 20 * 8);
+    EXPECT_EQ(atlas->imageNamed("Image3")->size(), (DwSize{9, 6}));
 }
 
 } // namespace
