@@ -186,9 +186,11 @@ void LDImageSource::setImageForIdentifierImageBrushWithCompletionHandler(const R
         auto& files = SysFileManager::defaultManager();
         Ref<SysError> error;
         std::string png = rendered->pngData();
-        if (!files.createDirectoryWithIntermediates(folder, &error) ||
-            !files.writeFileAtomically(std::filesystem::path(folder) / fileName, png, &error))
-            LD_LOG(LDLogBitError, "%@", error ? error->localizedDescription() : std::string("no PNG data"));
+        if (png.empty())
+            LD_LOG(LDLogBitError, "%@", "the rendering could not be encoded as PNG");
+        else if (!files.createDirectoryWithIntermediates(folder, &error) ||
+                 !files.writeFileAtomically(std::filesystem::path(folder) / fileName, png, &error))
+            LD_LOG(LDLogBitError, "%@", error ? error->localizedDescription() : std::string());
     }
     auto source = self<LDImageSource>();
     SysQueue::main()->async([source, brush, key, rendered, handler = std::move(handler)] {

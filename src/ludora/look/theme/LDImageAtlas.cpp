@@ -53,6 +53,8 @@ LDImageAtlas::LDImageAtlas(std::string name, Ref<SysBundle> bundle)
     std::string file = fileNameForName(name, SysScreen::mainScreenScale(), SysScreen::isPad());
     _path = _bundle ? (_bundle->bundlePath() / file).string() : file;
     _data = make<SysMappedFile>(_path);
+    if (!_data->isMapped())
+        LD_LOG(LDLogBitError, "the image atlas %@ could not be read", _path);
     processHeader();
 }
 
