@@ -75,6 +75,26 @@ TEST_F(LDImageAdditionsTest, CroppingFillsTheTargetWhateverItsShape) {
     EXPECT_EQ(sharp->dwImage()->pixelWidth(), 100);
 }
 
+TEST_F(LDImageAdditionsTest, ATurnedPictureIsScaledUprightWithoutSqueezing) {
+    // Stored 200 × 100 (red on its left half), to be turned a quarter clockwise: upright 100 × 200, red on top.
+    auto context = DwContext::createBitmap({200, 100}, 1);
+    context->setFillColor(blue);
+    context->fillRect({0, 0, 200, 100});
+    context->setFillColor(red);
+    context->fillRect({0, 0, 100, 100});
+    auto turned = SysImage::imageWithDwImage(context->makeImage(), SysImageOrientation::right);
+    ASSERT_EQ(turned->size(), (DwSize{100, 200}));
+    auto scaled = _ldImageByScalingToSizeScale(turned, {50, 100}, 1);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->imageOrientation(), SysImageOrientation::up);
+    EXPECT_EQ(scaled->size(), (DwSize{50, 100}));
+    EXPECT_PIXEL(scaled->dwImage(), 25, 10, red);
+    EXPECT_PIXEL(scaled->dwImage(), 25, 90, blue);
+    auto cropped = _ldImageByScalingAndCroppingToSize(turned, {50, 50}, 1);
+    EXPECT_PIXEL(cropped->dwImage(), 25, 5, red);
+    EXPECT_PIXEL(cropped->dwImage(), 25, 45, blue);
+}
+
 TEST_F(LDImageAdditionsTest, ScalingStretchesOrPads) {
     auto stretched = _ldImageByScalingToSizeScale(marked(200, 100), {50, 50}, 1);
     ASSERT_TRUE(stretched);

@@ -18,7 +18,9 @@ double scalingScale(double scale) {
     return screen > 0 ? screen : 1;
 }
 
-/// Draws the picture's stored pixels into `placed` of a new bitmap of w × h pixels, over `pad` when given.
+/// Draws the picture upright into `placed` of a new bitmap of w × h pixels, over `pad` when given. The
+/// placement is worked out from the upright sides, so a turned picture (a camera's) is turned while it is
+/// drawn and the result stands upright.
 Ref<SysImage> drawScaled(const Ref<SysImage>& image, double w, double h, double scale, const DwRect& placed,
                          const Ref<SysColor>& pad) {
     auto context = DwContext::createBitmap({std::floor(w), std::floor(h)}, 1);
@@ -29,8 +31,8 @@ Ref<SysImage> drawScaled(const Ref<SysImage>& image, double w, double h, double 
         context->fillRect({0, 0, std::floor(w), std::floor(h)});
     }
     context->setInterpolationQuality(DwInterpolationQuality::high);
-    context->drawImage(image->dwImage(), placed);
-    return SysImage::imageWithDwImage(context->makeImage()->imageWithScale(scale), image->imageOrientation());
+    SysImage::imageWithDwImage(image->dwImage(), image->imageOrientation())->drawInRectInContext(*context, placed);
+    return SysImage::imageWithDwImage(context->makeImage()->imageWithScale(scale));
 }
 
 DwRect centred(double w, double h, double width, double height) {

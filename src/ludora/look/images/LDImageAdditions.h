@@ -12,6 +12,8 @@
 
 namespace ludora {
 
+// The scaled pictures stand upright: a turned picture is turned as it is drawn into them.
+
 /// A new picture of `size` (at `scale`; 0 is the screen's) filled by `image`, cut evenly at the two sides
 /// that overhang.
 Ref<SysImage> _ldImageByScalingAndCroppingToSize(const Ref<SysImage>& image, DwSize size, double scale);
