@@ -120,6 +120,10 @@ TEST_P(LDThemeArtTest, EveryOperationAnswersFromTheAtlas) {
         EXPECT_TRUE(LDImageBrush::renderedImageWithImageBrush(picture, source->imageBrush())) << source->name();
     }
     EXPECT_EQ(theme->achievementIconBrush()->maskInsets().bottom, scale >= 2 ? 2.5 : 3);
+    auto framedDefault = theme->imageSource(LDThemeImageSource::photoListSource)->defaultImage();
+    ASSERT_TRUE(framedDefault);
+    EXPECT_NE(framedDefault, theme->image(LDThemeImage::defaultPlayerPhoto)) << "rendered through the frame";
+    EXPECT_EQ(framedDefault->size(), theme->imageNamed("LDPhotoFrameRot0")->size());
     EXPECT_EQ(log.missingImages(), std::vector<std::string>{});
 }
 
