@@ -138,5 +138,18 @@ TEST_F(LDLocalPlayerSocialTest, TheLocalProfileLoadDropsPiece16) {
     EXPECT_EQ(player->alias(), "ada2");
 }
 
+TEST_F(LDLocalPlayerSocialTest, GameRecommendationsNeedAStoreAccount) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    int calls = 0;
+    player->loadGameRecommendationsWithCompletionHandler([&](const auto& recommendations, const Ref<SysError>& error) {
+        ++calls;
+        EXPECT_FALSE(recommendations);
+        EXPECT_EQ(error, nullptr);
+    });
+    ASSERT_TRUE(LDRunMainUntil([&] { return calls == 1; }));
+    LDRunMainFor(std::chrono::milliseconds(20));
+    EXPECT_TRUE(requestsFor("ld-get-game-recommendations").empty());
+}
+
 } // namespace
 } // namespace ludora
