@@ -29,10 +29,7 @@ private:
 Ref<LDLocalPlayer> LDLocalPlayer::localPlayer() {
     static auto* player = [] {
         auto* made = new Ref<LDLocalPlayer>(make<LDLocalPlayer>());
-        // The local player answers for the request layer, unless an answer was registered before it
-        // was made (a stand-in of a test that needs no sign-in).
-        if (!LDPlayerAuthentication::current())
-            LDPlayerAuthentication::setCurrent(std::make_shared<LocalPlayerAuthentication>(*made));
+        LDPlayerAuthentication::setCurrent(std::make_shared<LocalPlayerAuthentication>(*made));
         return made;
     }();
     return *player;
