@@ -101,15 +101,15 @@ TEST_F(LDGameRecordTest, RatingsOutsideZeroToFiveAreRefusedAtOnce) {
 }
 
 TEST_F(LDGameRecordTest, ARefusedRatingIsRolledBack) {
-    auto held = holdRequests();
+    holdRequests();
     auto record = make<LDGameRecord>(recordOf("org.example.rate", 2.0f), nullptr, gameOf("org.example.rate"));
     std::vector<std::int64_t> codes;
     record->submitRatingWithCompletionHandler(
         5.0f, [&](const Ref<SysError>& error) { codes.push_back(error ? error->code() : 0); });
     EXPECT_FLOAT_EQ(record->rating(), 5.0f) << "shown at once";
     ASSERT_TRUE(daemon->waitForRequests(1));
-    EXPECT_TRUE(LDSentBody(held->at(0))["rating"] == SysValue(5.0));
-    daemon->answer(held->at(0), LDAnswerOfError(3));
+    EXPECT_TRUE(LDSentBody(sent(0))["rating"] == SysValue(5.0));
+    daemon->answer(sent(0), LDAnswerOfError(3));
     ASSERT_TRUE(LDRunMainUntil([&] { return !codes.empty(); }));
     EXPECT_EQ(codes[0], 3);
     EXPECT_FLOAT_EQ(record->rating(), 2.0f);
@@ -117,7 +117,7 @@ TEST_F(LDGameRecordTest, ARefusedRatingIsRolledBack) {
     record->submitRatingWithCompletionHandler(
         0.0f, [&](const Ref<SysError>& error) { codes.push_back(error ? error->code() : 0); });
     ASSERT_TRUE(daemon->waitForRequests(2));
-    daemon->answer(held->at(1), LDResponse::response());
+    daemon->answer(sent(1), LDResponse::response());
     ASSERT_TRUE(LDRunMainUntil([&] { return codes.size() == 2; }));
     EXPECT_EQ(codes[1], 0);
     EXPECT_FLOAT_EQ(record->rating(), 0.0f);

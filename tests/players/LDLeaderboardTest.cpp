@@ -87,7 +87,7 @@ TEST(LDLeaderboardRange, SetRangeRefusesLocationZeroAndLongRanges) {
 }
 
 TEST_F(LDLeaderboardTest, ALoadFillsTheLeaderboardFromTheRangeOfItsCall) {
-    auto held = holdRequests();
+    holdRequests();
     auto leaderboard = make<LDLeaderboard>();
     auto delegate = std::make_shared<CountingDelegate>();
     leaderboard->setDelegate(delegate);
@@ -122,7 +122,7 @@ TEST_F(LDLeaderboardTest, ALoadFillsTheLeaderboardFromTheRangeOfItsCall) {
 }
 
 TEST_F(LDLeaderboardTest, AnOvertakenLoadAnswersCancelledAndChangesNothing) {
-    auto held = holdRequests();
+    holdRequests();
     auto leaderboard = make<LDLeaderboard>();
     LoadResult first;
     LoadResult second;
@@ -131,9 +131,9 @@ TEST_F(LDLeaderboardTest, AnOvertakenLoadAnswersCancelledAndChangesNothing) {
     leaderboard->loadScoresForGameWithCompletionHandler(gameWithAggregate(), second.handler());
     ASSERT_TRUE(daemon->waitForRequests(2));
     // The two may reach the daemon in either order; their counts tell them apart.
-    bool inOrder = LDSentBody(held->at(0))["count"] == SysValue(10);
-    auto older = held->at(inOrder ? 0 : 1);
-    auto newer = held->at(inOrder ? 1 : 0);
+    bool inOrder = LDSentBody(sent(0))["count"] == SysValue(10);
+    auto older = sent(inOrder ? 0 : 1);
+    auto newer = sent(inOrder ? 1 : 0);
     daemon->answer(older, leaderboardAnswer(10, "Old", {1, 2}));
     ASSERT_TRUE(LDRunMainUntil([&] { return first.called; }));
     EXPECT_FALSE(first.scores);

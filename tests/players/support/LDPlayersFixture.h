@@ -41,11 +41,9 @@ protected:
         LDPlayerAuthentication::setCurrent(auth);
     }
 
-    /// Keeps every request unanswered; the test answers through `held`.
-    std::shared_ptr<HeldRequests> holdRequests() {
-        auto held = HeldRequests::make();
-        daemon->setScript(HeldRequests::script(held));
-        return held;
+    /// Keeps every request unanswered; the test answers what `sent` gives.
+    void holdRequests() {
+        daemon->setScript([](LDScriptedDaemon&, const LDScriptedDaemon::Request&) {});
     }
 
     /// The request `index` once it has come.
