@@ -1,6 +1,6 @@
 // Leaderboard loads against the scripted daemon.
 
-#include "players/support/LDPlayersFixture.h"
+#include "players/support/LDBoardsFixture.h"
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/records/LDLeaderboardInternal.h"
@@ -64,7 +64,7 @@ Ref<LDGame> gameWithAggregate() {
 
 } // namespace
 
-class LDLeaderboardTest : public LDPlayersTest {};
+class LDLeaderboardTest : public LDBoardsTest {};
 
 TEST(LDLeaderboardRange, SetRangeRefusesLocationZeroAndLongRanges) {
     auto leaderboard = make<LDLeaderboard>();
@@ -196,4 +196,20 @@ TEST_F(LDLeaderboardTest, CategoriesComeAsObjectsOrNone) {
             EXPECT_FALSE(aggregate);
         });
     ASSERT_TRUE(LDRunMainUntil([&] { return called; }));
+}
+
+TEST_F(LDLeaderboardTest, TheLocalPlayersScoreIsFoundInTheList) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        auto answer = leaderboardAnswer(3, "Speed", {1, 2, 3});
+        std::dynamic_pointer_cast<LDLeaderboardResponse>(answer)->scores->at(1)->playerID = LDBoardsLocalPlayerID;
+        d.answer(r, answer);
+    });
+    auto leaderboard = make<LDLeaderboard>();
+    leaderboard->setCategory("speed");
+    LoadResult result;
+    leaderboard->loadScoresWithCompletionHandler(result.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return result.called; }));
+    ASSERT_TRUE(leaderboard->localPlayerScore());
+    EXPECT_EQ(leaderboard->localPlayerScore()->rank(), 2);
+    EXPECT_EQ(leaderboard->title(), std::optional<std::string>("Speed"));
 }

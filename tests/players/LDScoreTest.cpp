@@ -1,6 +1,6 @@
 // Reporting and archiving scores.
 
-#include "players/support/LDPlayersFixture.h"
+#include "players/support/LDBoardsFixture.h"
 
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysPropertyList.h"
@@ -26,7 +26,7 @@ Ref<LDScore> roundTrip(const Ref<SysObject>& object) {
 
 } // namespace
 
-class LDScoreTest : public LDPlayersTest {};
+class LDScoreTest : public LDBoardsTest {};
 
 TEST_F(LDScoreTest, EachReportSendsTheScoreOfItsCall) {
     holdRequests();
@@ -138,4 +138,12 @@ TEST(LDScoreArchive, AnOlderArchiveIsReadFromItsSeparateKeys) {
     EXPECT_FALSE(score->date());
     EXPECT_EQ(score->rank(), 0);
     EXPECT_EQ(score->context(), 0u);
+}
+
+TEST_F(LDScoreTest, ANewScoreIsTheLocalPlayersAndDatedNow) {
+    auto score = make<LDScore>(std::optional<std::string>("speed"));
+    EXPECT_EQ(score->playerID(), std::optional<std::string>(LDBoardsLocalPlayerID));
+    ASSERT_TRUE(score->date());
+    EXPECT_LT(SysDate::now().since(*score->date()), 5.0);
+    EXPECT_EQ(score->rank(), 0);
 }

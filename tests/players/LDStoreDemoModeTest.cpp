@@ -1,7 +1,7 @@
 // In store demo mode reports and resets send nothing. The mode is read once per
 // process, so the scene runs in a process of its own.
 
-#include "players/support/LDPlayersFixture.h"
+#include "players/LDPlayersFixture.h"
 
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysPreferences.h"
@@ -12,6 +12,7 @@
 
 using namespace ludora;
 
+// Not signed in: signing in would read the preferences before the scene sets the mode.
 class LDStoreDemoModeTest : public LDPlayersTest {};
 
 TEST_F(LDStoreDemoModeTest, ReportsAndResetsSucceedWithoutARequest) {

@@ -1,12 +1,13 @@
 #pragma once
 
-// The fixture of the model's tests: the shared scripted daemon, a signed-in
-// player, and helpers that read what a request sent and answer it with records.
+// The fixture of the tests of games, leaderboards, scores and achievements: the
+// players' scripted daemon and a signed-in local player, with helpers that read
+// what a request sent and answer it with records.
 
-#include "core/daemon/LDDataRequestFixture.h"
+#include "players/LDPlayersFixture.h"
 
 #include "ludora/core/LDErrors.h"
-#include "ludora/host/base/SysPropertyList.h"
+#include "ludora/players/requests/LDGetTopGamesListDataRequest.h"
 
 namespace ludora {
 
@@ -32,13 +33,33 @@ inline Ref<LDResponse> LDAnswerOfError(std::int64_t error) {
     return LDResponse::responseWithError(userErrorForCodeUnderlyingError(error));
 }
 
-class LDPlayersTest : public LDDataRequestTest {
+/// The local player's identifier in these tests.
+inline constexpr const char* LDBoardsLocalPlayerID = "G:me";
+
+class LDBoardsTest : public LDPlayersTest {
 protected:
     void SetUp() override {
-        LDDataRequestTest::SetUp();
-        auth = make<LDTestAuthentication>();
-        auth->authenticated = true;
-        LDPlayerAuthentication::setCurrent(auth);
+        LDPlayersTest::SetUp();
+        reachDaemon();
+        if (!LDLocalPlayer::localPlayer()->isAuthenticated())
+            signIn(playerRecord(LDBoardsLocalPlayerID, "Me"));
+        LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+        daemon->clearRequests();
+        daemon->setScript(
+            [](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, resultAnswer("ok")); });
+    }
+
+    /// Each suite has a daemon of its own: the first request after a change may find the
+    /// old one gone (error 1), and the next meets the new one.
+    void reachDaemon() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto request = make<LDGetTopGamesListDataRequest>();
+            Ref<LDResponse> answer;
+            request->setCompletionBlock([&answer](const Ref<LDResponse>& response) { answer = response; });
+            request->send();
+            if (!LDRunMainUntil([&] { return answer != nullptr; }) || !answer->error)
+                return;
+        }
     }
 
     /// Keeps every request unanswered; the test answers what `sent` gives.
@@ -52,8 +73,6 @@ protected:
         auto all = daemon->requests();
         return index < all.size() ? all[index] : LDScriptedDaemon::Request{};
     }
-
-    Ref<LDTestAuthentication> auth;
 };
 
 } // namespace ludora
