@@ -12,6 +12,7 @@
 #include "ludora/players/LDLoadStoreItemContext.h"
 #include "ludora/players/requests/LDGetLastScoreTimeScopeRequest.h"
 #include "ludora/players/requests/LDGetRecentMatchesDataRequest.h"
+#include "ludora/players/requests/LDMarkGameRecommendationsAsViewedDataRequest.h"
 #include "ludora/players/requests/LDRemoveGameDataRequest.h"
 
 #include <filesystem>
@@ -227,4 +228,27 @@ TEST_F(LDGameTest, FriendsWhoPlayedComeAsMatchesInThisGame) {
     ASSERT_EQ(matches->size(), 1u);
     EXPECT_EQ((*matches)[0]->playerID(), std::optional<std::string>("G:kim"));
     EXPECT_EQ((*matches)[0]->game(), game);
+}
+
+TEST_F(LDGameTest, MarkingRecommendationsNamesTheirGamesAndEngines) {
+    auto named = LDGameRecommendationInternal::internalRepresentation();
+    named->game = gameOf("org.example.a")->internal();
+    named->engineID = "engine-1";
+    std::vector recommendations{make<LDGameRecommendation>(named), make<LDGameRecommendation>()};
+    bool completed = false;
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, LDAnswerOfError(3)); });
+    LDGameRecommendation::markGameRecommendationsViewedComplete(recommendations, [&] { completed = true; });
+    ASSERT_TRUE(LDRunMainUntil([&] { return completed; })) << "also after an error";
+    EXPECT_EQ(sent(0).key(), "ld-viewed-game-recommendations");
+    EXPECT_TRUE(LDSentBody(sent(0))["viewed-games"] ==
+                SysValue(SysArray{
+                    SysDictionary{{"game", SysDictionary{{"bundle-id", "org.example.a"}}}, {"engine-id", "engine-1"}}}))
+        << "a recommendation whose game cannot be named is left out";
+
+    auto request = make<LDMarkGameRecommendationsAsViewedDataRequest>();
+    request->viewed = true;
+    EXPECT_TRUE(request->request()->empty());
+    request->recommendations = recommendations;
+    request->viewed = false;
+    EXPECT_TRUE(request->request()->contains("displayed-games"));
 }
