@@ -19,13 +19,13 @@ constexpr std::size_t largestIncoming = 4096;
 
 ArenetPushSession::ArenetPushSession(ArenetServer& server, beast::ssl_stream<beast::tcp_stream> stream,
                                      std::int64_t account)
-    : _server(server)
+    : _hub(server.service().push())
     , _presence(server)
     , _socket(std::move(stream))
     , _account(account) {}
 
 ArenetPushSession::~ArenetPushSession() {
-    _server.service().push().remove(_account, this);
+    _hub.remove(_account, this);
 }
 
 void ArenetPushSession::run(Request request) {
@@ -38,7 +38,7 @@ void ArenetPushSession::run(Request request) {
         if (error)
             return;
         self->_open = true;
-        self->_server.service().push().add(self->_account, self);
+        self->_hub.add(self->_account, self);
         self->read();
     });
 }
@@ -47,7 +47,7 @@ void ArenetPushSession::read() {
     _socket.async_read(_buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) {
             self->_open = false;
-            self->_server.service().push().remove(self->_account, self.get());
+            self->_hub.remove(self->_account, self.get());
             return;
         }
         self->_buffer.consume(self->_buffer.size());
