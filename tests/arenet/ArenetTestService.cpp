@@ -1,6 +1,7 @@
 #include "ArenetTestService.h"
 
 #include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/draw/DwImage.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -258,6 +259,18 @@ std::optional<SysDictionary> ArenetTestPush::next(std::chrono::milliseconds with
     SysDictionary notice = std::move(_socket->notices.front());
     _socket->notices.pop_front();
     return notice;
+}
+
+SysData noisePicture(int width, int height, unsigned seed) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (auto& byte : pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    auto image = DwImage::createWithPixels(width, height, DwPixelFormat::opaqueRGB, std::move(pixels),
+                                           static_cast<std::size_t>(width) * 4);
+    return SysData::fromString(image->pngData());
 }
 
 std::string tilesGameJSON() {

@@ -100,6 +100,9 @@ private:
     bool _connected = false;
 };
 
+/// A PNG of `width` × `height` pixels of noise (which does not compress), different for each seed.
+SysData noisePicture(int width, int height, unsigned seed);
+
 /// A game with two leaderboards (one low-to-high) that both count toward the overall one,
 /// and three achievements, one of them hidden.
 std::string tilesGameJSON();
