@@ -148,7 +148,8 @@ ArenetReply ArenetTestDevice::post(const std::string& path, const std::string& b
     request.set(http::field::content_type, "application/cbor");
     if (!authorization.empty())
         request.set(http::field::authorization, authorization);
-    request.set("X-Ludora-Bundle", bundle);
+    if (!bundle.empty())
+        request.set("X-Ludora-Bundle", bundle);
     request.set("X-Ludora-Bundle-Version", bundleVersion);
     request.set("X-Ludora-Device", "test-device");
     request.body() = bytes;
