@@ -181,6 +181,33 @@ ArenetReply ArenetTestDevice::post(const std::string& path, const std::string& b
     return {};
 }
 
+std::pair<int, ArenetReply> ArenetTestDevice::postAskingFirst(const std::string& key, const std::string& bytes) {
+    Connection connection;
+    trustFingerprint(connection.tls, _fingerprint);
+    connection.stream.emplace(connection.io, connection.tls);
+    beast::get_lowest_layer(*connection.stream).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), _port));
+    connection.stream->handshake(net::ssl::stream_base::client);
+    http::request<http::string_body> request(http::verb::post, "/v1/op/" + key, 11);
+    request.set(http::field::host, "127.0.0.1");
+    request.set(http::field::authorization, "Bearer " + token);
+    request.set(http::field::expect, "100-continue");
+    request.set("X-Ludora-Bundle", bundle);
+    request.body() = bytes;
+    request.prepare_payload();
+    http::request_serializer<http::string_body> serializer(request);
+    http::write_header(*connection.stream, serializer);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> interim;
+    http::read(*connection.stream, buffer, interim);
+    int first = static_cast<int>(interim.result_int());
+    if (first != 100)
+        return {first, {first, decodeAnswer(interim.body())}};
+    http::write(*connection.stream, serializer);
+    http::response<http::string_body> response;
+    http::read(*connection.stream, buffer, response);
+    return {first, {static_cast<int>(response.result_int()), decodeAnswer(response.body())}};
+}
+
 std::pair<int, std::string> ArenetTestDevice::get(const std::string& pathOrURL) {
     std::string path = pathOrURL;
     if (auto scheme = path.find("://"); scheme != std::string::npos)

@@ -68,6 +68,9 @@ public:
     ArenetReply call(const std::string& key, const SysValue& body = {}, const SysDictionary& header = {});
     /// Posts raw bytes as an operation's body.
     ArenetReply post(const std::string& path, const std::string& bytes, const std::string& authorization = "");
+    /// Posts an operation as a client that waits for the go-ahead before it sends the body; the status of the
+    /// interim answer (100, or the final one when the service refused at once) and the final reply.
+    std::pair<int, ArenetReply> postAskingFirst(const std::string& key, const std::string& bytes);
     /// GET of a path or absolute URL under the service; the status and bytes.
     std::pair<int, std::string> get(const std::string& pathOrURL);
 

@@ -123,6 +123,17 @@ TEST_F(ArenetWireTest, APhotoAnswersAtEverySizeAndAChangedOneGetsNewURLsAndANoti
     EXPECT_EQ(bob.get("/v1/pictures/" + std::string(40, '0') + ".png").first, 404);
 }
 
+TEST_F(ArenetWireTest, AClientThatAsksFirstGetsTheGoAheadOrTheRefusalBeforeItSendsTheBody) {
+    std::string status = cbor(SysDictionary{{"body", SysDictionary{{"player-status", "asked"}}}});
+    auto [interim, reply] = ann.postAskingFirst("ld-set-player-status", status);
+    EXPECT_EQ(interim, 100);
+    EXPECT_EQ(reply.httpStatus, 200);
+    EXPECT_EQ(reply.status(), 0);
+    auto [refused, tooLarge] = ann.postAskingFirst("ld-set-player-status", std::string(ArenetBodyLimit + 1, 'x'));
+    EXPECT_EQ(refused, 413);
+    EXPECT_NE(tooLarge.status(), 0);
+}
+
 TEST_F(ArenetWireTest, PushNeedsAValidToken) {
     ArenetTestPush forged(service.port(), service.fingerprint(), "forged");
     EXPECT_FALSE(forged.connected());
