@@ -35,6 +35,8 @@ ArenetServer::ArenetServer(ArenetService& service, ArenetServerOptions options)
                      net::ssl::context::single_dh_use);
     _tls.use_certificate_chain_file(_options.certificate.certificate.string());
     _tls.use_private_key_file(_options.certificate.key.string(), net::ssl::context::pem);
+    if (SSL_CTX_check_private_key(_tls.native_handle()) != 1)
+        throw std::runtime_error("the key " + _options.certificate.key.string() + " is not the certificate's");
 }
 
 ArenetServer::~ArenetServer() {
