@@ -30,7 +30,12 @@ ArenetPushSession::~ArenetPushSession() {
 
 void ArenetPushSession::run(Request request) {
     beast::get_lowest_layer(_socket).expires_never();
-    _socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // The device may never send anything: pings at half the idle time keep a live connection open, and one
+    // that stops answering them is closed.
+    auto timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeout.idle_timeout = std::chrono::seconds(60);
+    timeout.keep_alive_pings = true;
+    _socket.set_option(timeout);
     _socket.read_message_max(largestIncoming);
     _socket.binary(true);
     auto held = std::make_shared<Request>(std::move(request));
