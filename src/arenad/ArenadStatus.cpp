@@ -1,0 +1,23 @@
+#include "ArenadStatus.h"
+
+#include "ArenadDevice.h"
+
+namespace ludora::arenad {
+
+Ref<LDResponse> deviceStatus(const SysDictionary& header, const std::optional<SysValue>& body,
+                             const ArenadClient& client) {
+    ArenadDevice& device = ArenadDevice::shared();
+    SysDictionary status{{"service", device.link().address().base()}};
+    auto held = device.account().held();
+    status["signedIn"] = held.has_value();
+    if (held) {
+        status["playerID"] = held->playerID;
+        status["alias"] = held->alias;
+        status["accountName"] = held->accountName;
+    }
+    auto answer = LDResponse::response();
+    answer->result = std::move(status);
+    return answer;
+}
+
+} // namespace ludora::arenad
