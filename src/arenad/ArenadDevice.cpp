@@ -36,6 +36,11 @@ std::size_t ArenadDevice::post(std::string_view name, const SysDictionary& userI
     return _notices ? _notices->post(name, userInfo, audience) : 0;
 }
 
+std::vector<pid_t> ArenadDevice::listeners() {
+    std::lock_guard guard(_lock);
+    return _notices ? _notices->listeners() : std::vector<pid_t>();
+}
+
 void ArenadDevice::setAccountObserver(std::function<void()> observer) {
     std::lock_guard guard(_lock);
     _accountObserver = std::move(observer);

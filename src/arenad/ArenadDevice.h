@@ -38,6 +38,9 @@ public:
     std::size_t post(std::string_view name, const SysDictionary& userInfo,
                      const SysDistributedNotificationServer::Audience& audience = {});
 
+    /// The processes that listen for notices now.
+    std::vector<pid_t> listeners();
+
     /// Called after the held account changed (signed in, out, new token); the push connection follows it.
     void setAccountObserver(std::function<void()> observer);
     void accountChanged();

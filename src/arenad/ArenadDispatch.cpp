@@ -89,8 +89,9 @@ SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBy
     if (!key) {
         answer = failure(LDErrorCode::InvalidParameter, "unreadable request header");
     } else if (auto handler = _handlers.find(*key); handler != _handlers.end()) {
-        if (sent)
-            sent(); // arenad's own work keeps no order with the service's
+        // A picture may take a while and changes nothing: the next request need not wait for it.
+        if (sent && *key == "LDLoadImageRequest")
+            sent();
         answer = handler->second(*header, readRequestBody(bodyBytes), client);
     } else if (key->compare(0, ServiceKeyPrefix.size(), ServiceKeyPrefix) == 0) {
         answer = forward(*key, *header, readRequestBody(bodyBytes), client, sent);
@@ -98,8 +99,6 @@ SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBy
         SysLog::write("arenad: unknown request " + *key);
         answer = failure(LDErrorCode::Unknown, "unknown request " + *key);
     }
-    if (sent)
-        sent();
     if (!answer)
         answer = failure(LDErrorCode::Unknown, "no answer");
     return archiveAnswer(answer);

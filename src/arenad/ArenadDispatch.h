@@ -55,7 +55,9 @@ public:
     static const ArenadDispatch& shared();
 
     /// The archived answer to one request's header and body bytes. Every request
-    /// gets one: unreadable headers and unknown keys get an error answer.
+    /// gets one: unreadable headers and unknown keys get an error answer. `sent`
+    /// runs once a forwarded request has left for the service (or a picture load
+    /// has begun); for the rest the caller decides when the next may start.
     SysData answer(const SysData& header, const SysData& body, const ArenadClient& client,
                    const Sent& sent = nullptr) const;
 

@@ -3,10 +3,11 @@
 // One client process of arenad: its connection, its request port, and its
 // requests. Data requests are taken in the order they arrived, on a thread of
 // their own, so that the rendezvous and the synchronous calls are answered at
-// once however long a request takes. Requests then run side by side, each
-// starting only once the one before it has left for the service, so the
-// service sees them in the order the client sent them; a request that changes
-// the account runs alone, after those before it and before those after it.
+// once however long a request takes. What arenad answers itself is answered in
+// that order; a request carried to the service (or a picture load) runs beside
+// the others once it has left, so the service sees a client's requests in the
+// order they were sent while a slow one holds up nothing. A request that
+// changes the account runs alone: after those before it, before those after it.
 
 #include "ArenadDispatch.h"
 

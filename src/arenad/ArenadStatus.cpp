@@ -10,6 +10,10 @@ Ref<LDResponse> deviceStatus(const SysDictionary& header, const std::optional<Sy
     SysDictionary status{{"service", device.link().address().base()}};
     auto held = device.account().held();
     status["signedIn"] = held.has_value();
+    SysArray listeners;
+    for (pid_t process : device.listeners())
+        listeners.emplace_back(static_cast<std::int64_t>(process));
+    status["listeners"] = std::move(listeners);
     if (held) {
         status["playerID"] = held->playerID;
         status["alias"] = held->alias;
