@@ -13,8 +13,8 @@ namespace ludora::arenactl {
 
 bool ArenactlClient::connect(bool start, std::string* failure) {
     SysPortSetClientIdentity({ArenactlBundleIdentifier, "1", ""});
-    SysKernReturn result = start ? LDDaemonLookUpServicePort(&_servicePort)
-                                 : SysBootstrapLookUp(LDDaemonServiceName, &_servicePort);
+    SysKernReturn result =
+        start ? LDDaemonLookUpServicePort(&_servicePort) : SysBootstrapLookUp(LDDaemonServiceName, &_servicePort);
     if (result != SysKernSuccess) {
         *failure = start ? "arenad cannot be started (" + std::to_string(result) + ")" : "arenad is not running";
         return false;

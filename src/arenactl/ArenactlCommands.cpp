@@ -147,8 +147,8 @@ int stopDaemon(std::ostream& out, std::ostream& err) {
 int watchNotices(std::optional<int> count, std::ostream& out, std::ostream& err) {
     auto center = SysDistributedNotificationCenter::notificationCenterForName(LDDaemonNotificationCenterName);
     int seen = 0;
-    auto subscription = SysNotificationCenter::defaultCenter().addObserver(
-        "", center.get(), [&](const SysNotification& notice) {
+    auto subscription =
+        SysNotificationCenter::defaultCenter().addObserver("", center.get(), [&](const SysNotification& notice) {
             out << notice.name << " " << SysDescribe(notice.userInfo) << std::endl;
             ++seen;
         });
@@ -159,7 +159,8 @@ int watchNotices(std::optional<int> count, std::ostream& out, std::ostream& err)
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (bool heard = false; !heard && std::chrono::steady_clock::now() < deadline;) {
             Ref<LDResponse> answer = client->ask("ArenactlStatusRequest");
-            if (const SysValue* listeners = answer ? answer->result["listeners"] : nullptr; listeners && listeners->array())
+            if (const SysValue* listeners = answer ? answer->result["listeners"] : nullptr;
+                listeners && listeners->array())
                 for (const SysValue& process : *listeners->array())
                     heard = heard || process.int64Value() == ::getpid();
             if (!heard)

@@ -113,6 +113,10 @@ void ArenadFakeService::State::serve(std::shared_ptr<Stream> stream) {
         if (error)
             return;
         if (websocket::is_upgrade(message)) {
+            {
+                std::lock_guard guard(lock);
+                std::erase(open, stream); // the push owns the connection from here
+            }
             auto push = std::make_shared<Push>(std::move(*stream));
             push->binary(true);
             Request request{"GET", std::string(message.target())};

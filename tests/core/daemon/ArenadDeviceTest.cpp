@@ -1,0 +1,364 @@
+// A real arenad against a fake service in this process: the account it keeps
+// (and what it never shows), signing in while the service is away, notices to
+// the device's other processes, and arenactl.
+
+#include "core/daemon/ArenadFakeService.h"
+#include "core/daemon/LDArenadProcesses.h"
+
+#include "ludora/core/daemon/LDDaemonLauncher.h"
+#include "ludora/core/daemon/LDDaemonMessages.h"
+#include "ludora/core/records/LDAnswerClassRegistry.h"
+#include "ludora/core/records/LDAuthenticateResponse.h"
+#include "ludora/core/records/LDPlayerInternal.h"
+#include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/ports/SysDistributedNotificationCenter.h"
+#include "ludora/host/ports/SysPortWire.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace ludora;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* Token = "tok-SECRET-0042";
+constexpr const char* Password = "pw-never-kept";
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A child process with its standard output on a pipe.
+struct Child {
+    pid_t pid = -1;
+    int output = -1;
+
+    static Child start(const std::vector<std::string>& arguments, const std::string& input = {}) {
+        Child child;
+        int out[2], in[2];
+        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        std::vector<char*> argv;
+        for (const std::string& word : arguments)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(in[0]);
+        (void)!::write(in[1], input.data(), input.size());
+        ::close(in[1]);
+        child.output = out[0];
+        return child;
+    }
+    /// The output until the child closes it or `timeout` passes.
+    std::string read(std::chrono::milliseconds timeout, std::string_view until = {}) {
+        std::string text;
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (until.empty() || text.find(until) == std::string::npos) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd waiting{output, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+                break;
+            char buffer[512];
+            ssize_t got = ::read(output, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
+    int wait() {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(output);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+std::string arenactl() {
+    return std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/arenactl";
+}
+
+class ArenadDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/ludora-device-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        home = folder;
+        ::setenv("LUDORA_HOME", (home / "device").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1); // no loopback service of the user's is touched
+        ::setenv("LUDORA_DAEMON_IDLE", "30", 1);
+        ::setenv("LUDORA_SERVICE", service.base().c_str(), 1);
+        ::setenv("LUDORA_SERVICE_FINGERPRINT", service.fingerprint().c_str(), 1);
+        ASSERT_TRUE(LDDaemonProgramPath()) << "arenad is not built";
+        service.setHandler([this](const test::ArenadFakeService::Request& request) { return answer(request); });
+    }
+    void TearDown() override {
+        stopDaemon();
+        for (const char* name : {"LUDORA_SERVICE", "LUDORA_SERVICE_FINGERPRINT", "XDG_DATA_HOME"})
+            ::unsetenv(name);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    // The service: "ann" with her password gets a token; the token then signs her in.
+    test::ArenadFakeService::Answer answer(const test::ArenadFakeService::Request& request) {
+        SysDictionary player{{"playerID", "G:1"}, {"alias", "Ann"}, {"accountName", "ann"}};
+        SysValue operation(request.operation);
+        const SysValue* body = operation["body"];
+        if (request.target == "/v1/op/ld-authenticate-user") {
+            if (body && (*body)["password"]) {
+                if (*(*body)["password"]->string() != Password)
+                    return {200, {{"status", 5011}}};
+                return {200, {{"status", 0}, {"token", Token}, {"accountName", "ann"}, {"result", player}}};
+            }
+            if (request.headers.count("Authorization") &&
+                request.headers.at("Authorization") == std::string("Bearer ") + Token && tokenGood)
+                return {200, {{"status", 0}, {"accountName", "ann"}, {"result", player}}};
+            return {401, {{"status", 5000}}};
+        }
+        return {200, {{"status", 0}}};
+    }
+
+    void connect() {
+        ASSERT_EQ(LDDaemonLookUpServicePort(&servicePort), SysKernSuccess);
+        ASSERT_EQ(LDSendRendezvous(servicePort, &requestPort), SysKernSuccess);
+    }
+    void stopDaemon() {
+        if (servicePort != SysPortNull)
+            LDSendTerminate(servicePort);
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!LDArenadProcessesOf((home / "device").string()).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(LDArenadProcessesOf((home / "device").string()).empty());
+        servicePort = requestPort = SysPortNull;
+    }
+
+    Ref<LDResponse> ask(const std::string& key, const std::optional<SysValue>& body = std::nullopt) {
+        SysPortName replyPort;
+        EXPECT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+        std::mutex lock;
+        std::condition_variable changed;
+        std::optional<SysData> archive;
+        auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
+            auto bytes = message.outOfLine(SysPortLoad32(message.bytes, 28), SysPortLoad32(message.bytes, 32));
+            std::lock_guard guard(lock);
+            archive = bytes ? SysData(bytes->data(), bytes->size()) : SysData();
+            changed.notify_all();
+        });
+        source->resume();
+        auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", key}}),
+                                                     SysPropertyList::Format::Binary);
+        SysData bodyBytes;
+        if (body)
+            bodyBytes = *SysPropertyList::dataFromValue(*body, SysPropertyList::Format::XML);
+        EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 7, *header, bodyBytes), SysKernSuccess);
+        std::unique_lock guard(lock);
+        EXPECT_TRUE(changed.wait_for(guard, 10s, [&] { return archive.has_value(); }));
+        guard.unlock();
+        source->cancel();
+        SysPortDestroyReceiveRight(replyPort);
+        if (!archive)
+            return nullptr;
+        auto root = SysKeyedUnarchiver::unarchive(*archive, LDAnswerClassRegistry());
+        return root ? root->object<LDResponse>() : nullptr;
+    }
+
+    Ref<LDAuthenticateResponse> signIn(std::optional<std::string> password) {
+        std::optional<SysValue> body;
+        if (password)
+            body = SysDictionary{{"username", "ann"}, {"password", *password}, {"validatePasswordOnly", false}};
+        return std::dynamic_pointer_cast<LDAuthenticateResponse>(ask("ld-authenticate-user", body));
+    }
+
+    std::string playerID() {
+        char text[1024] = {};
+        EXPECT_EQ(LDSendGetAuthenticatedPlayerID(requestPort, text), SysKernSuccess);
+        return text;
+    }
+
+    // Whether arenad counts the process among its notice listeners.
+    bool listens(pid_t process) {
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto status = ask("ArenactlStatusRequest");
+            if (const SysValue* listeners = status ? status->result["listeners"] : nullptr;
+                listeners && listeners->array())
+                for (const SysValue& each : *listeners->array())
+                    if (each.int64Value() == process)
+                        return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    std::filesystem::path home;
+    test::ArenadFakeService service;
+    bool tokenGood = true;
+    SysPortName servicePort = SysPortNull;
+    SysPortName requestPort = SysPortNull;
+};
+
+TEST_F(ArenadDeviceTest, KeepsTheTokenPrivatelyAndSignsInWhileTheServiceIsAway) {
+    connect();
+    auto wrong = signIn(std::string("not it"));
+    ASSERT_TRUE(wrong && wrong->error);
+    EXPECT_TRUE(wrong->error->is("LDErrorDomain", 5));
+    EXPECT_EQ(playerID(), "");
+
+    auto signedIn = signIn(std::string(Password));
+    ASSERT_TRUE(signedIn);
+    EXPECT_FALSE(signedIn->error);
+    EXPECT_EQ(signedIn->playerID, "G:1");
+    EXPECT_EQ(signedIn->accountName, "ann");
+    EXPECT_FALSE(signedIn->authToken); // the token stays in arenad
+    EXPECT_GT(signedIn->maxPlayersP2P, 0u);
+    EXPECT_EQ(playerID(), "G:1");
+
+    // Kept in a file of the user's alone, without the password; neither is written to the log.
+    std::filesystem::path account = home / "device" / "arenad" / "account";
+    struct stat facts = {};
+    ASSERT_EQ(::stat(account.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0777, 0600u);
+    EXPECT_NE(fileText(account).find(Token), std::string::npos);
+    EXPECT_EQ(fileText(account).find(Password), std::string::npos);
+    std::string log = fileText(home / "device" / "run" / (std::string(LDDaemonServiceName) + ".log"));
+    EXPECT_EQ(log.find(Token), std::string::npos);
+    EXPECT_EQ(log.find(Password), std::string::npos);
+
+    // Silently, with the token.
+    auto again = signIn(std::nullopt);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->error);
+    EXPECT_EQ(service.requests().back().headers["Authorization"], std::string("Bearer ") + Token);
+
+    // The service goes away: the held account still signs in, at once, and says that it is offline.
+    service.stop();
+    auto began = std::chrono::steady_clock::now();
+    auto offline = signIn(std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 3s);
+    ASSERT_TRUE(offline && offline->error);
+    EXPECT_TRUE(offline->error->is(SysURLErrorDomain, SysURLErrorNotConnectedToInternet));
+    EXPECT_EQ(offline->playerID, "G:1");
+    auto player = offline->result.object<LDPlayerInternal>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->alias, "Ann");
+
+    // A fresh arenad reads the same account.
+    stopDaemon();
+    connect();
+    EXPECT_EQ(playerID(), "G:1");
+}
+
+TEST_F(ArenadDeviceTest, ATokenTheServiceRefusesIsForgotten) {
+    connect();
+    ASSERT_FALSE(signIn(std::string(Password))->error);
+    tokenGood = false; // revoked at the service
+    auto refused = signIn(std::nullopt);
+    ASSERT_TRUE(refused && refused->error);
+    EXPECT_TRUE(refused->error->is("LDErrorDomain", 6));
+    EXPECT_EQ(playerID(), "");
+    EXPECT_EQ(fileText(home / "device" / "arenad" / "account").find(Token), std::string::npos);
+    // With nothing held, a silent sign-in asks nobody.
+    std::size_t asked = service.requests().size();
+    auto nobody = signIn(std::nullopt);
+    ASSERT_TRUE(nobody && nobody->error);
+    EXPECT_TRUE(nobody->error->is("LDErrorDomain", 6));
+    EXPECT_EQ(service.requests().size(), asked);
+}
+
+TEST_F(ArenadDeviceTest, ResetReachesTheOtherProcessesButNotTheSenderAlsoAfterARestart) {
+    // Delivery starts before arenad runs at all.
+    auto center = SysDistributedNotificationCenter::notificationCenterForName(LDDaemonNotificationCenterName);
+    int resets = 0;
+    auto subscription = SysNotificationCenter::defaultCenter().addObserver("LDLocalUserReset", center.get(),
+                                                                           [&](const SysNotification&) { ++resets; });
+    center->startDelivery();
+
+    connect();
+    ASSERT_TRUE(listens(::getpid()));
+    ASSERT_FALSE(signIn(std::string(Password))->error);
+    Child watcher = Child::start({arenactl(), "watch", "--count", "1"});
+    ASSERT_NE(watcher.read(10s, "watching\n").find("watching"), std::string::npos);
+
+    // This process signs out: the other one hears it, this one does not.
+    EXPECT_FALSE(ask("ld-logout-user", SysDictionary())->error);
+    EXPECT_NE(watcher.read(5s, "\n").find("LDLocalUserReset"), std::string::npos);
+    EXPECT_EQ(watcher.wait(), 0);
+    SysMainQueue::runUntil([] { return false; }, 300ms);
+    EXPECT_EQ(resets, 0);
+
+    // Another process signs out: this one hears it, from the distributed centre, on the main queue.
+    Child other = Child::start({arenactl(), "sign-out"});
+    EXPECT_EQ(other.wait(), 0);
+    EXPECT_TRUE(SysMainQueue::runUntil([&] { return resets == 1; }, 5s));
+
+    // arenad leaves and comes back: delivery goes on by itself.
+    stopDaemon();
+    connect();
+    ASSERT_TRUE(listens(::getpid()));
+    Child later = Child::start({arenactl(), "sign-out"});
+    EXPECT_EQ(later.wait(), 0);
+    EXPECT_TRUE(SysMainQueue::runUntil([&] { return resets == 2; }, 5s));
+}
+
+TEST_F(ArenadDeviceTest, ArenactlSetsUpTheAccountAndSpeaksForTheDevice) {
+    auto run = [](std::vector<std::string> arguments, const std::string& input = {}) {
+        arguments.insert(arguments.begin(), arenactl());
+        Child child = Child::start(arguments, input);
+        std::string output = child.read(20s);
+        return std::make_pair(child.wait(), output);
+    };
+    auto [status, output] = run({"status"});
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find("nobody is signed in"), std::string::npos) << output;
+
+    std::tie(status, output) = run({"setup-account", "ann"}, std::string(Password) + "\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find("signed in: Ann (account ann, player G:1)"), std::string::npos) << output;
+    EXPECT_EQ(run({"setup-account", "ann"}, "wrong\n").first, 1);
+
+    std::tie(status, output) = run({"notifications", "--sounds", "off"});
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find("sounds: off"), std::string::npos) << output;
+    EXPECT_NE(output.find("badges: on"), std::string::npos) << output;
+
+    EXPECT_EQ(run({"forget-game", "org.example.racer"}).first, 0);
+    auto sent = service.requests().back();
+    EXPECT_EQ(sent.target, "/v1/op/ld-remove-game");
+    SysValue operation(sent.operation);
+    const SysValue* body = operation["body"];
+    ASSERT_TRUE(body && (*body)["game"] && (*(*body)["game"])["bundle-id"]);
+    EXPECT_EQ(*(*(*body)["game"])["bundle-id"]->string(), "org.example.racer");
+
+    EXPECT_EQ(run({"stop"}).first, 0);
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!LDArenadProcessesOf((home / "device").string()).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(LDArenadProcessesOf((home / "device").string()).empty());
+}
+
+} // namespace
