@@ -1,6 +1,8 @@
 #include "ludora/host/base/SysApplication.h"
 
 #include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysCache.h"
+#include "ludora/host/base/SysNotificationCenter.h"
 
 #include <atomic>
 #include <system_error>
@@ -39,6 +41,11 @@ std::filesystem::path SysApplication::executablePath() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : path;
+}
+
+void SysApplication::didReceiveMemoryWarning() {
+    SysCache::evictAllCaches();
+    SysNotificationCenter::defaultCenter().post(SysApplicationDidReceiveMemoryWarningNotification);
 }
 
 std::filesystem::path SysApplication::systemRootDirectory() {

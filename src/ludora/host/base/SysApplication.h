@@ -26,6 +26,10 @@ public:
     /// How many times the indicator has been set, for tests that must see that it was not touched.
     static std::uint64_t networkActivityIndicatorChanges();
 
+    /// Memory runs low: empties every memory cache, then posts the memory-warning notice on this
+    /// thread. A game calls it when its platform warns it.
+    static void didReceiveMemoryWarning();
+
     /// The running executable.
     static std::filesystem::path executablePath();
     /// The prefix the running program lives in: the folder above the executable's folder.

@@ -72,5 +72,8 @@ private:
 inline constexpr const char* SysApplicationDidEnterBackgroundNotification = "SysApplicationDidEnterBackground";
 inline constexpr const char* SysApplicationWillEnterForegroundNotification = "SysApplicationWillEnterForeground";
 inline constexpr const char* SysCurrentLocaleDidChangeNotification = "SysCurrentLocaleDidChange";
+/// Posted after every memory cache of the process has been emptied (SysApplication::didReceiveMemoryWarning).
+inline constexpr const char* SysApplicationDidReceiveMemoryWarningNotification =
+    "SysApplicationDidReceiveMemoryWarning";
 
 } // namespace ludora
