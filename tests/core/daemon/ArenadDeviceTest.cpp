@@ -288,6 +288,45 @@ TEST_F(ArenadDeviceTest, ATokenTheServiceRefusesIsForgotten) {
     ASSERT_TRUE(nobody && nobody->error);
     EXPECT_TRUE(nobody->error->is("LDErrorDomain", 6));
     EXPECT_EQ(service.requests().size(), asked);
+    EXPECT_FALSE(nobody->loginDisabled);
+
+    // The player turns the prompts off for this game: the next answer without an account says so.
+    auto cancelled = ask("LDUserCancelledAuthenticateRequest", SysDictionary{{"disable", true}});
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->result, SysValue(true));
+    auto off = signIn(std::nullopt);
+    ASSERT_TRUE(off && off->error);
+    EXPECT_TRUE(off->loginDisabled);
+}
+
+TEST_F(ArenadDeviceTest, PushedNoticesForAGameReachOnlyThatGame) {
+    connect();
+    ASSERT_FALSE(signIn(std::string(Password))->error);
+    ASSERT_TRUE(service.waitForPushConnections(1, 10s));
+    bool authorised = false;
+    for (const auto& request : service.requests())
+        authorised = authorised || (request.target == "/v1/push" &&
+                                    request.headers.count("Authorization") &&
+                                    request.headers.at("Authorization") == std::string("Bearer ") + Token);
+    EXPECT_TRUE(authorised);
+
+    Child watcher = Child::start({arenactl(), "watch", "--count", "2"});
+    ASSERT_NE(watcher.read(10s, "watching\n").find("watching"), std::string::npos);
+    auto invite = [](const char* bundle) {
+        return SysDictionary{{"name", "LDInviteeAcceptedGameInvite"},
+                             {"userInfo", SysDictionary{{"x-ld-bundle-id", bundle}, {"session-token", "s3cr3t"}}}};
+    };
+    EXPECT_EQ(service.push(invite("org.example.other")), 1u);
+    EXPECT_EQ(service.push(invite("net.ludora.arenactl")), 1u);
+    EXPECT_EQ(service.push(SysDictionary{{"name", "LDInvalidatedCacheNotificationName"},
+                                         {"userInfo", SysDictionary{{"LDBagKey", "ld-get-friend-player-ids"}}}}),
+              1u);
+    std::string heard = watcher.read(10s, "LDInvalidatedCacheNotificationName");
+    EXPECT_EQ(watcher.wait(), 0);
+    EXPECT_NE(heard.find("LDInviteeAcceptedGameInvite"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("net.ludora.arenactl"), std::string::npos) << heard;
+    EXPECT_EQ(heard.find("org.example.other"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("ld-get-friend-player-ids"), std::string::npos) << heard;
 }
 
 TEST_F(ArenadDeviceTest, ResetReachesTheOtherProcessesButNotTheSenderAlsoAfterARestart) {
