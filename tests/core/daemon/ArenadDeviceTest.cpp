@@ -13,6 +13,7 @@
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/ports/SysDistributedNotificationCenter.h"
+#include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortWire.h"
 
 #include <gtest/gtest.h>
@@ -299,14 +300,57 @@ TEST_F(ArenadDeviceTest, ATokenTheServiceRefusesIsForgotten) {
     EXPECT_TRUE(off->loginDisabled);
 }
 
+TEST_F(ArenadDeviceTest, AnAccountThatAPageMadeIsCheckedBeforeItIsKept) {
+    connect();
+    auto created = [&](const char* player) {
+        SysDictionary body{{"LDAuthenticatedPlayerKeyV2", player},
+                           {"LDAuthenticatedTokenKeyV2", Token},
+                           {"username", "ann"},
+                           {"finished", true}};
+        return std::dynamic_pointer_cast<LDAuthenticateResponse>(ask("LDAccountCreatedRequest", body));
+    };
+    auto forged = created("G:9"); // the token is G:1's
+    ASSERT_TRUE(forged && forged->error);
+    EXPECT_TRUE(forged->error->is("LDErrorDomain", 5));
+    EXPECT_EQ(playerID(), "");
+
+    auto real = created("G:1");
+    ASSERT_TRUE(real);
+    EXPECT_FALSE(real->error);
+    ASSERT_TRUE(real->result.object<LDPlayerInternal>());
+    EXPECT_EQ(real->result.object<LDPlayerInternal>()->alias, "Ann");
+    EXPECT_EQ(playerID(), "G:1");
+}
+
+TEST_F(ArenadDeviceTest, AGameThatDescribesItselfIsLoadedIntoTheLoopbackServiceWhenItConnects) {
+    // The user's own loopback service, whose tool here only notes what it was asked.
+    ::unsetenv("LUDORA_SERVICE");
+    std::filesystem::path asked = home / "asked";
+    std::filesystem::path tool = home / "arenet";
+    std::ofstream(tool) << "#!/bin/sh\necho \"$@\" >> '" << asked.string() << "'\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    ::setenv("LUDORA_ARENET", tool.c_str(), 1);
+    std::filesystem::path bundle = home / "Racer.app";
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle / "ludora-game.json") << "{}";
+    SysPortSetClientIdentity({"org.example.racer", "1.0", bundle.string()});
+
+    connect();
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (fileText(asked).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(fileText(asked), "games load " + (bundle / "ludora-game.json").string() + "\n");
+    SysPortSetClientIdentity(SysPortMainBundleIdentity());
+    ::unsetenv("LUDORA_ARENET");
+}
+
 TEST_F(ArenadDeviceTest, PushedNoticesForAGameReachOnlyThatGame) {
     connect();
     ASSERT_FALSE(signIn(std::string(Password))->error);
     ASSERT_TRUE(service.waitForPushConnections(1, 10s));
     bool authorised = false;
     for (const auto& request : service.requests())
-        authorised = authorised || (request.target == "/v1/push" &&
-                                    request.headers.count("Authorization") &&
+        authorised = authorised || (request.target == "/v1/push" && request.headers.count("Authorization") &&
                                     request.headers.at("Authorization") == std::string("Bearer ") + Token);
     EXPECT_TRUE(authorised);
 

@@ -20,8 +20,8 @@ namespace {
 // Listens on a fresh name and then moves it into place, so that a process
 // watching the folder sees the socket appear only once it takes connections.
 int listenAt(const std::filesystem::path& path) {
-    std::filesystem::path fresh = path;
-    fresh += "." + std::to_string(::getpid()) + ".new";
+    // Short, so that it fits a socket address wherever the final name does.
+    std::filesystem::path fresh = path.parent_path() / (".n" + std::to_string(::getpid()));
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     if (fresh.native().size() >= sizeof address.sun_path)
