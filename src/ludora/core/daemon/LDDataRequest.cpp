@@ -181,14 +181,12 @@ void LDDataRequest::queueInRound() {
 }
 
 void LDDataRequest::park(const Ref<LDPlayerAuthentication>& authentication) {
-    WeakRef<LDDataRequest> weak = self<LDDataRequest>();
+    // The park holds the request: a caller may send and let go, and the request must still be
+    // answered. The hold ends with the first notice, which every sign-in posts when it ends.
+    auto keep = self<LDDataRequest>();
     _park = SysNotificationCenter::defaultCenter().addObserver(
         LDPlayerAuthenticationDidChangeNotificationName, authentication->notificationObject().get(),
-        [weak](const SysNotification&) {
-            if (auto request = weak.lock())
-                request->playerAuthenticationDidChange();
-        },
-        SysQueue::main());
+        [keep](const SysNotification&) { keep->playerAuthenticationDidChange(); }, SysQueue::main());
 }
 
 void LDDataRequest::playerAuthenticationDidChange() {

@@ -1,0 +1,239 @@
+#include "ludora/peer/LDConnection.h"
+
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/peer/LDSConnectionData.h"
+#include "ludora/peer/LDSConnectivitySettings.h"
+#include "ludora/peer/LDSLinkHost.h"
+#include "ludora/peer/LDSMessages.h"
+#include "ludora/peer/LDSessionTypes.h"
+
+namespace ludora {
+
+namespace {
+
+Ref<SysError> sessionError(LDSessionErrorCode code) {
+    return SysError::make(LDSSessionErrorDomain, code);
+}
+
+} // namespace
+
+LDConnection::LDConnection(std::optional<std::string> participantID)
+    : _participantID(std::move(participantID)) {
+    _host = make<LDSLinkHost>(LDSKeyPair::generate(), LDSConnectivitySettings::loopbackOnly());
+    _host->setIdentity(_participantID.value_or(""), _participantID.value_or(""));
+}
+
+LDConnection::~LDConnection() {
+    _host->close();
+}
+
+void LDConnection::didConstruct() {
+    _host->setSink([weak = weakSelf<LDConnection>()](std::vector<LDSLinkEvent>& events) {
+        if (auto self = weak.lock())
+            self->onLinkEvents(events);
+    });
+}
+
+std::string LDConnection::selfPeerID() const {
+    return LDSPeerIDForKey(_host->keys().publicKey);
+}
+
+std::optional<SysData> LDConnection::encodedSelf() const {
+    LDSConnectionData data;
+    data.key = _host->keys().publicKey;
+    data.addresses = LDSLocalAddresses(_host->port(), _host->loopbackOnly());
+    return data.encode(LDSConnectivitySettings::connectionBlobMaxBytes());
+}
+
+void LDConnection::getLocalConnectionDataWithCompletionHandler(ConnectionDataHandler handler) {
+    if (!handler)
+        return;
+    std::optional<SysData> data = _host->isOpen() ? encodedSelf() : std::nullopt;
+    Ref<SysError> error;
+    if (!data)
+        error = sessionError(_host->isOpen() ? LDSessionInvalidParameterError : LDSessionSystemError);
+    SysQueue::main()->async([handler = std::move(handler), data, error] { handler(data, error); });
+}
+
+SysData LDConnection::externalAddressForSelfConnectionData(const std::optional<SysData>& data) {
+    return LDSConnectionData::externalAddress(data);
+}
+
+void LDConnection::connectParticipantsWithConnectionDataWithSessionInfo(
+    const std::map<std::string, SysData>& participants, const SysDictionary& sessionInfo) {
+    std::string token;
+    if (auto found = sessionInfo.find(LDSSessionTokenData); found != sessionInfo.end()) {
+        if (const SysData* data = found->second.data())
+            token.assign(data->view());
+        else if (const std::string* text = found->second.string())
+            token = *text;
+    }
+    for (const auto& [participantID, data] : participants)
+        connectOne(participantID, data, token);
+}
+
+void LDConnection::connectOne(const std::string& participantID, const SysData& data, const std::string& token) {
+    std::optional<LDSConnectionData> decoded = LDSConnectionData::decode(data);
+    if (!decoded || decoded->key == _host->keys().publicKey || participantID.empty())
+        return;
+    std::string peerID = LDSPeerIDForKey(decoded->key);
+    LDSExpectation expectation{participantID, token, decoded->addresses};
+    if (!decoded->external.isAny())
+        expectation.addresses.push_back(decoded->external);
+    {
+        std::lock_guard guard(_lock);
+        if (_dropped.count(decoded->key))
+            return;
+        Participant& participant = _participants[participantID];
+        bool same = participant.key == decoded->key;
+        if (same && (participant.linked || participant.failTimer)) {
+            // Asked again while linked or linking: only a new token matters, for later attempts.
+            if (!token.empty())
+                participant.token = token;
+            return;
+        }
+        _host->cancel(participant.relayTimer);
+        _host->cancel(participant.failTimer);
+        participant = Participant{decoded->key, data, expectation.addresses, token};
+        _peerToParticipant[peerID] = participantID;
+        _participantToPeer[participantID] = peerID;
+        _keyToParticipant[decoded->key] = participantID;
+        auto weak = weakSelf<LDConnection>();
+        LDSPublicKey key = decoded->key;
+        participant.relayTimer =
+            _host->after(SysSeconds(LDSConnectivitySettings::iceTimeout()), [weak, participantID, key] {
+                if (auto self = weak.lock())
+                    self->attemptStalled(participantID, key);
+            });
+        participant.failTimer =
+            _host->after(SysSeconds(LDSConnectivitySettings::connectTimeout()), [weak, participantID, key] {
+                if (auto self = weak.lock())
+                    self->attemptFailed(participantID, key);
+            });
+    }
+    _host->expect(decoded->key, std::move(expectation));
+}
+
+void LDConnection::attemptStalled(const std::string& participantID, const LDSPublicKey& key) {
+    LDSConnectionEvent event{LDSConnectionEvent::Kind::Relay, LDSPeerIDForKey(key), participantID};
+    {
+        std::lock_guard guard(_lock);
+        auto found = _participants.find(participantID);
+        if (found == _participants.end() || found->second.key != key || found->second.linked)
+            return;
+        SysData self = encodedSelf().value_or(SysData());
+        SysDictionary info = {
+            {LDSRelayParameter_SelfBlob, self},
+            {LDSRelayParameter_SelfExternalAddr, LDSConnectionData::externalAddress(self)},
+            {LDSRelayParameter_SelfNatType, 0},
+            {LDSRelayParameter_PeerBlob, found->second.data},
+            {LDSRelayParameter_PeerExternalAddr, LDSConnectionData::externalAddress(found->second.data)},
+            {LDSRelayParameter_PeerNatType, 0},
+        };
+        event.relay = {{LDSRelayInitiateInfo, info}};
+    }
+    emit({std::move(event)});
+}
+
+void LDConnection::attemptFailed(const std::string& participantID, const LDSPublicKey& key) {
+    {
+        std::lock_guard guard(_lock);
+        auto found = _participants.find(participantID);
+        if (found == _participants.end() || found->second.key != key || found->second.linked)
+            return;
+        found->second.failTimer = 0;
+    }
+    _host->disconnect(key);
+    LDSConnectionEvent event{LDSConnectionEvent::Kind::Failed, LDSPeerIDForKey(key), participantID};
+    event.error = sessionError(LDSessionTimedOutError);
+    emit({std::move(event)});
+}
+
+void LDConnection::initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(
+    const std::string& participantID, const std::optional<SysData>& data, const SysDictionary& relayInfo,
+    bool* didInitiate) {
+    LDSConnectionEvent event{LDSConnectionEvent::Kind::Relay};
+    {
+        std::lock_guard guard(_lock);
+        auto found = _participants.find(participantID);
+        if (didInitiate)
+            *didInitiate = found != _participants.end() && !found->second.linked;
+        if (found == _participants.end() || found->second.linked)
+            return;
+        found->second.relayInfo = relayInfo;
+        auto field = [&](const char* key) {
+            auto value = relayInfo.find(key);
+            return value == relayInfo.end() ? SysValue() : value->second;
+        };
+        // Without a relay transport this end's addresses on the relay are the ones the service gave.
+        SysDictionary update = {
+            {LDSRelayType, field(LDSRelayType)},
+            {LDSRelayParameter_ConnectionID, field(LDSRelayParameter_ConnectionID)},
+            {LDSRelayParameter_TransactionID, field(LDSRelayParameter_TransactionID)},
+            {LDSRelayParameter_Token, field(LDSRelayParameter_Token)},
+            {LDSRelayParameter_SelfRelayIP, field(LDSRelayParameter_SelfRelayIP)},
+            {LDSRelayParameter_SelfRelayPort, field(LDSRelayParameter_SelfRelayPort)},
+            {LDSRelayParameter_PeerRelayIP, field(LDSRelayParameter_PeerRelayIP)},
+            {LDSRelayParameter_PeerRelayPort, field(LDSRelayParameter_PeerRelayPort)},
+            {LDSRelayParameter_SelfRelayNatIP, field(LDSRelayParameter_SelfRelayIP)},
+            {LDSRelayParameter_SelfRelayNatPort, field(LDSRelayParameter_SelfRelayPort)},
+            {LDSRelayParameter_ClientData, encodedSelf().value_or(SysData())},
+        };
+        event.peerID = LDSPeerIDForKey(found->second.key);
+        event.participantID = participantID;
+        event.relay = {{LDSRelayUpdateInfo, update}};
+    }
+    emit({std::move(event)});
+}
+
+void LDConnection::updateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(
+    const std::string& participantID, const std::optional<SysData>& data, const SysDictionary& relayInfo,
+    bool* didInitiate) {
+    std::lock_guard guard(_lock);
+    auto found = _participants.find(participantID);
+    if (didInitiate)
+        *didInitiate = found != _participants.end() && !found->second.linked;
+    if (found != _participants.end())
+        for (const auto& [key, value] : relayInfo)
+            found->second.relayInfo[key] = value;
+}
+
+bool LDConnection::convertPeerIDToParticipantID(const std::string& peerID, std::string* participantID) const {
+    std::lock_guard guard(_lock);
+    auto found = _peerToParticipant.find(peerID);
+    if (found == _peerToParticipant.end())
+        return false;
+    if (participantID)
+        *participantID = found->second;
+    return true;
+}
+
+bool LDConnection::convertParticipantIDToPeerID(const std::string& participantID, std::string* peerID) const {
+    std::lock_guard guard(_lock);
+    auto found = _participantToPeer.find(participantID);
+    if (found == _participantToPeer.end())
+        return false;
+    if (peerID)
+        *peerID = found->second;
+    return true;
+}
+
+std::optional<LDSPublicKey> LDConnection::keyForPeer(const std::string& peerID) const {
+    std::lock_guard guard(_lock);
+    auto participant = _peerToParticipant.find(peerID);
+    if (participant == _peerToParticipant.end())
+        return std::nullopt;
+    for (const auto& [key, name] : _keyToParticipant)
+        if (name == participant->second && LDSPeerIDForKey(key) == peerID)
+            return key;
+    return std::nullopt;
+}
+
+void LDConnection::mapPeer(const std::string& peerID, const LDSPublicKey& key) {
+    std::lock_guard guard(_lock);
+    _peerToParticipant[peerID] = peerID;
+    _participantToPeer[peerID] = peerID;
+    _keyToParticipant[key] = peerID;
+}
+
+} // namespace ludora

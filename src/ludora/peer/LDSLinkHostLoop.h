@@ -1,0 +1,80 @@
+#pragma once
+
+// The inner state of LDSLinkHost, shared by its two source files. Guarded by the host's lock.
+
+#include "ludora/peer/LDSLinkHost.h"
+
+#include <enet/enet.h>
+
+#include <map>
+#include <memory>
+
+namespace ludora {
+
+struct LDSLinkHost::Link {
+    LDSPublicKey key{};
+    LDSExpectation expectation;
+    LDSKeyPair ephemeral;
+    bool keyed = false;
+    LDSPublicKey peerEphemeral{};
+    LDSLinkCipher cipher;
+    bool haveAddress = false;
+    LDSAddress address;
+    /// The private loopback socket that ENet sends this link's datagrams to, and its address.
+    int innerFD = -1;
+    ENetAddress innerAddress{};
+    ENetPeer* peer = nullptr;
+    bool up = false;
+    bool closing = false;
+    /// The link is over; it stays a moment so that ENet's last acknowledgements still go out.
+    bool ended = false;
+    SysClock::TimePoint removeAt{};
+    SysClock::TimePoint nextHello{};
+    SysClock::TimePoint keyedAt{};
+    /// What the peer proved in its opening datagram.
+    std::string participantID;
+    std::string displayName;
+};
+
+struct LDSLinkHost::Loop {
+    std::map<LDSPublicKey, std::unique_ptr<Link>> links;
+    std::map<std::uint64_t, Link*> byAddress;
+    std::map<std::uint32_t, Link*> byInnerHost;
+    std::uint32_t nextInnerHost = 0;
+    std::string openToken;
+    std::string selfParticipantID;
+    std::string selfDisplayName;
+    Sink sink;
+    std::vector<LDSLinkEvent> pending;
+    std::vector<std::function<void()>> posted;
+    std::multimap<SysClock::TimePoint, std::pair<std::uint64_t, std::function<void()>>> timers;
+    std::uint64_t nextTimer = 1;
+    std::map<int, std::function<void()>> watches;
+    bool closing = false;
+    /// The link is over; it stays a moment so that ENet's last acknowledgements still go out.
+    bool ended = false;
+    SysClock::TimePoint removeAt{};
+    SysClock::TimePoint lingerUntil{};
+    std::uint32_t timeoutMilliseconds = 10000;
+    std::uint8_t plain[ENET_PROTOCOL_MAXIMUM_MTU + 64];
+    std::uint8_t sealed[ENET_PROTOCOL_MAXIMUM_MTU + 64];
+
+    Link* makeLink(LDSLinkHost& host, const LDSPublicKey& key);
+    void removeLink(Link* link);
+    void setAddress(Link* link, const LDSAddress& address);
+    void resetHandshake(Link* link);
+    void endLink(Link* link);
+    void sweepEnded(SysClock::TimePoint now);
+    void sendHello(LDSLinkHost& host, Link* link, const LDSAddress& to, bool reply);
+    void sendHellos(LDSLinkHost& host, SysClock::TimePoint now);
+    void connectENet(LDSLinkHost& host, Link* link);
+    /// ENet's received datagram: opened in place of the sealed one (0), or dropped (1).
+    int onDatagram(LDSLinkHost& host, ENetHost* enet);
+    void onHello(LDSLinkHost& host, const LDSAddress& from, const std::uint8_t* data, std::size_t length);
+    void onENetEvent(LDSLinkHost& host, ENetEvent& event);
+    /// Seals and sends what ENet has written to the links' private sockets.
+    void drainInner(LDSLinkHost& host);
+    int pollTimeout(SysClock::TimePoint now) const;
+};
+
+} // namespace ludora

@@ -1,0 +1,490 @@
+#include "ludora/peer/LDSessionInternal.h"
+
+#include "ludora/host/base/SysFormat.h"
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/peer/LDConnection.h"
+#include "ludora/peer/LDSDiscovery.h"
+#include "ludora/peer/LDSLinkHost.h"
+#include "ludora/peer/LDSMessages.h"
+
+#include <set>
+
+namespace ludora {
+
+namespace {
+
+// Data that waits for a handler is kept up to this much; later data is dropped.
+constexpr std::size_t kMaximumHeldBytes = 16 * 1024 * 1024;
+
+Ref<SysError> sessionError(LDSessionErrorCode code) {
+    return SysError::make(LDSSessionErrorDomain, code);
+}
+
+void setError(Ref<SysError>* out, LDSessionErrorCode code) {
+    if (out)
+        *out = sessionError(code);
+}
+
+} // namespace
+
+LDSessionInternal::LDSessionInternal(Ref<LDConnection> connection, WeakRef<LDSession> session,
+                                     WeakRef<LDSessionDelegate> delegate)
+    : _mode(LDSessionModePeer)
+    , _session(std::move(session))
+    , _connection(std::move(connection))
+    , _delegate(std::move(delegate)) {
+    if (_connection) {
+        _displayName = _connection->participantID().value_or("");
+        _connection->linkHost()->setDisconnectTimeout(_disconnectTimeout);
+    }
+}
+
+LDSessionInternal::~LDSessionInternal() {
+    reset();
+}
+
+void LDSessionInternal::didConstruct() {
+    if (_nearby)
+        startNearby();
+    if (!_connection)
+        return;
+    _connection->setListener([weak = weakSelf<LDSessionInternal>()](std::vector<LDSConnectionEvent>& events) {
+        if (auto self = weak.lock())
+            self->onConnectionEvents(events);
+    });
+}
+
+void LDSessionInternal::reset() {
+    {
+        std::lock_guard guard(_lock);
+        if (_closed)
+            return;
+        _closed = true;
+        _events.clear();
+        _voiceReceivers.clear();
+    }
+    if (!_connection)
+        return;
+    _connection->setListener(nullptr);
+    _connection->disconnectAll();
+    _discovery.reset();
+    // A nearby session's links are its own: they go with it once their queued data is out.
+    if (_nearby)
+        _connection->linkHost()->close();
+}
+
+std::string LDSessionInternal::description() const {
+    return SysFormat("<LDSessionInternal %p id=%@ peer=%@ mode=%d>", static_cast<const void*>(this), _sessionID,
+                     peerID(), _mode);
+}
+
+std::string LDSessionInternal::peerID() const {
+    return _connection ? _connection->selfPeerID() : std::string();
+}
+
+void LDSessionInternal::setDelegate(WeakRef<LDSessionDelegate> delegate) {
+    {
+        std::lock_guard guard(_lock);
+        _delegate = std::move(delegate);
+    }
+    schedulePump();
+}
+
+Ref<LDSessionDelegate> LDSessionInternal::delegate() const {
+    std::lock_guard guard(_lock);
+    return _delegate.lock();
+}
+
+void LDSessionInternal::setPrivateDelegate(WeakRef<LDSessionPrivateDelegate> delegate) {
+    {
+        std::lock_guard guard(_lock);
+        _privateDelegate = std::move(delegate);
+    }
+    schedulePump();
+}
+
+Ref<LDSessionPrivateDelegate> LDSessionInternal::privateDelegate() const {
+    std::lock_guard guard(_lock);
+    return _privateDelegate.lock();
+}
+
+void LDSessionInternal::setDataReceiveHandlerWithContext(WeakRef<LDSessionDataReceiveHandler> handler, void* context) {
+    {
+        std::lock_guard guard(_lock);
+        _handler = std::move(handler);
+        _context = context;
+    }
+    schedulePump();
+}
+
+void LDSessionInternal::setDisconnectTimeout(double seconds) {
+    if (!(seconds > 0))
+        return;
+    {
+        std::lock_guard guard(_lock);
+        _disconnectTimeout = seconds;
+    }
+    if (_connection)
+        _connection->linkHost()->setDisconnectTimeout(seconds);
+}
+
+double LDSessionInternal::disconnectTimeout() const {
+    std::lock_guard guard(_lock);
+    return _disconnectTimeout;
+}
+
+std::optional<std::string> LDSessionInternal::displayNameForPeer(const std::string& peerID) const {
+    std::lock_guard guard(_lock);
+    auto found = _peers.find(peerID);
+    if (found == _peers.end())
+        return std::nullopt;
+    return found->second.displayName;
+}
+
+bool LDSessionInternal::sendMessage(const std::string& peerID, const std::vector<std::uint8_t>& message,
+                                    bool reliable) {
+    std::optional<LDSPublicKey> key = _connection ? _connection->keyForPeer(peerID) : std::nullopt;
+    return key && _connection->linkHost()->send(*key, reliable ? LDSReliableChannel : LDSUnreliableChannel,
+                                                message.data(), message.size(), reliable);
+}
+
+bool LDSessionInternal::sendDataToPeersWithDataMode(const SysData& data, const std::vector<std::string>& peers,
+                                                    std::int32_t mode, Ref<SysError>* error) {
+    if (data.size() > LDSLinkHost::kMaximumMessageBytes) {
+        setError(error, LDSessionDataTooBigError);
+        return false;
+    }
+    std::vector<std::string> connected;
+    bool allConnected = true;
+    {
+        std::lock_guard guard(_lock);
+        for (const std::string& peerID : peers) {
+            auto found = _peers.find(peerID);
+            if (found != _peers.end() && found->second.connected)
+                connected.push_back(peerID);
+            else
+                allConnected = false;
+        }
+    }
+    auto message = LDSMessageWriter(LDSMessageKind::Data).bytes(data.data(), data.size()).result();
+    bool reliable = mode != LDSessionSendDataUnreliable;
+    bool sent = true;
+    for (const std::string& peerID : connected)
+        sent &= sendMessage(peerID, message, reliable);
+    if (!allConnected || !sent) {
+        setError(error, allConnected ? LDSessionConnectionClosedError : LDSessionNotConnectedError);
+        return false;
+    }
+    return true;
+}
+
+bool LDSessionInternal::sendDataToAllPeersWithDataMode(const SysData& data, std::int32_t mode, Ref<SysError>* error) {
+    return sendDataToPeersWithDataMode(data, connectedPeers(), mode, error);
+}
+
+std::vector<std::string> LDSessionInternal::connectedPeers() const {
+    std::lock_guard guard(_lock);
+    std::vector<std::string> peers;
+    for (const auto& [peerID, peer] : _peers)
+        if (peer.connected)
+            peers.push_back(peerID);
+    return peers;
+}
+
+void LDSessionInternal::disconnectPeerFromAllPeers(const std::string& peerID) {
+    {
+        std::lock_guard guard(_lock);
+        auto found = _peers.find(peerID);
+        if (found != _peers.end() && found->second.connected) {
+            found->second.connected = false;
+            found->second.state = LDPeerStateDisconnected;
+            push({Event::Kind::State, peerID, LDPeerStateDisconnected});
+        }
+    }
+    notifyVoice(peerID, false);
+    if (_connection)
+        _connection->dropEverywhere(peerID);
+}
+
+void LDSessionInternal::disconnectFromAllPeers() {
+    std::vector<std::string> dropped;
+    {
+        std::lock_guard guard(_lock);
+        for (auto& [peerID, peer] : _peers) {
+            if (peer.connected) {
+                peer.connected = false;
+                peer.state = LDPeerStateDisconnected;
+                push({Event::Kind::State, peerID, LDPeerStateDisconnected});
+                dropped.push_back(peerID);
+            }
+            peer.outgoing = peer.incoming = false;
+        }
+    }
+    for (const std::string& peerID : dropped)
+        notifyVoice(peerID, false);
+    if (_connection)
+        _connection->disconnectAll();
+}
+
+std::vector<std::string> LDSessionInternal::peersWithConnectionState(std::int32_t state) const {
+    std::lock_guard guard(_lock);
+    std::vector<std::string> peers;
+    for (const auto& [peerID, peer] : _peers) {
+        bool matches = state == LDPeerStateAvailable ? peer.visible && !peer.connected : peer.state == state;
+        if (state == LDPeerStateConnected)
+            matches = peer.connected;
+        if (matches)
+            peers.push_back(peerID);
+    }
+    return peers;
+}
+
+void LDSessionInternal::setWifiEnabled(bool enabled) {
+    std::lock_guard guard(_lock);
+    _wifiEnabled = enabled;
+}
+
+bool LDSessionInternal::wifiEnabled() const {
+    std::lock_guard guard(_lock);
+    return _wifiEnabled;
+}
+
+void LDSessionInternal::push(Event event) {
+    {
+        std::lock_guard guard(_lock);
+        if (_closed)
+            return;
+        if (event.kind == Event::Kind::Data) {
+            if (_heldBytes + event.data.size() > kMaximumHeldBytes)
+                return;
+            _heldBytes += event.data.size();
+        }
+        _events.push_back(std::move(event));
+    }
+    schedulePump();
+}
+
+void LDSessionInternal::schedulePump() {
+    {
+        std::lock_guard guard(_lock);
+        if (_closed || _pumpScheduled || _events.empty())
+            return;
+        _pumpScheduled = true;
+    }
+    auto work = [weak = weakSelf<LDSessionInternal>()] {
+        if (auto self = weak.lock())
+            self->pump();
+    };
+    if (_nearby || !_connection)
+        SysQueue::main()->async(std::move(work));
+    else
+        _connection->linkHost()->post(std::move(work));
+}
+
+void LDSessionInternal::pump() {
+    for (;;) {
+        Event event;
+        Ref<LDSessionDelegate> delegate;
+        Ref<LDSessionPrivateDelegate> privateDelegate;
+        Ref<LDSessionDataReceiveHandler> handler;
+        void* context = nullptr;
+        Ref<LDSession> session;
+        {
+            std::lock_guard guard(_lock);
+            if (_closed) {
+                _events.clear();
+                _pumpScheduled = false;
+                return;
+            }
+            delegate = _delegate.lock();
+            privateDelegate = _privateDelegate.lock();
+            handler = _handler.lock();
+            context = _context;
+            session = _session.lock();
+            // The first event that someone can hear, keeping each peer's events in order.
+            std::set<std::string> waiting;
+            auto chosen = _events.end();
+            for (auto it = _events.begin(); it != _events.end();) {
+                if (waiting.count(it->peerID)) {
+                    ++it;
+                    continue;
+                }
+                if (it->kind == Event::Kind::Busy && !privateDelegate) {
+                    it = _events.erase(it);
+                    continue;
+                }
+                bool hearable = it->kind == Event::Kind::Data   ? handler != nullptr
+                                : it->kind == Event::Kind::Busy ? privateDelegate != nullptr
+                                                                : (delegate || privateDelegate);
+                if (hearable) {
+                    chosen = it;
+                    break;
+                }
+                waiting.insert(it->peerID);
+                ++it;
+            }
+            if (chosen == _events.end()) {
+                _pumpScheduled = false;
+                return;
+            }
+            event = std::move(*chosen);
+            _events.erase(chosen);
+            if (event.kind == Event::Kind::Data)
+                _heldBytes -= event.data.size();
+        }
+        LDSessionDelegate* privateAsDelegate = privateDelegate.get();
+        auto both = [&](auto&& call) {
+            if (privateDelegate)
+                call(*privateDelegate);
+            if (delegate && delegate.get() != privateAsDelegate)
+                call(*delegate);
+        };
+        switch (event.kind) {
+        case Event::Kind::State:
+            both([&](LDSessionDelegate& d) {
+                d.sessionPeerDidChangeState(session, event.peerID, static_cast<LDPeerConnectionState>(event.state));
+            });
+            break;
+        case Event::Kind::Request:
+            both([&](LDSessionDelegate& d) { d.sessionDidReceiveConnectionRequestFromPeer(session, event.peerID); });
+            break;
+        case Event::Kind::PeerFailed:
+            both([&](LDSessionDelegate& d) {
+                d.sessionConnectionWithPeerFailedWithError(session, event.peerID, event.error);
+            });
+            break;
+        case Event::Kind::SessionFailed:
+            both([&](LDSessionDelegate& d) { d.sessionDidFailWithError(session, event.error); });
+            break;
+        case Event::Kind::Busy:
+            privateDelegate->sessionPeerDidBecomeBusy(session, event.peerID);
+            break;
+        case Event::Kind::Data:
+            handler->receiveDataFromPeerInSessionContext(event.data, event.peerID, session, context);
+            break;
+        case Event::Kind::Relay:
+            if (delegate)
+                delegate->sessionInitiateRelayForPeer(session, event.relay, event.peerID);
+            break;
+        }
+    }
+}
+
+void LDSessionInternal::onConnectionEvents(std::vector<LDSConnectionEvent>& events) {
+    for (LDSConnectionEvent& event : events) {
+        if (event.kind == LDSConnectionEvent::Kind::Message && event.channel == LDSVoiceChannel) {
+            onVoice(event);
+            continue;
+        }
+        if (_nearby)
+            onNearbyEvent(event);
+        else
+            onMatchEvent(event);
+    }
+}
+
+void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
+    bool voiceUp = false, voiceDown = false;
+    {
+        std::lock_guard guard(_lock);
+        Peer& peer = _peers[event.peerID];
+        if (!event.displayName.empty())
+            peer.displayName = event.displayName;
+        else if (peer.displayName.empty())
+            peer.displayName = event.participantID;
+        switch (event.kind) {
+        case LDSConnectionEvent::Kind::Up:
+            peer.linked = true;
+            if (!peer.connected) {
+                peer.connected = true;
+                peer.state = LDPeerStateConnected;
+                push({Event::Kind::State, event.peerID, LDPeerStateConnected});
+                voiceUp = true;
+            }
+            break;
+        case LDSConnectionEvent::Kind::Message: {
+            LDSMessageReader reader(event.data);
+            if (peer.connected && reader.kind() == LDSMessageKind::Data) {
+                Event data{Event::Kind::Data, event.peerID};
+                data.data = SysData(reader.rest(), reader.remaining());
+                push(std::move(data));
+            }
+            break;
+        }
+        case LDSConnectionEvent::Kind::Down:
+            peer.linked = false;
+            if (peer.connected) {
+                peer.connected = false;
+                peer.state = LDPeerStateDisconnected;
+                push({Event::Kind::State, event.peerID, LDPeerStateDisconnected});
+                voiceDown = true;
+            }
+            break;
+        case LDSConnectionEvent::Kind::Failed:
+            if (!peer.connected) {
+                Event failed{Event::Kind::PeerFailed, event.peerID};
+                failed.error = event.error;
+                push(std::move(failed));
+            }
+            break;
+        case LDSConnectionEvent::Kind::Relay: {
+            Event relay{Event::Kind::Relay, event.peerID};
+            relay.relay = std::move(event.relay);
+            push(std::move(relay));
+            break;
+        }
+        }
+    }
+    if (voiceUp || voiceDown)
+        notifyVoice(event.peerID, voiceUp);
+}
+
+void LDSessionInternal::addVoiceReceiver(WeakRef<LDSVoiceReceiver> receiver) {
+    std::lock_guard guard(_lock);
+    std::erase_if(_voiceReceivers, [](const WeakRef<LDSVoiceReceiver>& r) { return r.expired(); });
+    _voiceReceivers.push_back(std::move(receiver));
+}
+
+void LDSessionInternal::sendVoiceFrame(const std::string& channel, std::uint16_t sequence, const std::uint8_t* frame,
+                                       std::size_t length) {
+    auto message = LDSMessageWriter(LDSMessageKind::Voice).text(channel).u16(sequence).bytes(frame, length).result();
+    for (const std::string& peerID : connectedPeers())
+        if (auto key = _connection ? _connection->keyForPeer(peerID) : std::nullopt)
+            _connection->linkHost()->send(*key, LDSVoiceChannel, message.data(), message.size(), false);
+}
+
+void LDSessionInternal::onVoice(const LDSConnectionEvent& event) {
+    LDSMessageReader reader(event.data);
+    if (reader.kind() != LDSMessageKind::Voice)
+        return;
+    std::optional<std::string> channel = reader.text();
+    std::optional<std::uint16_t> sequence = reader.u16();
+    if (!channel || !sequence)
+        return;
+    std::vector<Ref<LDSVoiceReceiver>> receivers;
+    {
+        std::lock_guard guard(_lock);
+        auto found = _peers.find(event.peerID);
+        if (_closed || found == _peers.end() || !found->second.connected)
+            return;
+        for (const auto& weak : _voiceReceivers)
+            if (auto receiver = weak.lock())
+                receivers.push_back(receiver);
+    }
+    for (const auto& receiver : receivers)
+        receiver->receiveVoiceFrame(*channel, event.peerID, *sequence, reader.rest(), reader.remaining());
+}
+
+void LDSessionInternal::notifyVoice(const std::string& peerID, bool connected) {
+    std::vector<Ref<LDSVoiceReceiver>> receivers;
+    {
+        std::lock_guard guard(_lock);
+        for (const auto& weak : _voiceReceivers)
+            if (auto receiver = weak.lock())
+                receivers.push_back(receiver);
+    }
+    for (const auto& receiver : receivers)
+        receiver->voicePeerDidChangeState(peerID, connected);
+}
+
+} // namespace ludora

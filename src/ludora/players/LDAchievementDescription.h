@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ludora/core/records/LDAchievementDescriptionInternal.h"
+#include "ludora/host/base/SysError.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ludora {
+
+class LDGame;
+
+/// The fixed description of one achievement of a game.
+class LDAchievementDescription : public SysObject, public SysCoding {
+public:
+    using DescriptionHandler =
+        std::function<void(const Ref<LDAchievementDescription>& description, const Ref<SysError>& error)>;
+    /// None when the answer held no descriptions.
+    using DescriptionsHandler = std::function<void(
+        const std::optional<std::vector<Ref<LDAchievementDescription>>>& descriptions, const Ref<SysError>& error)>;
+
+    /// Over `internal`, or an empty record.
+    explicit LDAchievementDescription(Ref<LDAchievementDescriptionInternal> internal = nullptr);
+
+    /// The current game's descriptions, in display order.
+    static void loadAchievementDescriptionsWithCompletionHandler(DescriptionsHandler handler);
+    static void loadAchievementDescriptionsForGameWithCompletionHandler(Ref<LDGame> game, DescriptionsHandler handler);
+    /// The description with `identifier`, or none with the answer's error.
+    static void loadAchievementDescriptionWithIdentifierForGameWithCompletionHandler(std::string identifier,
+                                                                                     Ref<LDGame> game,
+                                                                                     DescriptionHandler handler);
+
+    const Ref<LDAchievementDescriptionInternal>& internal() const { return _internal; }
+    void setInternal(Ref<LDAchievementDescriptionInternal> internal);
+
+    const std::optional<std::string>& identifier() const { return _internal->identifier; }
+    const std::optional<std::string>& title() const { return _internal->title; }
+    const std::optional<std::string>& achievedDescription() const { return _internal->achievedDescription; }
+    const std::optional<std::string>& unachievedDescription() const { return _internal->unachievedDescription; }
+    std::int32_t maximumPoints() const { return static_cast<std::int32_t>(_internal->maximumPoints); }
+    bool isHidden() const { return _internal->hidden; }
+    const std::optional<SysDictionary>& icons() const { return _internal->icons; }
+    /// The URL text of the achievement's picture for this device, when the record has one.
+    std::optional<std::string> imageURL() const;
+
+    /// "internal" only.
+    void encodeWithCoder(SysCoder& coder) const override;
+    void initWithCoder(const SysCoder& coder) override;
+
+    std::string description() const override;
+
+private:
+    Ref<LDAchievementDescriptionInternal> _internal;
+};
+
+} // namespace ludora

@@ -1,0 +1,41 @@
+#include "ludora/players/LDIconKey.h"
+
+#include "ludora/host/device/SysDeviceFacts.h"
+
+namespace ludora {
+
+namespace {
+
+struct LDIconScreen {
+    bool tablet;
+    bool highResolution;
+};
+
+const LDIconScreen& iconScreen() {
+    static const auto* screen = [] {
+        SysDeviceFacts facts = SysDeviceFacts::current();
+        return new LDIconScreen{facts.isTablet, facts.screenScale >= 2};
+    }();
+    return *screen;
+}
+
+} // namespace
+
+std::string LDIconKey(const std::string& tabletKey, const std::string& handsetKey) {
+    const LDIconScreen& screen = iconScreen();
+    if (screen.tablet)
+        return tabletKey;
+    return screen.highResolution ? handsetKey + "-hi-res" : handsetKey;
+}
+
+std::optional<std::string> LDIconURL(const std::optional<SysDictionary>& icons, const std::string& tabletKey,
+                                     const std::string& handsetKey) {
+    if (!icons)
+        return std::nullopt;
+    auto found = icons->find(LDIconKey(tabletKey, handsetKey));
+    if (found == icons->end() || !found->second.string())
+        return std::nullopt;
+    return *found->second.string();
+}
+
+} // namespace ludora

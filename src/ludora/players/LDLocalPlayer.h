@@ -1,0 +1,210 @@
+#pragma once
+
+#include "ludora/core/records/LDFriendRecommendationInternal.h"
+#include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/players/LDPlayer.h"
+
+#include <set>
+
+namespace ludora {
+
+class LDAddressBook;
+class LDAuthenticatePlayerRequest;
+class LDFriendRequest;
+class LDGameRecommendation;
+class LDInvite;
+class LDSendFriendRequestDataRequest;
+class SysContactPerson;
+struct SysNotification;
+
+/// The device's signed-in user as the game sees it: one object per process,
+/// made on first use. Everything here is called and answers on the main thread;
+/// every handler runs on the main queue.
+class LDLocalPlayer : public LDPlayer {
+public:
+    using FriendRecommendationsHandler =
+        std::function<void(const std::optional<std::vector<Ref<LDPlayer>>>& players,
+                           const std::optional<std::vector<Ref<LDFriendRecommendationInternal>>>& recommendations,
+                           const Ref<SysError>& error)>;
+    using GameRecommendationsHandler = std::function<void(
+        const std::optional<std::vector<Ref<LDGameRecommendation>>>& recommendations, const Ref<SysError>& error)>;
+    using FriendRequestsHandler = std::function<void(const std::optional<std::vector<Ref<LDFriendRequest>>>& requests,
+                                                     const Ref<SysError>& error)>;
+    /// The per-recipient results of a friend request ("player-id-results", "alias-results",
+    /// "email-address-results"), and the error naming the recipients that failed.
+    using FriendRequestResultsHandler = std::function<void(const SysValue& results, const Ref<SysError>& error)>;
+
+    static Ref<LDLocalPlayer> localPlayer();
+
+    LDLocalPlayer();
+    ~LDLocalPlayer() override;
+    void didConstruct() override;
+
+    bool isLocalPlayer() const override { return true; }
+    std::uint32_t detailPieces() const override { return 31; }
+
+    // Sign-in.
+    bool isAuthenticated() const { return _authenticated; }
+    /// A sign-in is running and nobody is signed in.
+    bool isAuthenticating() const { return !_authenticated && _authenticating; }
+    /// Signs in silently with the account that the device holds. Without the service: error 16; signed
+    /// in already: no error at once; a sign-in running: error 7, and that one goes on. For games built
+    /// against host version 9 or later the handler stays and runs again after each later sign-in.
+    void authenticateWithCompletionHandler(ErrorHandler handler);
+    /// Signs out at once; the handler learns whether the device's daemon signed out too.
+    void signOutWithCompletionHandler(ErrorHandler handler);
+    /// Stores the flag and, when asked, posts LDPlayerAuthenticationDidChangeNotificationName (also
+    /// when nothing changed).
+    void setAuthenticatedPostNotification(bool authenticated, bool post);
+    void setAuthenticated(bool authenticated) { setAuthenticatedPostNotification(authenticated, true); }
+
+    // Sign-in variants of the service's own account flows.
+    /// A silent sign-in that only reports its outcome: no alert, no banner, no finish.
+    void authenticateWithoutLoginWithCompletionHandler(ErrorHandler handler);
+    /// Signs in with an account name and password.
+    void authenticateExistingAccountPasswordCompletionHandler(const std::string& accountName,
+                                                              const std::string& password, ErrorHandler handler);
+
+    // The steps of a sign-in, for the account screens and alerts.
+    /// The answer of a sign-in with credentials.
+    void authenticateRequestCompletedWithError(const Ref<LDAuthenticatePlayerRequest>& request,
+                                               const Ref<SysError>& error);
+    void finishAuthenticationWithError(const Ref<SysError>& error);
+    void abortAuthenticationWithError(const Ref<SysError>& error);
+    /// Aborts with error 2.
+    void cancelAuthentication();
+    /// The user declined to sign in: tells the daemon, then cancels.
+    void userCancelledAuthentication();
+    /// Abandons a running sign-in and, 1 s later, signs in silently again.
+    void applicationWillEnterForeground();
+
+    // The account's record.
+    const std::optional<std::string>& accountName() const { return internal()->accountName; }
+    bool isUnderage() const { return internal()->underage; }
+    bool isFindable() const { return internal()->findable; }
+    bool isQuelboAccount() const { return internal()->quelboAccount; }
+    void setQuelboAccount(bool value) { internal()->quelboAccount = value; }
+    /// "Me", whatever is asked.
+    std::optional<std::string> displayNameWithIdentifiableNameQuoteAlias(bool identifiableName,
+                                                                         bool quoteAlias) const override;
+    /// The local player is not its own friend.
+    bool isFriend() const override { return false; }
+    /// Installs the record, then the friends' identifiers.
+    void setInternalWithFriends(Ref<LDPlayerInternal> internal, std::optional<std::vector<std::string>> friends);
+    void setFriends(std::optional<std::vector<std::string>> friends) override;
+    bool isPlayerAFriend(const Ref<LDPlayer>& player) const;
+    void addPlayerAsFriend(const Ref<LDPlayer>& player);
+    void loadFriendsWithCompletionHandler(IdentifiersHandler handler) {
+        loadFriendIDsWithCompletionHandler(std::move(handler));
+    }
+    /// Signs out and empties the record, keeping the account name.
+    void reset();
+
+    // Status, e-mail, photo.
+    /// Sends the status without a handler.
+    void setStatus(std::optional<std::string> status) override;
+    /// Shows the status at once and restores the old one when the change fails. Error 14 when underage.
+    void setStatusWithCompletionHandler(std::optional<std::string> status, ErrorHandler handler);
+    /// Error 14 when underage; asks for the password again when the service wants it.
+    void addEmailWithCompletionHandler(const std::string& address, ErrorHandler handler);
+    bool canChangePhoto() const { return !isUnderage(); }
+    /// The profile load without the piece of value 16.
+    void loadProfilePiecesWithCompletionHandler(std::uint32_t pieces, ErrorHandler handler) override;
+    /// Whether the account has `address` (exact comparison).
+    bool hasEmailAddress(const std::string& address) const;
+    /// Whether the person of the contacts store has one of the account's addresses.
+    bool matchesContactRecord(const SysContactPerson& person) const;
+
+    // Friends and friend requests.
+    void loadFriendRecommendationsWithCompletionHandler(FriendRecommendationsHandler handler);
+    /// Without an active store account: (none, none) and nothing is sent.
+    void loadGameRecommendationsWithCompletionHandler(GameRecommendationsHandler handler);
+    void loadFriendRequests(FriendRequestsHandler handler);
+    /// The first kept request from `playerID`, if any.
+    Ref<LDFriendRequest> friendRequestForPlayerID(const std::string& playerID) const;
+    void removeFriendRequestForPlayerID(const std::string& playerID);
+    const std::optional<std::vector<Ref<LDFriendRequest>>>& friendRequests() const { return _friendRequests; }
+    void removeFriendBlock(const Ref<LDPlayer>& player, ErrorHandler handler);
+    void sendFriendRequestToPlayersBlock(const std::optional<std::string>& message,
+                                         const std::vector<Ref<LDPlayer>>& players,
+                                         FriendRequestResultsHandler handler);
+    void sendFriendRequestToAliasesBlock(const std::optional<std::string>& message,
+                                         const std::vector<std::string>& aliases, FriendRequestResultsHandler handler);
+    void sendFriendRequestToEmailAddressesBlock(const std::optional<std::string>& message,
+                                                const std::vector<std::string>& addresses,
+                                                FriendRequestResultsHandler handler);
+    /// One request to any of the three kinds of recipient; with none, nothing is sent and the handler
+    /// is not called.
+    void sendFriendRequestToAliasesPlayersEmailAddressesRidBlock(const std::optional<std::string>& message,
+                                                                 const std::vector<std::string>& aliases,
+                                                                 const std::vector<std::string>& playerIDs,
+                                                                 const std::vector<std::string>& addresses,
+                                                                 std::optional<std::int64_t> rid,
+                                                                 FriendRequestResultsHandler handler);
+
+    // Friend requests to one recipient wait for the user's confirmation.
+    void sendFriendRequestToEmailMessageWithCompletionHandler(const std::string& address,
+                                                              const std::optional<std::string>& message,
+                                                              ErrorHandler handler);
+    void sendFriendRequestToAliasMessageWithCompletionHandler(const std::string& alias,
+                                                              const std::optional<std::string>& message,
+                                                              ErrorHandler handler);
+    void sendFriendRequestToPlayerWithMessageWithCompletionHandler(const Ref<LDPlayer>& player,
+                                                                   const std::optional<std::string>& message,
+                                                                   ErrorHandler handler);
+    /// Keeps `request` until the user confirms it, dropping any earlier one unsent, and answers the
+    /// number by which the confirmation is answered.
+    std::uint64_t alertAndSendFriendRequestDestination(Ref<LDSendFriendRequestDataRequest> request,
+                                                       const std::string& destination);
+    /// The user's answer to confirmation `confirmation`: the request is sent when `send`. An answer to
+    /// a confirmation that a later one replaced does nothing.
+    void answerFriendRequestConfirmation(std::uint64_t confirmation, bool send);
+
+    /// When store demo mode is on: answers true (the alert telling so is the account screens').
+    bool alertUserInStoreDemoModeEnabled() const;
+
+    // Plain state.
+    bool didAuthenticate() const { return _didAuthenticate; }
+    bool shouldShowWelcomeBanner() const { return _shouldShowWelcomeBanner; }
+    bool isArenetAuthenticating() const { return _arenetAuthenticating; }
+    const Ref<LDInvite>& acceptedInvite() const { return _acceptedInvite; }
+    void setAcceptedInvite(Ref<LDInvite> invite) { _acceptedInvite = std::move(invite); }
+    const Ref<SysError>& authenticateError() const { return _authenticateError; }
+    const std::optional<SysDictionary>& authenticateAlertDictionary() const { return _authenticateAlertDictionary; }
+    const Ref<LDAuthenticatePlayerRequest>& authenticateRequest() const { return _authenticateRequest; }
+
+private:
+    void startSilentSignIn(ErrorHandler handler);
+    void silentSignInAnswered(const Ref<LDAuthenticatePlayerRequest>& request, const Ref<SysError>& error);
+    void abandonRunningSignIn();
+    void showWelcomeBanner();
+    void observeDaemonNotices();
+    void daemonFetchGameInvite(const SysNotification& notice);
+    void daemonFetchTurnBasedEvent(const SysNotification& notice);
+    void daemonCancelledGameInvite(const SysNotification& notice);
+    void daemonInviteeRespondedToGameInvite(const SysNotification& notice);
+    void invalidatedCache(const SysNotification& notice);
+    void sendFriendRequest(const Ref<LDSendFriendRequestDataRequest>& request, FriendRequestResultsHandler handler);
+    void finishSignIn(const Ref<SysError>& error);
+    void askUser(int tag, const Ref<SysError>& error);
+
+    bool _authenticated = false;
+    bool _authenticating = false;
+    bool _shouldShowWelcomeBanner = false;
+    bool _didAuthenticate = false;
+    bool _arenetAuthenticating = false;
+    bool _authenticateWasCancelled = false;
+    bool _enteringForeground = false;
+    Ref<LDInvite> _acceptedInvite;
+    ErrorHandler _authenticationCompletionHandler;
+    std::set<std::string> _friendTestSet;
+    std::optional<std::vector<Ref<LDFriendRequest>>> _friendRequests;
+    std::optional<SysDictionary> _authenticateAlertDictionary;
+    Ref<SysError> _authenticateError;
+    Ref<LDAuthenticatePlayerRequest> _authenticateRequest;
+    Ref<LDSendFriendRequestDataRequest> _pendingFriendRequest;
+    std::uint64_t _friendRequestConfirmation = 0;
+    std::vector<SysSubscription> _subscriptions;
+};
+
+} // namespace ludora

@@ -1,0 +1,274 @@
+// The local player's sign-in: the silent sign-in that a game starts, its
+// answers, finishing and aborting, the repeat on returning to the foreground,
+// the variants of the service's own account flows, and sign-out.
+
+#include "ludora/core/LDDevice.h"
+#include "ludora/core/LDErrors.h"
+#include "ludora/core/LDLog.h"
+#include "ludora/host/device/SysDeviceFacts.h"
+#include "ludora/players/LDLocalPlayer.h"
+#include "ludora/players/LDMultiplayerLink.h"
+#include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
+#include "ludora/players/requests/LDSignOutPlayerRequest.h"
+#include "ludora/players/requests/LDUserCancelledAuthenticateRequest.h"
+
+namespace ludora {
+
+namespace {
+
+// The questions that a sign-in may put to the user.
+enum SignInAlert {
+    SignInOrCreateAlert = 101,
+    LoginFailedAlert = 105,
+    ConnectionFailedAlert = 106,
+    GameUnrecognizedAlert = 112,
+    ServiceDisabledAlert = 113,
+    ServiceMessageAlert = 114,
+};
+
+void callOnMain(const LDPlayer::ErrorHandler& handler, const Ref<SysError>& error) {
+    if (handler)
+        SysQueue::main()->async([handler, error] { handler(error); });
+}
+
+bool isNotConnected(const Ref<SysError>& error) {
+    return error && error->is(SysURLErrorDomain, SysURLErrorNotConnectedToInternet);
+}
+
+bool isLibraryError(const Ref<SysError>& error, LDErrorCode code) {
+    return error && error->is(LDErrorDomain, static_cast<std::int64_t>(code));
+}
+
+} // namespace
+
+void LDLocalPlayer::authenticateWithCompletionHandler(ErrorHandler handler) {
+    if (!LDDevice::currentDevice()->isArenetSupported()) {
+        callOnMain(handler, userErrorForCodeUnderlyingError(LDErrorCode::NotSupported));
+        return;
+    }
+    if (_authenticated && !_enteringForeground) {
+        callOnMain(handler, nullptr);
+        return;
+    }
+    if (_authenticating) {
+        callOnMain(handler, userErrorForCodeUnderlyingError(LDErrorCode::AuthenticationInProgress));
+        return;
+    }
+    _didAuthenticate = true;
+    _shouldShowWelcomeBanner = true;
+    _arenetAuthenticating = false;
+    startSilentSignIn(std::move(handler));
+}
+
+void LDLocalPlayer::startSilentSignIn(ErrorHandler handler) {
+    _authenticating = true;
+    _authenticationCompletionHandler = std::move(handler);
+    auto request = make<LDAuthenticatePlayerRequest>();
+    _authenticateRequest = request;
+    WeakRef<LDAuthenticatePlayerRequest> weakRequest = request;
+    auto me = self<LDLocalPlayer>();
+    request->setCompletionBlock([me, weakRequest](const Ref<LDResponse>& answer) {
+        if (auto sent = weakRequest.lock())
+            me->silentSignInAnswered(sent, answer->error);
+    });
+    request->send();
+}
+
+void LDLocalPlayer::silentSignInAnswered(const Ref<LDAuthenticatePlayerRequest>& request, const Ref<SysError>& error) {
+    _authenticateError = error;
+    if (!error) {
+        _authenticateAlertDictionary = request->alertDictionary;
+        if (_authenticateAlertDictionary)
+            askUser(ServiceMessageAlert, nullptr);
+        else
+            finishSignIn(nullptr);
+    } else if (isNotConnected(error)) {
+        finishSignIn(error);
+    } else if (isLibraryError(error, LDErrorCode::GameUnrecognized)) {
+        askUser(GameUnrecognizedAlert, error);
+    } else if (isLibraryError(error, LDErrorCode::NotAuthenticated) ||
+               isLibraryError(error, LDErrorCode::InvalidCredentials)) {
+        if (request->loginDisabled)
+            cancelAuthentication();
+        else if (_enteringForeground && _authenticateWasCancelled)
+            abortAuthenticationWithError(_authenticateError);
+        else
+            askUser(SignInOrCreateAlert, error);
+    } else if (!_enteringForeground && !_authenticated) {
+        askUser(ConnectionFailedAlert, error);
+    } else {
+        abortAuthenticationWithError(error);
+    }
+    if (_authenticateRequest == request)
+        _authenticateRequest = nullptr;
+}
+
+void LDLocalPlayer::authenticateRequestCompletedWithError(const Ref<LDAuthenticatePlayerRequest>& request,
+                                                          const Ref<SysError>& error) {
+    _authenticateError = error;
+    if (!error) {
+        _authenticateAlertDictionary = request ? request->alertDictionary : std::nullopt;
+        if (_authenticateAlertDictionary && !_arenetAuthenticating)
+            askUser(ServiceMessageAlert, nullptr);
+        else
+            finishAuthenticationWithError(nullptr);
+    } else if (isNotConnected(error)) {
+        finishAuthenticationWithError(error);
+    } else if (error->domain() == LDErrorDomain) {
+        if (isLibraryError(error, LDErrorCode::GameUnrecognized))
+            askUser(GameUnrecognizedAlert, error);
+        else if (isLibraryError(error, LDErrorCode::NotAuthenticated) && _arenetAuthenticating &&
+                 !(request && request->alertDictionary))
+            finishAuthenticationWithError(error);
+        else
+            askUser(LoginFailedAlert, error);
+    } else {
+        askUser(LoginFailedAlert, error);
+    }
+}
+
+void LDLocalPlayer::askUser(int tag, const Ref<SysError>& error) {
+    // The alerts and account screens that would ask are not part of this library yet: each
+    // question ends the sign-in as leaving it unanswered would, so that no sign-in hangs.
+    LD_LOG(LDLogBitDefault, "sign-in: no way to ask the user (alert %d), ending the sign-in", tag);
+    if (tag == ServiceMessageAlert)
+        finishAuthenticationWithError(error);
+    else if (tag == ServiceDisabledAlert)
+        cancelAuthentication();
+    else
+        abortAuthenticationWithError(error);
+}
+
+void LDLocalPlayer::finishAuthenticationWithError(const Ref<SysError>& error) {
+    finishSignIn(error);
+}
+
+void LDLocalPlayer::finishSignIn(const Ref<SysError>& error) {
+    _authenticating = false;
+    _enteringForeground = false;
+    if (!error && _authenticated)
+        _authenticateWasCancelled = false;
+    if (_authenticated)
+        showWelcomeBanner();
+    const bool accountFlow = _arenetAuthenticating;
+    auto lookForInvite = [accountFlow] {
+        if (accountFlow)
+            return;
+        if (auto look = LDMultiplayerLink::current().lookForInvite)
+            look();
+    };
+    if (_authenticationCompletionHandler) {
+        ErrorHandler handler = _authenticationCompletionHandler;
+        SysQueue::main()->async([handler, error, lookForInvite] {
+            handler(error);
+            lookForInvite();
+        });
+        if (accountFlow || !SysDeviceFacts::current().isLinkedOnOrAfter(9))
+            _authenticationCompletionHandler = nullptr;
+    } else {
+        lookForInvite();
+    }
+}
+
+void LDLocalPlayer::abortAuthenticationWithError(const Ref<SysError>& error) {
+    if (!_authenticated)
+        setAuthenticated(false);
+    finishAuthenticationWithError(error);
+}
+
+void LDLocalPlayer::cancelAuthentication() {
+    abortAuthenticationWithError(userErrorForCodeUnderlyingError(LDErrorCode::Cancelled));
+}
+
+void LDLocalPlayer::userCancelledAuthentication() {
+    auto request = make<LDUserCancelledAuthenticateRequest>();
+    auto me = self<LDLocalPlayer>();
+    WeakRef<LDUserCancelledAuthenticateRequest> weakRequest = request;
+    request->setCompletionBlock([me, weakRequest](const Ref<LDResponse>&) {
+        me->_authenticateWasCancelled = true;
+        auto sent = weakRequest.lock();
+        if (sent && sent->loginDisabled)
+            me->askUser(ServiceDisabledAlert, nullptr);
+        else
+            me->cancelAuthentication();
+    });
+    request->send();
+}
+
+void LDLocalPlayer::abandonRunningSignIn() {
+    if (!_authenticating)
+        return;
+    if (auto request = std::move(_authenticateRequest)) {
+        _authenticateRequest = nullptr;
+        request->setCompletionBlock(nullptr);
+        request->cancel();
+    }
+}
+
+void LDLocalPlayer::applicationWillEnterForeground() {
+    if (!_didAuthenticate || _arenetAuthenticating)
+        return;
+    abandonRunningSignIn();
+    auto me = self<LDLocalPlayer>();
+    SysQueue::main()->after(1.0, [me] {
+        // A sign-in may have begun during the wait (the game's own, or an earlier repeat): it is
+        // abandoned too, so that only one runs.
+        me->abandonRunningSignIn();
+        me->_authenticating = false;
+        me->_enteringForeground = true;
+        me->authenticateWithCompletionHandler(me->_authenticationCompletionHandler);
+    });
+}
+
+void LDLocalPlayer::showWelcomeBanner() {
+    // The banner belongs to the notification banners, which this library does not have yet.
+}
+
+void LDLocalPlayer::authenticateWithoutLoginWithCompletionHandler(ErrorHandler handler) {
+    _authenticating = true;
+    _arenetAuthenticating = true;
+    auto request = make<LDAuthenticatePlayerRequest>();
+    _authenticateRequest = request;
+    auto me = self<LDLocalPlayer>();
+    WeakRef<LDAuthenticatePlayerRequest> weakRequest = request;
+    request->setCompletionBlock([me, weakRequest, handler = std::move(handler)](const Ref<LDResponse>& answer) {
+        me->_authenticating = false;
+        if (handler)
+            handler(answer->error);
+        if (me->_authenticateRequest == weakRequest.lock())
+            me->_authenticateRequest = nullptr;
+    });
+    request->send();
+}
+
+void LDLocalPlayer::authenticateExistingAccountPasswordCompletionHandler(const std::string& accountName,
+                                                                         const std::string& password,
+                                                                         ErrorHandler handler) {
+    _authenticating = true;
+    _arenetAuthenticating = true;
+    _authenticationCompletionHandler = std::move(handler);
+    auto request = make<LDAuthenticatePlayerRequest>();
+    request->username = accountName;
+    request->password = password;
+    _authenticateRequest = request;
+    auto me = self<LDLocalPlayer>();
+    WeakRef<LDAuthenticatePlayerRequest> weakRequest = request;
+    request->setCompletionBlock([me, weakRequest](const Ref<LDResponse>& answer) {
+        auto sent = weakRequest.lock();
+        me->authenticateRequestCompletedWithError(sent, answer->error);
+        if (me->_authenticateRequest == sent)
+            me->_authenticateRequest = nullptr;
+    });
+    request->send();
+}
+
+void LDLocalPlayer::signOutWithCompletionHandler(ErrorHandler handler) {
+    auto request = make<LDSignOutPlayerRequest>();
+    request->setCompletionBlock([handler = std::move(handler)](const Ref<LDResponse>& answer) {
+        if (handler)
+            handler(answer->error);
+    });
+    request->send();
+}
+
+} // namespace ludora

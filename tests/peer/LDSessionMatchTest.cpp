@@ -1,0 +1,206 @@
+#include "LDSRecorder.h"
+
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/peer/LDConnection.h"
+#include "ludora/peer/LDSConnectivitySettings.h"
+#include "ludora/peer/LDSessionInternal.h"
+
+#include <gtest/gtest.h>
+
+using namespace ludora;
+using namespace ludora::test;
+
+namespace {
+
+SysData connectionData(const Ref<LDConnection>& connection) {
+    std::optional<SysData> data;
+    bool answered = false;
+    connection->getLocalConnectionDataWithCompletionHandler([&](std::optional<SysData> d, Ref<SysError>) {
+        data = std::move(d);
+        answered = true;
+    });
+    SysMainQueue::runUntil([&] { return answered; }, std::chrono::seconds(5));
+    return data.value_or(SysData());
+}
+
+SysDictionary tokenInfo(std::string token) {
+    return {{LDSSessionTokenData, SysData::fromString(token)}};
+}
+
+/// One player's end of a match: its connection, its session and what the session tells it.
+struct Player {
+    std::string name;
+    Ref<LDConnection> connection;
+    SysData data;
+    Ref<LDSessionInternal> session;
+    std::shared_ptr<LDSRecorder> recorder = std::make_shared<LDSRecorder>();
+
+    explicit Player(std::string n)
+        : name(std::move(n)) {
+        connection = make<LDConnection>(name);
+        data = connectionData(connection);
+    }
+    ~Player() {
+        if (session)
+            session->reset();
+    }
+    void connect(const Player& other, std::string token = "match-token") {
+        connection->connectParticipantsWithConnectionDataWithSessionInfo({{other.name, other.data}}, tokenInfo(token));
+    }
+    void open() {
+        session = make<LDSessionInternal>(connection, WeakRef<LDSession>(), recorder);
+        session->setDataReceiveHandlerWithContext(recorder, nullptr);
+    }
+    std::string peerOf(const Player& other) const {
+        std::string peer;
+        connection->convertParticipantIDToPeerID(other.name, &peer);
+        return peer;
+    }
+    /// Waits until the other player is mapped to a peer and that peer is connected.
+    bool waitConnected(const Player& other) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (peerOf(other).empty() || !recorder->has("state " + peerOf(other) + " 2")) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            SysMainQueue::runOnce(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    bool eventuallyHeard(const std::string& line, std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+        auto end = std::chrono::steady_clock::now() + deadline;
+        while (!recorder->has(line)) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            SysMainQueue::runOnce(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+};
+
+class LDSessionMatch : public testing::Test {
+protected:
+    void SetUp() override {
+        LDSConnectivitySettings::setLoopbackOnly(true);
+        LDSConnectivitySettings::setDirectLinksBlocked(false);
+        LDSConnectivitySettings::setClientOptions({});
+    }
+    void TearDown() override {
+        LDSConnectivitySettings::setDirectLinksBlocked(false);
+        LDSConnectivitySettings::setClientOptions({});
+    }
+};
+
+} // namespace
+
+TEST_F(LDSessionMatch, EventsBeforeTheSessionExistsWaitAndThenArriveInOrder) {
+    Player a("G:1"), b("G:2");
+    a.connect(b);
+    b.connect(a);
+    b.open();
+    ASSERT_TRUE(b.waitConnected(a));
+    Ref<SysError> error;
+    ASSERT_TRUE(b.session->sendDataToPeersWithDataMode(SysData::fromString("early"), {b.peerOf(a)}, 0, &error));
+    ASSERT_TRUE(b.session->sendDataToPeersWithDataMode(SysData::fromString(""), {b.peerOf(a)}, 0, &error));
+
+    // Only now does A get a session: the link came up and data came in before it.
+    a.open();
+    ASSERT_TRUE(a.eventuallyHeard("data " + a.peerOf(b) + " "));
+    EXPECT_EQ(a.recorder->lines(),
+              (std::vector<std::string>{"state " + a.peerOf(b) + " 2", "data " + a.peerOf(b) + " early",
+                                        "data " + a.peerOf(b) + " "}));
+    std::string player;
+    EXPECT_TRUE(a.connection->convertPeerIDToParticipantID(a.peerOf(b), &player));
+    EXPECT_EQ(player, "G:2");
+    EXPECT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("x"), 1, &error));
+}
+
+TEST_F(LDSessionMatch, SendingToNobodySucceedsAndToAStrangerFails) {
+    Player a("G:1");
+    a.open();
+    Ref<SysError> error;
+    EXPECT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("x"), 0, &error));
+    EXPECT_TRUE(a.session->sendDataToPeersWithDataMode(SysData::fromString("x"), {}, 0, &error));
+    EXPECT_FALSE(a.session->sendDataToPeersWithDataMode(SysData::fromString("x"), {"nobody"}, 0, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), LDSSessionErrorDomain);
+    EXPECT_FALSE(a.session->sendDataToAllPeersWithDataMode(SysData(std::vector<std::uint8_t>(5 << 20)), 0, &error));
+    EXPECT_EQ(error->code(), LDSessionDataTooBigError);
+}
+
+TEST_F(LDSessionMatch, MembersWhoKnowOnlyTheInviterEndAsAFullMeshAndAStrangerWithoutTheTokenIsRefused) {
+    LDSConnectivitySettings::setClientOptions({{LDSICETimeout, 0.5}});
+    Player a("G:A"), b("G:B"), c("G:C");
+    a.open();
+    b.open();
+    c.open();
+    a.connect(b);
+    a.connect(c);
+    b.connect(a);
+    c.connect(a);
+    ASSERT_TRUE(b.waitConnected(c));
+    ASSERT_TRUE(c.waitConnected(b));
+    EXPECT_TRUE(a.waitConnected(b) && a.waitConnected(c));
+    std::string player;
+    EXPECT_TRUE(b.connection->convertPeerIDToParticipantID(b.peerOf(c), &player));
+    EXPECT_EQ(player, "G:C");
+
+    Player d("G:D");
+    d.open();
+    a.connect(d, "match-token");
+    d.connect(a, "another-token");
+    EXPECT_TRUE(a.eventuallyHeard("failed " + a.peerOf(d) + " " + std::to_string(LDSessionTimedOutError)));
+    EXPECT_TRUE(d.eventuallyHeard("failed " + d.peerOf(a) + " " + std::to_string(LDSessionTimedOutError)));
+    EXPECT_FALSE(a.recorder->has("state " + a.peerOf(d) + " 2"));
+
+    // A member dropped for everyone goes from every other member too, once.
+    a.session->disconnectPeerFromAllPeers(a.peerOf(c));
+    EXPECT_TRUE(b.eventuallyHeard("state " + b.peerOf(c) + " 3"));
+    EXPECT_TRUE(a.eventuallyHeard("state " + a.peerOf(c) + " 3"));
+    EXPECT_EQ(a.recorder->count("state " + a.peerOf(c) + " 3"), 1u);
+}
+
+TEST_F(LDSessionMatch, AStalledAttemptAsksForARelayAndFailsAfterItsOwnTimeOut) {
+    LDSConnectivitySettings::setDirectLinksBlocked(true);
+    LDSConnectivitySettings::setClientOptions({{LDSICETimeout, 0.3}});
+    Player a("G:1"), b("G:2");
+    a.open();
+    a.connect(b);
+    b.connect(a);
+    std::string peer = a.peerOf(b);
+    ASSERT_TRUE(a.eventuallyHeard("relay " + peer + " " + LDSRelayInitiateInfo));
+    SysValue relay(a.recorder->lastRelay);
+    const SysValue* info = relay[LDSRelayInitiateInfo];
+    ASSERT_TRUE(info && (*info)[LDSRelayParameter_PeerBlob]);
+    EXPECT_EQ(*(*info)[LDSRelayParameter_PeerBlob]->data(), b.data);
+
+    a.connection->initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(
+        "G:2", b.data, {{LDSRelayType, 1}, {LDSRelayParameter_ConnectionID, SysData::fromString("c")}});
+    EXPECT_TRUE(a.eventuallyHeard("relay " + peer + " " + LDSRelayUpdateInfo));
+    EXPECT_TRUE(a.eventuallyHeard("failed " + peer + " " + std::to_string(LDSessionTimedOutError)));
+    // The mapping outlives the failure.
+    std::string player;
+    EXPECT_TRUE(a.connection->convertPeerIDToParticipantID(peer, &player));
+}
+
+TEST_F(LDSessionMatch, DisconnectingReportsLocallyAndDeliversQueuedData) {
+    Player a("G:1"), b("G:2");
+    a.open();
+    b.open();
+    a.connect(b);
+    b.connect(a);
+    ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+    Ref<SysError> error;
+    ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("goodbye"), 0, &error));
+    a.session->disconnectFromAllPeers();
+    EXPECT_TRUE(a.eventuallyHeard("state " + a.peerOf(b) + " 3"));
+    EXPECT_TRUE(b.eventuallyHeard("data " + b.peerOf(a) + " goodbye"));
+    EXPECT_TRUE(b.eventuallyHeard("state " + b.peerOf(a) + " 3"));
+    EXPECT_TRUE(a.session->peersWithConnectionState(LDPeerStateConnected).empty());
+}
+
+TEST(LDSConnection, ExternalAddressBearsEmptyAndMalformedData) {
+    SysData none(std::vector<std::uint8_t>(4, 0));
+    EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(std::nullopt), none);
+    EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(SysData()), none);
+    EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(SysData::fromString("LC\1garbage")), none);
+}

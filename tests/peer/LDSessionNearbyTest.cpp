@@ -1,0 +1,143 @@
+#include "LDSRecorder.h"
+
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/peer/LDSConnectivitySettings.h"
+#include "ludora/peer/LDSessionInternal.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace ludora;
+using namespace ludora::test;
+
+namespace {
+
+std::string freshSessionID() {
+    static std::mt19937_64 random{std::random_device{}()};
+    return "org.ludora.test." + std::to_string(random());
+}
+
+/// A nearby session as the peer picker drives it: private delegate only, no wireless switch.
+struct Nearby {
+    Ref<LDSessionInternal> session;
+    std::shared_ptr<LDSRecorder> picker = std::make_shared<LDSRecorder>();
+
+    Nearby(const std::string& sessionID, std::string name, std::int32_t mode = LDSessionModePeer) {
+        session = make<LDSessionInternal>(sessionID, std::move(name), WeakRef<LDSession>(), mode);
+        session->setWifiEnabled(false);
+        session->setPrivateDelegate(picker);
+        session->setAvailable(true);
+    }
+    ~Nearby() { session->reset(); }
+    std::string id() const { return session->peerID(); }
+    bool hears(const std::string& line) { return picker->waitFor(line); }
+};
+
+std::string failure(const Nearby& peer, LDSessionErrorCode code) {
+    return "failed " + peer.id() + " " + std::to_string(code);
+}
+
+class LDSessionNearby : public testing::Test {
+protected:
+    void SetUp() override { LDSConnectivitySettings::setLoopbackOnly(true); }
+    std::string sessionID = freshSessionID();
+};
+
+} // namespace
+
+TEST_F(LDSessionNearby, SessionsSeeEachOtherByNameDenyThenAcceptAndCarryData) {
+    Nearby a(sessionID, "Alice"), b(sessionID, "Bob");
+    ASSERT_TRUE(a.hears("state " + b.id() + " 0"));
+    ASSERT_TRUE(b.hears("state " + a.id() + " 0"));
+    EXPECT_EQ(a.session->displayNameForPeer(b.id()), "Bob");
+    EXPECT_EQ(a.session->peersWithConnectionState(LDPeerStateAvailable), std::vector<std::string>{b.id()});
+
+    b.picker->clear();
+    a.session->connectToPeerWithTimeout(b.id(), 120.0);
+    ASSERT_TRUE(b.hears("request " + a.id()));
+    b.session->denyConnectionFromPeer(a.id());
+    ASSERT_TRUE(a.hears(failure(b, LDSessionConnectionRefusedError)));
+    EXPECT_EQ(a.session->peersWithConnectionState(LDPeerStateAvailable), std::vector<std::string>{b.id()});
+
+    b.picker->clear();
+    a.session->connectToPeerWithTimeout(b.id(), 120.0);
+    ASSERT_TRUE(b.hears("request " + a.id()));
+    Ref<SysError> error;
+    ASSERT_TRUE(b.session->acceptConnectionFromPeer(a.id(), &error));
+    ASSERT_TRUE(a.hears("state " + b.id() + " 2"));
+    ASSERT_TRUE(b.hears("state " + a.id() + " 2"));
+
+    // The game sets its data handler only after the picker is done: the data waits for it.
+    ASSERT_TRUE(
+        a.session->sendDataToAllPeersWithDataMode(SysData::fromString("hello"), LDSessionSendDataReliable, &error));
+    auto game = std::make_shared<LDSRecorder>();
+    SysMainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+    b.session->setDataReceiveHandlerWithContext(game, nullptr);
+    EXPECT_TRUE(game->waitFor("data " + a.id() + " hello"));
+    EXPECT_TRUE(a.picker->onlyMainThread() && b.picker->onlyMainThread() && game->onlyMainThread());
+
+    // A failed accept is followed by a connection failure.
+    EXPECT_FALSE(b.session->acceptConnectionFromPeer("nobody", &error));
+    EXPECT_TRUE(b.hears("failed nobody " + std::to_string(LDSessionPeerNotFoundError)));
+}
+
+TEST_F(LDSessionNearby, AThirdSeesABusySessionAndOnlyEqualIdentifiersMeet) {
+    Nearby a(sessionID, "Alice"), c(sessionID, "Carol");
+    Nearby stranger(freshSessionID(), "Stranger");
+    ASSERT_TRUE(c.hears("state " + a.id() + " 0"));
+    a.session->setBusy(true);
+    ASSERT_TRUE(c.hears("busy " + a.id()));
+    EXPECT_TRUE(c.session->isPeerBusy(a.id()));
+    EXPECT_EQ(c.session->peersWithConnectionState(LDPeerStateAvailable), std::vector<std::string>{a.id()});
+    a.session->setBusy(false);
+    EXPECT_TRUE(SysMainQueue::runUntil([&] { return !c.session->isPeerBusy(a.id()); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(c.picker->has("state " + stranger.id() + " 0"));
+
+    a.session->setAvailable(false);
+    EXPECT_TRUE(c.hears("state " + a.id() + " 1"));
+}
+
+TEST_F(LDSessionNearby, InvitingEachOtherAtOnceGivesWayOnOneSideAndEndsInOneLink) {
+    Nearby a(sessionID, "Alice"), b(sessionID, "Bob");
+    ASSERT_TRUE(a.hears("state " + b.id() + " 0") && b.hears("state " + a.id() + " 0"));
+    a.session->connectToPeerWithTimeout(b.id(), 120.0);
+    b.session->connectToPeerWithTimeout(a.id(), 120.0);
+    Nearby& yielder = a.id() > b.id() ? a : b;
+    Nearby& waiter = a.id() > b.id() ? b : a;
+    ASSERT_TRUE(yielder.hears(failure(waiter, LDSessionInProgressError)));
+    ASSERT_TRUE(yielder.hears("request " + waiter.id()));
+    EXPECT_FALSE(waiter.picker->has("request " + yielder.id()));
+    Ref<SysError> error;
+    ASSERT_TRUE(yielder.session->acceptConnectionFromPeer(waiter.id(), &error));
+    EXPECT_TRUE(waiter.hears("state " + yielder.id() + " 2"));
+    EXPECT_TRUE(yielder.hears("state " + waiter.id() + " 2"));
+    EXPECT_EQ(waiter.picker->count("state " + yielder.id() + " 2"), 1u);
+}
+
+TEST_F(LDSessionNearby, ACancelledOrUnansweredInvitationFailsInTheSessionDomain) {
+    Nearby a(sessionID, "Alice"), b(sessionID, "Bob");
+    ASSERT_TRUE(a.hears("state " + b.id() + " 0"));
+    a.session->connectToPeerWithTimeout(b.id(), 120.0);
+    ASSERT_TRUE(b.hears("request " + a.id()));
+    a.session->cancelConnectToPeer(b.id());
+    EXPECT_TRUE(b.hears(failure(a, LDSessionCancelledError)));
+
+    Nearby c(sessionID, "Carol");
+    ASSERT_TRUE(a.hears("state " + c.id() + " 0"));
+    a.session->connectToPeerWithTimeout(c.id(), 0.5);
+    ASSERT_TRUE(c.hears("request " + a.id()));
+    EXPECT_TRUE(a.hears(failure(c, LDSessionTimedOutError)));
+    EXPECT_TRUE(c.hears(failure(a, LDSessionCancelledError)));
+}
+
+TEST_F(LDSessionNearby, ASearchOnlySessionReachesAnAdvertiser) {
+    Nearby advertiser(sessionID, "Host", LDSessionModeAdvertise), searcher(sessionID, "Guest", LDSessionModeSearch);
+    ASSERT_TRUE(searcher.hears("state " + advertiser.id() + " 0"));
+    searcher.session->connectToPeerWithTimeout(advertiser.id(), 120.0);
+    ASSERT_TRUE(advertiser.hears("request " + searcher.id()));
+    EXPECT_EQ(advertiser.session->displayNameForPeer(searcher.id()), "Guest");
+    Ref<SysError> error;
+    EXPECT_TRUE(advertiser.session->acceptConnectionFromPeer(searcher.id(), &error));
+    EXPECT_TRUE(searcher.hears("state " + advertiser.id() + " 2"));
+}

@@ -1,0 +1,224 @@
+#include "players/LDPlayersFixture.h"
+
+#include "ludora/core/LDErrors.h"
+#include "ludora/core/LDPreferences.h"
+#include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
+#include "ludora/players/requests/LDSignOutPlayerRequest.h"
+
+namespace ludora {
+namespace {
+
+using LDLocalPlayerSignInTest = LDPlayersTest;
+
+Ref<SysError> libraryError(LDErrorCode code) {
+    return userErrorForCodeUnderlyingError(code);
+}
+
+TEST_F(LDLocalPlayerSignInTest, SilentSignInSignsInAndASecondCallerWaitsItsTurn) {
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    hold("ld-authenticate-user");
+    auto player = LDLocalPlayer::localPlayer();
+    int notices = 0;
+    auto watch = SysNotificationCenter::defaultCenter().addObserver(
+        LDPlayerAuthenticationDidChangeNotificationName, player.get(), [&](const SysNotification&) { ++notices; });
+    LDErrorRecord first, second;
+    player->authenticateWithCompletionHandler(first.handler());
+    player->authenticateWithCompletionHandler(second.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return second.calls == 1; }));
+    EXPECT_EQ(second.code(), static_cast<std::int64_t>(LDErrorCode::AuthenticationInProgress));
+    EXPECT_TRUE(player->isAuthenticating());
+    ASSERT_TRUE(seen(1));
+    EXPECT_TRUE(requestsFor("ld-authenticate-user").front().body.empty()) << "a silent sign-in sends no credentials";
+
+    release("ld-authenticate-user");
+    ASSERT_TRUE(LDRunMainUntil([&] { return first.calls == 1; }));
+    EXPECT_EQ(first.error, nullptr);
+    EXPECT_TRUE(player->isAuthenticated());
+    EXPECT_FALSE(player->isAuthenticating());
+    EXPECT_EQ(player->playerID(), "G:1");
+    EXPECT_EQ(notices, 1);
+
+    LDErrorRecord again;
+    player->authenticateWithCompletionHandler(again.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return again.calls == 1; }));
+    EXPECT_EQ(again.error, nullptr);
+    EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 1u) << "signed in already: nothing is sent";
+}
+
+TEST_F(LDLocalPlayerSignInTest, AnAnswerWithoutAliasSignsOutWithError6) {
+    auto record = LDPlayerInternal::internalRepresentation();
+    record->playerID = "G:1";
+    answer("ld-authenticate-user", signInAnswer(record));
+    auto player = LDLocalPlayer::localPlayer();
+    LDErrorRecord outcome;
+    player->authenticateWithCompletionHandler(outcome.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
+    EXPECT_FALSE(player->isAuthenticated());
+    EXPECT_EQ(outcome.code(), static_cast<std::int64_t>(LDErrorCode::NotAuthenticated));
+}
+
+TEST_F(LDLocalPlayerSignInTest, AnErrorWithoutRecordNeverSignsASignedOutPlayerIn) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    ASSERT_TRUE(player->isAuthenticated());
+
+    // Still signed in: a network failure of a repeat keeps the player, and the caller gets the error.
+    auto offline = make<SysError>(SysURLErrorDomain, SysURLErrorNotConnectedToInternet);
+    signInAnswered(signInAnswer(nullptr, offline));
+    EXPECT_TRUE(player->isAuthenticated());
+
+    // Wrong credentials sign out, keeping the record that came with the answer.
+    signInAnswered(signInAnswer(playerRecord("G:1", "ada"), libraryError(LDErrorCode::InvalidCredentials)));
+    EXPECT_FALSE(player->isAuthenticated());
+    EXPECT_EQ(player->playerID(), "G:1");
+
+    // Then an error of another kind without a record must not sign that record in.
+    signInAnswered(signInAnswer(nullptr, offline));
+    EXPECT_FALSE(player->isAuthenticated());
+    signInAnswered(signInAnswer(nullptr, libraryError(LDErrorCode::Cancelled)));
+    EXPECT_FALSE(player->isAuthenticated());
+
+    // A record with an error of another kind still signs in.
+    signInAnswered(signInAnswer(playerRecord("G:1", "ada"), offline));
+    EXPECT_TRUE(player->isAuthenticated());
+}
+
+TEST_F(LDLocalPlayerSignInTest, OnlyTheDaemonsAnswersChangeTheSettingsAndErrorsKeepTheLimits) {
+    auto preferences = LDPreferences::sharedPreferences();
+    auto player = signIn(playerRecord("G:1", "ada"));
+    ASSERT_EQ(preferences->maxDefaultPlayersP2P(), 4u);
+    ASSERT_EQ(preferences->maxDefaultPlayersHosted(), 16u);
+
+    // An error answer of the daemon without limits keeps them, but its pipelining counts.
+    auto failed = LDAuthenticateResponse::response();
+    failed->error = libraryError(LDErrorCode::CommunicationsFailure);
+    failed->shouldUsePipelining = true;
+    answer("ld-authenticate-user", failed);
+    auto request = make<LDAuthenticatePlayerRequest>();
+    bool done = false;
+    request->setCompletionBlock([&done](const Ref<LDResponse>&) { done = true; });
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return done; }));
+    EXPECT_EQ(preferences->maxDefaultPlayersP2P(), 4u);
+    EXPECT_EQ(preferences->maxDefaultPlayersTurnBased(), 16u);
+    EXPECT_TRUE(preferences->HTTPShouldUsePipelining());
+
+    // A sign-in cancelled here never reached the daemon: nothing changes.
+    hold("ld-authenticate-user");
+    auto cancelled = make<LDAuthenticatePlayerRequest>();
+    done = false;
+    Ref<SysError> error;
+    cancelled->setCompletionBlock([&](const Ref<LDResponse>& r) {
+        error = r->error;
+        done = true;
+    });
+    cancelled->send();
+    ASSERT_TRUE(seen(3));
+    cancelled->cancel();
+    ASSERT_TRUE(LDRunMainUntil([&] { return done; }));
+    EXPECT_EQ(error->code(), static_cast<std::int64_t>(LDErrorCode::Cancelled));
+    EXPECT_EQ(preferences->maxDefaultPlayersP2P(), 4u);
+    EXPECT_TRUE(preferences->HTTPShouldUsePipelining());
+    EXPECT_TRUE(player->isAuthenticated());
+}
+
+TEST_F(LDLocalPlayerSignInTest, APasswordCheckChangesNothingAndSendsTheCredentials) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    auto other = signInAnswer(playerRecord("G:2", "bob"));
+    other->alertDictionary = SysDictionary{{"title", "hello"}};
+    answer("ld-authenticate-user", other);
+    auto request = make<LDAuthenticatePlayerRequest>();
+    request->username = "ada@example.org";
+    request->password = "secret";
+    request->validatePasswordOnly = true;
+    bool done = false;
+    request->setCompletionBlock([&done](const Ref<LDResponse>&) { done = true; });
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return done; }));
+    EXPECT_EQ(player->playerID(), "G:1");
+    EXPECT_FALSE(request->alertDictionary);
+    auto body = bodyOf(requestsFor("ld-authenticate-user").back());
+    EXPECT_EQ(body["username"], SysValue("ada@example.org"));
+    EXPECT_EQ(body["validatePasswordOnly"], SysValue(true));
+    EXPECT_EQ(request->description().find("secret"), std::string::npos) << "the password never shows in a log";
+}
+
+TEST_F(LDLocalPlayerSignInTest, SignOutResetsAtOnceKeepingTheAccountName) {
+    auto record = playerRecord("G:1", "ada");
+    record->accountName = "ada@example.org";
+    record->status = "here";
+    auto player = signIn(record);
+    hold("ld-logout-user");
+    LDErrorRecord outcome;
+    player->signOutWithCompletionHandler(outcome.handler());
+    EXPECT_FALSE(player->isAuthenticated()) << "signed out before the daemon answers";
+    EXPECT_EQ(player->accountName(), "ada@example.org");
+    EXPECT_FALSE(player->playerID());
+    EXPECT_FALSE(player->status());
+    release("ld-logout-user");
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
+    EXPECT_EQ(outcome.error, nullptr);
+}
+
+TEST_F(LDLocalPlayerSignInTest, TheForegroundRepeatsTheSignInAndCallsTheStoredHandlerAgain) {
+    auto player = LDLocalPlayer::localPlayer();
+    SysNotificationCenter::defaultCenter().post(SysApplicationWillEnterForegroundNotification);
+    SysClock::advance(SysSeconds(1.5));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(daemon->requests().empty()) << "before the game asked to sign in, nothing happens";
+
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    LDErrorRecord game;
+    player->authenticateWithCompletionHandler(game.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 1; }));
+
+    SysNotificationCenter::defaultCenter().post(SysApplicationWillEnterForegroundNotification);
+    LDRunMainFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 1u) << "the repeat waits a second";
+    SysClock::advance(SysSeconds(1.0));
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 2; }));
+    EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 2u);
+    EXPECT_TRUE(player->isAuthenticated());
+}
+
+TEST_F(LDLocalPlayerSignInTest, ASignInBegunDuringTheForegroundWaitIsAbandonedForTheRepeat) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    bool signedOut = false;
+    player->signOutWithCompletionHandler([&](const Ref<SysError>&) { signedOut = true; });
+    ASSERT_TRUE(LDRunMainUntil([&] { return signedOut; }));
+
+    hold("ld-authenticate-user");
+    SysNotificationCenter::defaultCenter().post(SysApplicationWillEnterForegroundNotification);
+    LDErrorRecord game;
+    player->authenticateWithCompletionHandler(game.handler()); // the game's own call, during the wait
+    ASSERT_TRUE(seen(3));
+    SysClock::advance(SysSeconds(1.0));
+    ASSERT_TRUE(seen(4));
+    release("ld-authenticate-user");
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls >= 1; }));
+    LDRunMainFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(game.calls, 1) << "only one sign-in runs, so the handler is called once";
+    EXPECT_EQ(game.error, nullptr);
+    EXPECT_TRUE(player->isAuthenticated());
+    EXPECT_FALSE(player->isAuthenticating());
+}
+
+TEST_F(LDLocalPlayerSignInTest, RequestsParkedDuringASignInGoOnceItAnswers) {
+    hold("ld-authenticate-user");
+    auto player = LDLocalPlayer::localPlayer();
+    player->authenticateWithCompletionHandler(nullptr);
+    ASSERT_TRUE(seen(1));
+    LDErrorRecord status;
+    player->setStatusWithCompletionHandler("busy", status.handler());
+    LDRunMainFor(std::chrono::milliseconds(30));
+    EXPECT_TRUE(requestsFor("ld-set-player-status").empty()) << "parked while the sign-in runs";
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    release("ld-authenticate-user");
+    SysClock::advance(SysSeconds(0.2));
+    ASSERT_TRUE(LDRunMainUntil([&] { return status.calls == 1; })) << "nobody holds the request but its park";
+    EXPECT_EQ(status.error, nullptr);
+    EXPECT_EQ(requestsFor("ld-set-player-status").size(), 1u);
+}
+
+} // namespace
+} // namespace ludora
