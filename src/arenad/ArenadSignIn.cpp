@@ -81,11 +81,12 @@ Ref<LDResponse> withCredentials(const std::string& username, const std::string& 
     if (validateOnly && (!held || held->accountName != username))
         return failure(LDErrorCode::InvalidCredentials, "not the signed-in account", bundle);
     SysDictionary body{{"username", username}, {"password", password}, {"validatePasswordOnly", validateOnly}};
-    ArenadCaller caller = device.callerFor(client);
-    caller.token.clear(); // the password speaks for itself; an old token must not decide
-    ArenadForwarded forwarded = ArenadForward(device.link(), SignInKey, headerFor(header, SignInKey), body, caller);
+    // The held token goes too: the service replaces it with the new one, and checks a password against its account.
+    ArenadForwarded forwarded =
+        ArenadForward(device.link(), SignInKey, headerFor(header, SignInKey), body, device.callerFor(client));
+    // A new token is kept whatever else the answer says (a game the service does not know is still a sign-in).
     std::string token = ArenadText(forwarded.reply, "token");
-    if (forwarded.status == 0 && !token.empty()) {
+    if (!token.empty()) {
         if (validateOnly)
             device.account().refreshToken(token);
         else
