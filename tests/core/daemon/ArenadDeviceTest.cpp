@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -342,6 +343,59 @@ TEST_F(ArenadDeviceTest, AGameThatDescribesItselfIsLoadedIntoTheLoopbackServiceW
     EXPECT_EQ(fileText(asked), "games load " + (bundle / "ludora-game.json").string() + "\n");
     SysPortSetClientIdentity(SysPortMainBundleIdentity());
     ::unsetenv("LUDORA_ARENET");
+}
+
+TEST_F(ArenadDeviceTest, SignsInAtTheRealServiceAndStillWhenItIsGone) {
+    std::string arenet = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/arenet";
+    if (::access(arenet.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "arenet is not built";
+    std::string data = (home / "service").string();
+    Child added = Child::start({arenet, "--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"},
+                               "a long enough password\n");
+    ASSERT_EQ(added.wait(), 0);
+    std::filesystem::path game = home / "tiles.json";
+    std::ofstream(game) << R"({"bundle-id": "org.example.tiles", "name": "Tiles",
+        "leaderboards": [{"id": "classic", "title": "Classic", "aggregate": true}]})";
+    ASSERT_EQ(Child::start({arenet, "--data", data, "games", "load", game.string()}).wait(), 0);
+    Child serving = Child::start({arenet, "--data", data, "serve", "--port", "0", "--idle", "60"});
+    std::string said = serving.read(20s, "\n");
+    std::size_t at = said.find("https://");
+    ASSERT_NE(at, std::string::npos) << said;
+    std::string base = said.substr(at, said.find_first_of(" \n", at) - at);
+    std::string fingerprint = fileText(std::filesystem::path(data) / "certificate.sha256");
+    ::setenv("LUDORA_SERVICE", base.c_str(), 1);
+    ::setenv("LUDORA_SERVICE_FINGERPRINT", fingerprint.c_str(), 1);
+    SysPortSetClientIdentity({"org.example.tiles", "1.0", ""});
+    connect();
+
+    auto signedIn = std::dynamic_pointer_cast<LDAuthenticateResponse>(
+        ask("ld-authenticate-user", SysDictionary{{"username", "ann@example.org"},
+                                                  {"password", "a long enough password"},
+                                                  {"validatePasswordOnly", false}}));
+    ASSERT_TRUE(signedIn);
+    EXPECT_FALSE(signedIn->error) << signedIn->description();
+    ASSERT_TRUE(signedIn->playerID);
+    ASSERT_TRUE(signedIn->game);
+    EXPECT_EQ(signedIn->game->bundleIdentifier, "org.example.tiles");
+    auto me = signedIn->result.object<LDPlayerInternal>();
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->alias, "Ann");
+
+    auto profiles =
+        ask("ld-get-profile-info", SysDictionary{{"player-ids", SysArray{*signedIn->playerID}}, {"profilePieces", 7u}});
+    ASSERT_TRUE(profiles && !profiles->error);
+    ASSERT_TRUE(profiles->result.array() && profiles->result.array()->size() == 1);
+    EXPECT_EQ(profiles->result.array()->front().object<LDPlayerInternal>()->alias, "Ann");
+
+    ::kill(serving.pid, SIGTERM);
+    serving.wait();
+    auto offline = signIn(std::nullopt);
+    ASSERT_TRUE(offline && offline->error);
+    EXPECT_TRUE(offline->error->is(SysURLErrorDomain, SysURLErrorNotConnectedToInternet));
+    EXPECT_EQ(offline->playerID, signedIn->playerID);
+    ASSERT_TRUE(offline->game);
+    EXPECT_EQ(offline->game->bundleIdentifier, "org.example.tiles");
+    SysPortSetClientIdentity(SysPortMainBundleIdentity());
 }
 
 TEST_F(ArenadDeviceTest, PushedNoticesForAGameReachOnlyThatGame) {
