@@ -56,7 +56,11 @@ ArenadDispatch::ArenadDispatch() {
     _handlers.emplace("ld-remove-game", removeGame);
     _handlers.emplace("LDSetupAccountHandler", setupAccount);
     _handlers.emplace("LDAccountCreatedRequest", accountCreated);
+    _handlers.emplace("LDAccountEditedRequest", accountEdited);
     _handlers.emplace("LDUserCancelledAuthenticateRequest", userCancelled);
+    // The device shows no notices of its own, so there are none to clear.
+    _handlers.emplace("LDClearNotificationsDataRequest", [](const SysDictionary&, const std::optional<SysValue>&,
+                                                            const ArenadClient&) { return LDResponse::response(); });
     _handlers.emplace("LDLoadImageRequest", loadImage);
     _handlers.emplace("LDCachePhotoRequest", cachePhoto);
     _handlers.emplace(ArenadStatusKey, deviceStatus);

@@ -204,6 +204,25 @@ Ref<LDResponse> signOut(const SysDictionary& header, const std::optional<SysValu
     return answer;
 }
 
+Ref<LDResponse> accountEdited(const SysDictionary& header, const std::optional<SysValue>& body,
+                              const ArenadClient& client) {
+    ArenadAccount& account = ArenadDevice::shared().account();
+    auto held = account.held();
+    if (!held)
+        return failure(LDErrorCode::NotAuthenticated, "no account on this device", client.identity.bundleIdentifier);
+    // The page has changed them at the service already; what is kept for signing in offline follows.
+    constexpr std::pair<const char*, const char*> fields[] = {
+        {"alias", "alias"}, {"username", "accountName"}, {"first-name", "firstName"}, {"last-name", "lastName"}};
+    for (const auto& [key, field] : fields)
+        if (auto value = textIn(body, key))
+            held->player[field] = *value;
+    held->alias = ArenadText(held->player, "alias");
+    if (auto name = textIn(body, "username"))
+        held->accountName = *name;
+    account.hold(std::move(*held));
+    return LDResponse::response();
+}
+
 Ref<LDResponse> userCancelled(const SysDictionary& header, const std::optional<SysValue>& body,
                               const ArenadClient& client) {
     const SysValue* disable = body ? (*body)["disable"] : nullptr;

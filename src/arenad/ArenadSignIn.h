@@ -19,6 +19,9 @@ Ref<LDResponse> accountCreated(const SysDictionary& header, const std::optional<
                                const ArenadClient& client);
 /// "ld-logout-user": forgets the account and tells the device's other processes.
 Ref<LDResponse> signOut(const SysDictionary& header, const std::optional<SysValue>& body, const ArenadClient& client);
+/// "LDAccountEditedRequest": the account page changed the player's names; the kept account follows.
+Ref<LDResponse> accountEdited(const SysDictionary& header, const std::optional<SysValue>& body,
+                              const ArenadClient& client);
 /// "LDUserCancelledAuthenticateRequest": answers whether the game's prompts are now off.
 Ref<LDResponse> userCancelled(const SysDictionary& header, const std::optional<SysValue>& body,
                               const ArenadClient& client);

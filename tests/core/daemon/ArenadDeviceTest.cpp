@@ -321,6 +321,12 @@ TEST_F(ArenadDeviceTest, AnAccountThatAPageMadeIsCheckedBeforeItIsKept) {
     ASSERT_TRUE(real->result.object<LDPlayerInternal>());
     EXPECT_EQ(real->result.object<LDPlayerInternal>()->alias, "Ann");
     EXPECT_EQ(playerID(), "G:1");
+
+    // The page then renames the player: what arenad keeps follows.
+    EXPECT_FALSE(ask("LDAccountEditedRequest", SysDictionary{{"alias", "Annie"}})->error);
+    auto status = ask("ArenactlStatusRequest");
+    ASSERT_TRUE(status && status->result["alias"]);
+    EXPECT_EQ(*status->result["alias"]->string(), "Annie");
 }
 
 TEST_F(ArenadDeviceTest, AGameThatDescribesItselfIsLoadedIntoTheLoopbackServiceWhenItConnects) {
@@ -396,6 +402,58 @@ TEST_F(ArenadDeviceTest, SignsInAtTheRealServiceAndStillWhenItIsGone) {
     ASSERT_TRUE(offline->game);
     EXPECT_EQ(offline->game->bundleIdentifier, "org.example.tiles");
     SysPortSetClientIdentity(SysPortMainBundleIdentity());
+}
+
+TEST_F(ArenadDeviceTest, ASlowOperationHoldsUpNoneAfterItButASignInDoes) {
+    // The service answers "ld-slow" and sign-ins late; it notes the order in which operations arrived.
+    std::mutex lock;
+    std::vector<std::string> arrived;
+    service.setHandler([&](const test::ArenadFakeService::Request& request) {
+        {
+            std::lock_guard guard(lock);
+            arrived.push_back(request.target);
+        }
+        if (request.target == "/v1/op/ld-slow" || request.target == "/v1/op/ld-authenticate-user")
+            std::this_thread::sleep_for(600ms);
+        return answer(request);
+    });
+    connect();
+    SysPortName replyPort;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    std::condition_variable changed;
+    std::vector<std::uint64_t> answered;
+    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
+        std::lock_guard guard(lock);
+        answered.push_back(SysPortLoad32(message.bytes, 48));
+        changed.notify_all();
+    });
+    source->resume();
+    auto send = [&](const std::string& key, std::uint64_t context, const std::optional<SysValue>& body = {}) {
+        auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", key}}),
+                                                     SysPropertyList::Format::Binary);
+        SysData bytes = body ? *SysPropertyList::dataFromValue(*body, SysPropertyList::Format::XML) : SysData();
+        ASSERT_EQ(LDSendDataRequest(requestPort, replyPort, context, *header, bytes), SysKernSuccess);
+    };
+    auto waitFor = [&](std::size_t count) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, 10s, [&] { return answered.size() >= count; });
+    };
+    send("ld-slow", 1);
+    send("ld-fast", 2);
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_EQ(answered, (std::vector<std::uint64_t>{2, 1}));                            // the fast one did not wait
+    EXPECT_EQ(arrived, (std::vector<std::string>{"/v1/op/ld-slow", "/v1/op/ld-fast"})); // but left second
+
+    // A request sent while the sign-in runs is answered after it, and already with the new token.
+    send("ld-authenticate-user", 3,
+         SysDictionary{{"username", "ann"}, {"password", Password}, {"validatePasswordOnly", false}});
+    send("ld-get-friend-player-ids", 4);
+    ASSERT_TRUE(waitFor(4));
+    EXPECT_EQ(answered[2], 3u);
+    EXPECT_EQ(answered[3], 4u);
+    EXPECT_EQ(service.requests().back().headers["Authorization"], std::string("Bearer ") + Token);
+    source->cancel();
+    SysPortDestroyReceiveRight(replyPort);
 }
 
 TEST_F(ArenadDeviceTest, PushedNoticesForAGameReachOnlyThatGame) {
