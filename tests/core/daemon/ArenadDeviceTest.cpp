@@ -159,7 +159,8 @@ protected:
         servicePort = requestPort = SysPortNull;
     }
 
-    Ref<LDResponse> ask(const std::string& key, const std::optional<SysValue>& body = std::nullopt) {
+    Ref<LDResponse> ask(const std::string& key, const std::optional<SysValue>& body = std::nullopt,
+                        SysDictionary header = {}) {
         SysPortName replyPort;
         EXPECT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
         std::mutex lock;
@@ -172,12 +173,12 @@ protected:
             changed.notify_all();
         });
         source->resume();
-        auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", key}}),
-                                                     SysPropertyList::Format::Binary);
+        header["header-key"] = key;
+        auto headerBytes = SysPropertyList::dataFromValue(SysValue(header), SysPropertyList::Format::Binary);
         SysData bodyBytes;
         if (body)
             bodyBytes = *SysPropertyList::dataFromValue(*body, SysPropertyList::Format::XML);
-        EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 7, *header, bodyBytes), SysKernSuccess);
+        EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 7, *headerBytes, bodyBytes), SysKernSuccess);
         std::unique_lock guard(lock);
         EXPECT_TRUE(changed.wait_for(guard, 10s, [&] { return archive.has_value(); }));
         guard.unlock();
@@ -454,6 +455,30 @@ TEST_F(ArenadDeviceTest, ASlowOperationHoldsUpNoneAfterItButASignInDoes) {
     EXPECT_EQ(service.requests().back().headers["Authorization"], std::string("Bearer ") + Token);
     source->cancel();
     SysPortDestroyReceiveRight(replyPort);
+}
+
+TEST_F(ArenadDeviceTest, PicturesComeOnlyFromTheService) {
+    service.setHandler([](const test::ArenadFakeService::Request& request) {
+        test::ArenadFakeService::Answer answer{request.target == "/v1/pictures/ann.png" ? 200u : 404u};
+        answer.raw = std::string("\x89PNG picture bytes", 19);
+        answer.contentType = "image/png";
+        return answer;
+    });
+    connect();
+    auto picture = ask("LDLoadImageRequest", std::nullopt, {{"header-url", service.base() + "/v1/pictures/ann.png"}});
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->error);
+    ASSERT_TRUE(picture->result.data());
+    EXPECT_EQ(picture->result.data()->view(), std::string_view("\x89PNG picture bytes", 19));
+
+    auto missing = ask("LDLoadImageRequest", std::nullopt, {{"header-url", service.base() + "/v1/pictures/none.png"}});
+    ASSERT_TRUE(missing && missing->error);
+    std::size_t fetched = service.requests().size();
+    for (const char* elsewhere : {"https://example.org/a.png", "file:///etc/passwd", "http://10.0.0.1/a.png"}) {
+        auto refused = ask("LDLoadImageRequest", std::nullopt, {{"header-url", elsewhere}});
+        ASSERT_TRUE(refused && refused->error) << elsewhere;
+    }
+    EXPECT_EQ(service.requests().size(), fetched);
 }
 
 TEST_F(ArenadDeviceTest, PushedNoticesForAGameReachOnlyThatGame) {
