@@ -4,7 +4,9 @@
 
 #include "arenad/ArenadForwarding.h"
 #include "arenad/ArenadImages.h"
+#include "arenad/ArenadServiceStarter.h"
 #include "core/daemon/ArenadFakeService.h"
+#include "support/TemporaryFolder.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDLeaderboardResponse.h"
@@ -15,8 +17,12 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
 
 using namespace ludora;
 using namespace ludora::arenad;
@@ -206,6 +212,59 @@ TEST(ArenadPictureAddress, OnlyTheServicesPicturesAndLoopbackAreFetched) {
         EXPECT_EQ(address.allowed, each.allowed) << each.url;
         EXPECT_EQ(address.viaService, each.viaService) << each.url;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The user's own loopback service, started by whoever needs it first: here on a port of the test's, by a stand-in
+// for arenet that notes each start and then runs the real one.
+TEST(ArenadLoopbackService, StartsThatMeetStartOneServiceWhichIsThenTrustedByItsOwnFingerprint) {
+    std::string arenet = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/arenet";
+    if (::access(arenet.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "arenet is not built";
+    test::TemporaryFolder folder;
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor probe(context, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    std::string port = std::to_string(probe.local_endpoint().port());
+    probe.close();
+    std::filesystem::path starts = folder.path() / "starts";
+    auto tool = folder.write("arenet", "#!/bin/sh\necho \"$@\" >> '" + starts.string() + "'\nexec '" + arenet +
+                                           "' serve --port " + port + " --idle 5\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    ::setenv("LUDORA_ARENET", tool.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    ::unsetenv("LUDORA_SERVICE");
+    ::unsetenv("LUDORA_SERVICE_FINGERPRINT");
+
+    ArenadServiceAddress address{"127.0.0.1", port, true};
+    std::vector<std::thread> starters;
+    std::atomic<int> started{0};
+    for (int i = 0; i < 3; ++i)
+        starters.emplace_back([&] {
+            std::string failure;
+            started += ArenadStartLoopbackService(address, &failure);
+        });
+    for (std::thread& starter : starters)
+        starter.join();
+    EXPECT_EQ(started, 3);
+    std::ifstream noted(starts);
+    std::string first, second;
+    std::getline(noted, first);
+    EXPECT_EQ(first, "serve");
+    EXPECT_FALSE(std::getline(noted, second)) << "started twice";
+
+    // Its certificate is trusted by the fingerprint it wrote; a silent sign-in without a token is refused.
+    ArenadLink link(address);
+    ArenadCaller caller{{"org.example.game", "1", ""}, "DEVICE-1", ""};
+    auto forwarded = ArenadForward(link, "ld-authenticate-user", SysDictionary{{"header-key", "ld-authenticate-user"}},
+                                   std::nullopt, caller);
+    ASSERT_TRUE(forwarded.answer->error);
+    EXPECT_EQ(forwarded.status, 5000);
+    EXPECT_TRUE(forwarded.answer->error->is(LDErrorDomain, 6));
+    ::unsetenv("LUDORA_ARENET");
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
