@@ -10,6 +10,7 @@
 #include "ludora/core/records/LDAnswerClassRegistry.h"
 #include "ludora/core/records/LDAuthenticateResponse.h"
 #include "ludora/core/records/LDPlayerInternal.h"
+#include "ludora/core/records/LDStoreBagResponse.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/ports/SysDistributedNotificationCenter.h"
@@ -394,6 +395,25 @@ TEST_F(ArenadDeviceTest, SignsInAtTheRealServiceAndStillWhenItIsGone) {
     ASSERT_TRUE(profiles->result.array() && profiles->result.array()->size() == 1);
     EXPECT_EQ(profiles->result.array()->front().object<LDPlayerInternal>()->alias, "Ann");
 
+    // A password check leaves the device a fresh token, which the store bag hands out and the next sign-in uses.
+    auto bagToken = [&] {
+        auto bag = std::dynamic_pointer_cast<LDStoreBagResponse>(ask("LDGetStoreBagValuesRequest"));
+        return bag && bag->authToken ? *bag->authToken : std::string();
+    };
+    std::string before = bagToken();
+    EXPECT_FALSE(before.empty());
+    auto checked = ask("ld-authenticate-user", SysDictionary{{"username", "ann@example.org"},
+                                                             {"password", "a long enough password"},
+                                                             {"validatePasswordOnly", true}});
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(checked->error) << checked->description();
+    std::string after = bagToken();
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(after, before);
+    auto silent = signIn(std::nullopt);
+    ASSERT_TRUE(silent);
+    EXPECT_FALSE(silent->error) << silent->description();
+
     ::kill(serving.pid, SIGTERM);
     serving.wait();
     auto offline = signIn(std::nullopt);
@@ -508,6 +528,10 @@ TEST_F(ArenadDeviceTest, PushedNoticesForAGameReachOnlyThatGame) {
     EXPECT_NE(heard.find("net.ludora.arenactl"), std::string::npos) << heard;
     EXPECT_EQ(heard.find("org.example.other"), std::string::npos) << heard;
     EXPECT_NE(heard.find("ld-get-friend-player-ids"), std::string::npos) << heard;
+
+    // The service drops the connection: arenad is back by itself within a second or so.
+    service.dropPushes();
+    EXPECT_TRUE(service.waitForPushConnections(2, 10s));
 }
 
 TEST_F(ArenadDeviceTest, ResetReachesTheOtherProcessesButNotTheSenderAlsoAfterARestart) {

@@ -229,6 +229,15 @@ bool ArenadFakeService::waitForPushConnections(std::size_t count, std::chrono::m
     return _state->changed.wait_for(guard, timeout, [&] { return _state->pushesAccepted >= count; });
 }
 
+void ArenadFakeService::dropPushes() {
+    std::lock_guard guard(_state->lock);
+    for (auto& push : _state->pushes) {
+        beast::error_code ignored;
+        beast::get_lowest_layer(*push).shutdown(tcp::socket::shutdown_both, ignored);
+    }
+    _state->pushes.clear();
+}
+
 void ArenadFakeService::stop() {
     std::lock_guard guard(_state->lock);
     if (_state->stopped)

@@ -48,6 +48,8 @@ public:
     std::size_t push(const SysDictionary& notice);
     /// Waits until `count` push connections have been opened since the start.
     bool waitForPushConnections(std::size_t count, std::chrono::milliseconds timeout);
+    /// Ends every push connection, as a service that restarts does.
+    void dropPushes();
     /// Stops listening and ends every connection: the service is gone.
     void stop();
 
