@@ -9,6 +9,7 @@
 #include "ludora/host/ports/SysDistributedNotificationCenter.h"
 
 #include <iostream>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -45,6 +46,25 @@ std::string text(const SysValue* value) {
 
 const char* onOff(bool value) {
     return value ? "on" : "off";
+}
+
+// Reads the password's line; from a terminal without showing what is typed.
+bool readPassword(std::istream& input, std::string& password, std::ostream& err) {
+    if (&input != &std::cin || !::isatty(STDIN_FILENO))
+        return bool(std::getline(input, password));
+    termios before = {};
+    bool quiet = ::tcgetattr(STDIN_FILENO, &before) == 0;
+    if (quiet) {
+        termios hidden = before;
+        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden) == 0;
+    }
+    err << "password: " << std::flush;
+    bool read = bool(std::getline(input, password));
+    if (quiet)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+    err << "\n";
+    return read;
 }
 
 } // namespace
@@ -95,7 +115,7 @@ int notificationSwitches(const Switches& changes, std::ostream& out, std::ostrea
 
 int setupAccount(const std::string& username, std::istream& passwordInput, std::ostream& out, std::ostream& err) {
     std::string password;
-    if (!std::getline(passwordInput, password) || password.empty()) {
+    if (!readPassword(passwordInput, password, err) || password.empty()) {
         err << "arenactl: give the password on standard input\n";
         return 2;
     }
