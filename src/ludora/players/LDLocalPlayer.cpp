@@ -3,6 +3,7 @@
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 
@@ -126,6 +127,12 @@ void LDLocalPlayer::reset() {
     setInternal(std::move(record));
     auto me = self<LDLocalPlayer>();
     SysQueue::main()->async([me] { me->postChangeNotification(); });
+}
+
+Ref<LDAddressBook> LDLocalPlayer::addressBook() {
+    if (!_addressBook)
+        _addressBook = make<LDAddressBook>();
+    return _addressBook;
 }
 
 bool LDLocalPlayer::hasEmailAddress(const std::string& address) const {
