@@ -96,10 +96,6 @@ std::string LDDataRequest::description() const {
         header = this->header();
         body = request();
     }
-    // An account set-up's parameters are all the user's secrets (names, addresses, the password): none is shown.
-    if (key() == "LDSetupAccountHandler" && body)
-        for (auto& [name, value] : *body)
-            value = SysValue(LDHiddenSecretText);
     return SysFormat("key: %@\t\theader:%@\trequest:%@", key(), LDDescriptionHidingSecrets(SysValue(header)),
                      LDDescriptionHidingSecrets(SysValue(body)));
 }
