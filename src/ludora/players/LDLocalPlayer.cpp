@@ -2,6 +2,8 @@
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDPreferences.h"
+#include "ludora/core/daemon/LDDaemonMessages.h"
+#include "ludora/core/daemon/LDDataRequest.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
 #include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDDaemonNotices.h"
@@ -127,6 +129,15 @@ void LDLocalPlayer::reset() {
     setInternal(std::move(record));
     auto me = self<LDLocalPlayer>();
     SysQueue::main()->async([me] { me->postChangeNotification(); });
+}
+
+std::optional<std::string> LDLocalPlayer::daemonAccountName() {
+    char text[1024] = {};
+    LDSendGetAccountName(LDDataRequest::requestPort(), text); // a failed call leaves the text empty
+    text[sizeof text - 1] = 0;
+    if (text[0] == 0)
+        return std::nullopt;
+    return std::string(text);
 }
 
 Ref<LDAddressBook> LDLocalPlayer::addressBook() {

@@ -117,6 +117,8 @@ public:
 
     // Friends and friend requests.
     void loadFriendRecommendationsWithCompletionHandler(FriendRecommendationsHandler handler);
+    /// The account name that the device's daemon holds, asked synchronously; none when it holds none.
+    static std::optional<std::string> daemonAccountName();
     /// The name of the store account active on the device, or none.
     static std::optional<std::string> melodexAccountName();
     /// Without an active store account: (none, none) and nothing is sent.
