@@ -80,6 +80,7 @@ int ArenadDaemon::serve() {
 }
 
 void ArenadDaemon::terminate() {
+    ArenadDevice::shared().link().interruptAll(); // an operation waiting for the service holds nobody up
     std::lock_guard guard(_lock);
     if (_listener)
         _listener->close();

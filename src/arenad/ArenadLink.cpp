@@ -52,6 +52,14 @@ void ArenadLink::closeIdle() {
     _idle.clear();
 }
 
+void ArenadLink::interruptAll() {
+    std::lock_guard guard(_lock);
+    _interrupted = true;
+    _idle.clear();
+    for (ArenadConnection* connection : _busy)
+        connection->interrupt();
+}
+
 std::unique_ptr<ArenadConnection> ArenadLink::connect(std::string* failure, bool* unreachable) {
     auto connection = ArenadConnection::open(_address, failure, unreachable);
     if (!connection && *unreachable && _address.ownLoopback && ArenadStartLoopbackService(_address, failure))
@@ -99,6 +107,26 @@ ArenadLink::Reply ArenadLink::exchangeOnce(const Request& request, const Sent& s
         message.body() = request.body;
     }
     message.prepare_payload();
+
+    // While it is in use the connection can be ended from another thread (the daemon leaving).
+    {
+        std::lock_guard guard(_lock);
+        if (_interrupted) {
+            reply.outcome = Reply::Outcome::Failed;
+            reply.failure = "arenad is leaving";
+            markSent();
+            return reply;
+        }
+        _busy.push_back(connection.get());
+    }
+    struct Release {
+        ArenadLink& link;
+        ArenadConnection* connection;
+        ~Release() {
+            std::lock_guard guard(link._lock);
+            std::erase(link._busy, connection);
+        }
+    } release{*this, connection.get()};
 
     beast::error_code error;
     connection->expiresAfter(ArenadExchangeTimeout());

@@ -54,6 +54,8 @@ public:
     Reply exchange(const Request& request, const Sent& sent = nullptr);
     /// Closes the kept connections (after the account changed, say).
     void closeIdle();
+    /// Ends every exchange under way and refuses new ones: the daemon is leaving. From any thread.
+    void interruptAll();
 
     /// Opens a connection ready for a WebSocket upgrade or another exchange; none when none can be made.
     std::unique_ptr<ArenadConnection> connect(std::string* failure, bool* unreachable);
@@ -66,6 +68,8 @@ private:
     ArenadServiceAddress _address;
     std::mutex _lock;
     std::vector<std::unique_ptr<ArenadConnection>> _idle;
+    std::vector<ArenadConnection*> _busy;
+    bool _interrupted = false;
 };
 
 /// Time limits of the link; LUDORA_SERVICE_TIMEOUT (seconds) sets the longest exchange.

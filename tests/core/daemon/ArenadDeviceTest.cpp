@@ -501,6 +501,29 @@ TEST_F(ArenadDeviceTest, PicturesComeOnlyFromTheService) {
     EXPECT_EQ(service.requests().size(), fetched);
 }
 
+TEST_F(ArenadDeviceTest, LeavesAtOnceWhenToldEvenWithAnOperationAtTheService) {
+    service.setHandler([](const test::ArenadFakeService::Request&) {
+        std::this_thread::sleep_for(3s);
+        return test::ArenadFakeService::Answer{200, {{"status", 0}}};
+    });
+    connect();
+    SysPortName replyPort;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", "ld-slow"}}),
+                                                 SysPropertyList::Format::Binary);
+    ASSERT_EQ(LDSendDataRequest(requestPort, replyPort, 1, *header, SysData()), SysKernSuccess);
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (service.requests().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(service.requests().empty());
+    auto began = std::chrono::steady_clock::now();
+    LDSendTerminate(servicePort);
+    while (!LDArenadProcessesOf((home / "device").string()).empty() && std::chrono::steady_clock::now() < began + 5s)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
+    SysPortDestroyReceiveRight(replyPort);
+}
+
 TEST_F(ArenadDeviceTest, PushedNoticesForAGameReachOnlyThatGame) {
     connect();
     ASSERT_FALSE(signIn(std::string(Password))->error);
