@@ -1,6 +1,6 @@
 // Game records: loads, the shared cache, ratings.
 
-#include "players/support/LDPlayersFixture.h"
+#include "players/support/LDGamesFixture.h"
 
 #include "ludora/players/LDGameRecord.h"
 
@@ -26,7 +26,7 @@ Ref<LDGameRecordInternal> recordOf(const char* bundle, float rating) {
 
 } // namespace
 
-class LDGameRecordTest : public LDPlayersTest {};
+class LDGameRecordTest : public LDGamesTest {};
 
 TEST_F(LDGameRecordTest, NoGamesAnswerNoneWithoutARequest) {
     bool called = false;

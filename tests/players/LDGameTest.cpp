@@ -1,6 +1,6 @@
 // Games: the service's records, store items, installed and downloading games.
 
-#include "players/support/LDPlayersFixture.h"
+#include "players/support/LDGamesFixture.h"
 
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysPropertyList.h"
@@ -31,10 +31,10 @@ void writeStoreFile(const char* name, const SysValue& value) {
 
 } // namespace
 
-class LDGameTest : public LDPlayersTest {
+class LDGameTest : public LDGamesTest {
 protected:
     void SetUp() override {
-        LDPlayersTest::SetUp();
+        LDGamesTest::SetUp();
         writeStoreFile("catalogue.json",
                        SysArray{SysDictionary{{"storeIdentifier", 7}, {"title", "Seven"}, {"expirationDate", 1.0}},
                                 SysDictionary{{"storeIdentifier", 8}, {"title", "Eight"}}});

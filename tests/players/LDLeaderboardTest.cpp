@@ -1,6 +1,6 @@
 // Leaderboard loads against the scripted daemon.
 
-#include "players/support/LDPlayersFixture.h"
+#include "players/support/LDGamesFixture.h"
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/records/LDLeaderboardInternal.h"
@@ -64,7 +64,7 @@ Ref<LDGame> gameWithAggregate() {
 
 } // namespace
 
-class LDLeaderboardTest : public LDPlayersTest {};
+class LDLeaderboardTest : public LDGamesTest {};
 
 TEST(LDLeaderboardRange, SetRangeRefusesLocationZeroAndLongRanges) {
     auto leaderboard = make<LDLeaderboard>();

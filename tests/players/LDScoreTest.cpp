@@ -1,6 +1,6 @@
 // Reporting and archiving scores.
 
-#include "players/support/LDPlayersFixture.h"
+#include "players/support/LDGamesFixture.h"
 
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysPropertyList.h"
@@ -26,7 +26,7 @@ Ref<LDScore> roundTrip(const Ref<SysObject>& object) {
 
 } // namespace
 
-class LDScoreTest : public LDPlayersTest {};
+class LDScoreTest : public LDGamesTest {};
 
 TEST_F(LDScoreTest, EachReportSendsTheScoreOfItsCall) {
     auto held = holdRequests();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ludora/players/LDLocalPlayer.h"
+
 // The fixture of the model's tests: the shared scripted daemon, a signed-in
 // player, and helpers that read what a request sent and answer it with records.
 
@@ -32,10 +34,12 @@ inline Ref<LDResponse> LDAnswerOfError(std::int64_t error) {
     return LDResponse::responseWithError(userErrorForCodeUnderlyingError(error));
 }
 
-class LDPlayersTest : public LDDataRequestTest {
+class LDGamesTest : public LDDataRequestTest {
 protected:
     void SetUp() override {
         LDDataRequestTest::SetUp();
+        // The local player registers its own answer when it is first made; the test's goes after it.
+        LDLocalPlayer::localPlayer();
         auth = make<LDTestAuthentication>();
         auth->authenticated = true;
         LDPlayerAuthentication::setCurrent(auth);

@@ -1,0 +1,186 @@
+#include "ArenetCommands.h"
+
+#include "ArenetFiles.h"
+#include "ArenetServer.h"
+#include "ArenetService.h"
+
+#include "ludora/host/base/SysEnvironment.h"
+
+#include <CLI/CLI.hpp>
+#include <boost/asio/ip/address.hpp>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace ludora::arenet {
+
+namespace {
+
+struct ServeOptions {
+    std::string address = "127.0.0.1";
+    unsigned short port = 47800;
+    std::string publicURL;
+    std::string certificate;
+    std::string key;
+    double idle = -1;
+};
+
+std::filesystem::path folderOf(const std::string& data) {
+    std::filesystem::path folder = data.empty() ? defaultDataFolder() : std::filesystem::path(data);
+    prepareDataFolder(folder);
+    return folder;
+}
+
+std::chrono::milliseconds idleOf(double seconds) {
+    if (seconds >= 0)
+        return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+    return SysEnvironmentSeconds("LUDORA_SERVICE_IDLE", 31536000).value_or(std::chrono::seconds(300));
+}
+
+std::string publicBaseOf(const ServeOptions& options, unsigned short port) {
+    if (!options.publicURL.empty()) {
+        std::string base = options.publicURL;
+        while (!base.empty() && base.back() == '/')
+            base.pop_back();
+        return base;
+    }
+    auto address = boost::asio::ip::make_address(options.address);
+    if (address.is_unspecified())
+        throw std::runtime_error("listening on every address needs the service's own name: give --public-url");
+    std::string host = address.is_v6() ? "[" + options.address + "]" : options.address;
+    return "https://" + host + ":" + std::to_string(port);
+}
+
+int serve(const std::string& data, const ServeOptions& options) {
+    // Signals are taken on a thread of their own, which asks the server to stop. They are blocked
+    // before any other thread starts, so that each thread inherits the mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    auto folder = folderOf(data);
+    ArenetServiceOptions serviceOptions{folder, ""};
+    ArenetService service(serviceOptions);
+    ArenetServerOptions serverOptions;
+    serverOptions.address = options.address;
+    serverOptions.port = options.port;
+    serverOptions.idle = idleOf(options.idle);
+    serverOptions.certificate = ArenetCertificate::prepare(folder, options.certificate, options.key);
+    ArenetServer server(service, serverOptions);
+    server.start();
+    service.setPublicBase(publicBaseOf(options, server.port()));
+    std::cout << "arenet: serving " << service.options().publicBase << std::endl;
+
+    std::thread watcher([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+    });
+    server.run();
+    // Wake the watcher if the server left by itself.
+    pthread_kill(watcher.native_handle(), SIGTERM);
+    watcher.join();
+    return 0;
+}
+
+int loadGame(const std::string& data, const std::string& file) {
+    ArenetDatabase database(ArenetService::databasePath(folderOf(data)));
+    ArenetGame game = ArenetGames::loadFile(database, file);
+    std::cout << "arenet: loaded " << game.bundleID << " (" << game.leaderboards.size() << " leaderboards, "
+              << game.achievements.size() << " achievements)" << std::endl;
+    return 0;
+}
+
+int addAccount(const std::string& data, const std::string& name, const std::string& alias) {
+    std::string password;
+    std::getline(std::cin, password);
+    if (password.empty())
+        throw std::invalid_argument("give the password on standard input");
+    ArenetDatabase database(ArenetService::databasePath(folderOf(data)));
+    std::string hash = ArenetAccounts::hashPassword(password, ArenetPasswordCost::Interactive);
+    std::lock_guard guard(database.lock());
+    ArenetAccount account = ArenetAccounts::create(database, name, hash, alias);
+    std::cout << account.playerID << std::endl;
+    return 0;
+}
+
+int setState(const std::string& data, const std::string& name, const std::string& stateName) {
+    auto state = ArenetAccounts::stateNamed(stateName);
+    if (!state)
+        throw std::invalid_argument("unknown state " + stateName +
+                                    " (active, underage, disabled, change-password, authorize, blocked)");
+    ArenetDatabase database(ArenetService::databasePath(folderOf(data)));
+    std::lock_guard guard(database.lock());
+    auto account = ArenetAccounts::byName(database, name);
+    if (!account)
+        throw std::invalid_argument("no account " + name);
+    database.transaction([&] {
+        ArenetAccounts::setState(database, account->id, *state);
+        // An account that may no longer play loses the devices that hold it.
+        if (ArenetAccount changed = *account; (changed.state = *state, changed.refusal() != 0))
+            ArenetAccounts::revokeAll(database, account->id);
+    });
+    return 0;
+}
+
+} // namespace
+
+int ArenetCommands::run(int argc, char** argv) {
+    CLI::App app{"arenet: the game service"};
+    app.require_subcommand(1);
+    std::string data;
+    app.add_option("--data", data, "the data folder (default: $XDG_DATA_HOME/ludora/arenet)");
+
+    ServeOptions serveOptions;
+    auto* serveCommand = app.add_subcommand("serve", "serve HTTPS until idle or stopped");
+    serveCommand->add_option("--listen", serveOptions.address, "the address to listen on (default 127.0.0.1)");
+    serveCommand->add_option("--port", serveOptions.port, "the port (default 47800; 0 picks one)");
+    serveCommand->add_option("--public-url", serveOptions.publicURL, "https://host:port as devices reach it");
+    serveCommand->add_option("--certificate", serveOptions.certificate, "the operator's certificate (PEM)");
+    serveCommand->add_option("--key", serveOptions.key, "the operator's key (PEM)");
+    serveCommand->add_option("--idle", serveOptions.idle,
+                             "leave after this many seconds without a connection; 0 stays "
+                             "(default: LUDORA_SERVICE_IDLE, else 300)");
+
+    auto* games = app.add_subcommand("games", "the games that the service knows");
+    games->require_subcommand(1);
+    std::string gameFile;
+    auto* load = games->add_subcommand("load", "load or replace a game from its JSON file");
+    load->add_option("FILE", gameFile, "the game's description")->required();
+
+    auto* accounts = app.add_subcommand("accounts", "the service's accounts");
+    accounts->require_subcommand(1);
+    std::string name, alias, state;
+    auto* add = accounts->add_subcommand("add", "add an account; the password is read from standard input");
+    add->add_option("NAME", name, "the account name, an e-mail address")->required();
+    add->add_option("--alias", alias, "the player's public nickname")->required();
+    auto* setStateCommand = accounts->add_subcommand("set-state", "set what an account may do");
+    setStateCommand->add_option("NAME", name, "the account name")->required();
+    setStateCommand->add_option("STATE", state, "active, underage, disabled, change-password, authorize or blocked")
+        ->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    try {
+        if (*serveCommand)
+            return serve(data, serveOptions);
+        if (*load)
+            return loadGame(data, gameFile);
+        if (*add)
+            return addAccount(data, name, alias);
+        if (*setStateCommand)
+            return setState(data, name, state);
+    } catch (const std::exception& error) {
+        std::cerr << "arenet: " << error.what() << std::endl;
+        return 1;
+    }
+    return 2;
+}
+
+} // namespace ludora::arenet

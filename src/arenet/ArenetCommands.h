@@ -1,0 +1,14 @@
+#pragma once
+
+// The command line: `arenet serve`, `arenet games load FILE`, `arenet accounts add NAME --alias ALIAS`
+// (the password on standard input) and `arenet accounts set-state NAME STATE`.
+
+namespace ludora::arenet {
+
+class ArenetCommands {
+public:
+    /// Runs the command that the arguments name; answers the process's exit status.
+    static int run(int argc, char** argv);
+};
+
+} // namespace ludora::arenet

@@ -1,0 +1,271 @@
+#include "ArenetDatabase.h"
+
+#include <sqlite3.h>
+
+namespace ludora::arenet {
+
+namespace {
+
+// Each entry takes the schema from the version before it to its own (its index + 1).
+// A shipped entry never changes; a new shape of the data is a new entry.
+constexpr const char* migrations[] = {
+    R"sql(
+    CREATE TABLE accounts (
+        id INTEGER PRIMARY KEY,
+        player_id TEXT NOT NULL UNIQUE,
+        name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        password TEXT NOT NULL,
+        alias TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        first_name TEXT,
+        last_name TEXT,
+        state TEXT NOT NULL DEFAULT 'active',
+        status TEXT,
+        findable INTEGER NOT NULL DEFAULT 1,
+        created REAL NOT NULL,
+        last_seen REAL
+    );
+    CREATE TABLE emails (
+        address TEXT PRIMARY KEY COLLATE NOCASE,
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        digest TEXT NOT NULL,
+        verified INTEGER NOT NULL,
+        is_primary INTEGER NOT NULL
+    );
+    CREATE UNIQUE INDEX emails_one_per_account ON emails(account);
+    CREATE INDEX emails_by_digest ON emails(digest);
+    CREATE TABLE tokens (
+        digest BLOB PRIMARY KEY,
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        kind TEXT NOT NULL,
+        created REAL NOT NULL,
+        password_checked REAL NOT NULL,
+        expires REAL
+    );
+    CREATE TABLE games (
+        bundle_id TEXT PRIMARY KEY,
+        description TEXT NOT NULL,
+        loaded REAL NOT NULL
+    );
+    CREATE TABLE pictures (
+        name TEXT PRIMARY KEY,
+        content_type TEXT NOT NULL,
+        bytes BLOB NOT NULL
+    );
+    CREATE TABLE photos (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        size TEXT NOT NULL,
+        picture TEXT NOT NULL,
+        PRIMARY KEY (account, size)
+    );
+    CREATE TABLE friends (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        friend INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        since REAL NOT NULL,
+        PRIMARY KEY (account, friend)
+    );
+    CREATE TABLE friend_requests (
+        sender INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        recipient INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        message TEXT,
+        email TEXT,
+        date REAL NOT NULL,
+        PRIMARY KEY (sender, recipient)
+    );
+    CREATE TABLE dismissed_recommendations (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        player INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        PRIMARY KEY (account, player)
+    );
+    CREATE TABLE game_records (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        game TEXT NOT NULL,
+        first_played REAL,
+        last_played REAL,
+        rating REAL NOT NULL DEFAULT 0,
+        default_category TEXT,
+        PRIMARY KEY (account, game)
+    );
+    CREATE TABLE scores (
+        game TEXT NOT NULL,
+        category TEXT NOT NULL,
+        scope INTEGER NOT NULL,
+        period INTEGER NOT NULL,
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        value INTEGER NOT NULL,
+        context INTEGER NOT NULL,
+        date REAL NOT NULL,
+        PRIMARY KEY (game, category, scope, period, account)
+    );
+    CREATE TABLE achievements (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        game TEXT NOT NULL,
+        identifier TEXT NOT NULL,
+        percent REAL NOT NULL,
+        date REAL NOT NULL,
+        PRIMARY KEY (account, game, identifier)
+    );
+    )sql",
+};
+
+[[noreturn]] void fail(sqlite3* database, std::string_view what) {
+    throw ArenetDatabaseError(std::string(what) + ": " + sqlite3_errmsg(database));
+}
+
+} // namespace
+
+ArenetStatement::ArenetStatement(sqlite3* database, std::string_view sql)
+    : _database(database) {
+    if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &_statement, nullptr) != SQLITE_OK)
+        fail(database, "prepare");
+}
+
+ArenetStatement::~ArenetStatement() {
+    sqlite3_finalize(_statement);
+}
+
+ArenetStatement& ArenetStatement::bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(_statement, index, value) != SQLITE_OK)
+        fail(_database, "bind");
+    return *this;
+}
+
+ArenetStatement& ArenetStatement::bind(int index, double value) {
+    if (sqlite3_bind_double(_statement, index, value) != SQLITE_OK)
+        fail(_database, "bind");
+    return *this;
+}
+
+ArenetStatement& ArenetStatement::bind(int index, std::string_view text) {
+    if (sqlite3_bind_text64(_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        fail(_database, "bind");
+    return *this;
+}
+
+ArenetStatement& ArenetStatement::bindBlob(int index, const void* bytes, std::size_t length) {
+    // A zero-length blob must still be a blob, not null.
+    static const char empty = 0;
+    if (sqlite3_bind_blob64(_statement, index, length ? bytes : &empty, length, SQLITE_TRANSIENT) != SQLITE_OK)
+        fail(_database, "bind");
+    return *this;
+}
+
+ArenetStatement& ArenetStatement::bindNull(int index) {
+    if (sqlite3_bind_null(_statement, index) != SQLITE_OK)
+        fail(_database, "bind");
+    return *this;
+}
+
+bool ArenetStatement::step() {
+    int result = sqlite3_step(_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    fail(_database, "step");
+}
+
+void ArenetStatement::run() {
+    while (step()) {
+    }
+}
+
+void ArenetStatement::reset() {
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+}
+
+bool ArenetStatement::isNull(int column) const {
+    return sqlite3_column_type(_statement, column) == SQLITE_NULL;
+}
+std::int64_t ArenetStatement::integer(int column) const {
+    return sqlite3_column_int64(_statement, column);
+}
+double ArenetStatement::real(int column) const {
+    return sqlite3_column_double(_statement, column);
+}
+
+std::string ArenetStatement::text(int column) const {
+    const auto* bytes = sqlite3_column_text(_statement, column);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes),
+                               static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)))
+                 : std::string();
+}
+
+std::optional<std::string> ArenetStatement::optionalText(int column) const {
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
+
+std::vector<std::uint8_t> ArenetStatement::blob(int column) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(_statement, column));
+    auto length = static_cast<std::size_t>(sqlite3_column_bytes(_statement, column));
+    return bytes ? std::vector<std::uint8_t>(bytes, bytes + length) : std::vector<std::uint8_t>();
+}
+
+ArenetDatabase::ArenetDatabase(const std::filesystem::path& path) {
+    if (sqlite3_open_v2(path.c_str(), &_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = _database ? sqlite3_errmsg(_database) : "out of memory";
+        sqlite3_close(_database);
+        throw ArenetDatabaseError("cannot open " + path.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(_database, 5000);
+    try {
+        execute("PRAGMA journal_mode = WAL");
+        // FULL syncs the log at every commit: what was acknowledged is on disk.
+        execute("PRAGMA synchronous = FULL");
+        execute("PRAGMA foreign_keys = ON");
+        migrate();
+    } catch (...) {
+        sqlite3_close(_database);
+        throw;
+    }
+}
+
+ArenetDatabase::~ArenetDatabase() {
+    sqlite3_close(_database);
+}
+
+int ArenetDatabase::currentVersion() {
+    return static_cast<int>(std::size(migrations));
+}
+
+void ArenetDatabase::execute(std::string_view sql) {
+    std::string text(sql);
+    char* message = nullptr;
+    if (sqlite3_exec(_database, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string reason = message ? message : "unknown";
+        sqlite3_free(message);
+        throw ArenetDatabaseError("execute: " + reason);
+    }
+}
+
+std::int64_t ArenetDatabase::lastInsertID() const {
+    return sqlite3_last_insert_rowid(_database);
+}
+
+bool ArenetDatabase::changedElsewhere() {
+    auto statement = prepare("PRAGMA data_version");
+    statement.step();
+    std::int64_t version = statement.integer(0);
+    bool changed = _dataVersion >= 0 && version != _dataVersion;
+    _dataVersion = version;
+    return changed;
+}
+
+void ArenetDatabase::migrate() {
+    transaction([&] {
+        auto read = prepare("PRAGMA user_version");
+        read.step();
+        auto version = static_cast<int>(read.integer(0));
+        if (version > currentVersion())
+            throw ArenetDatabaseError("the database was written by a newer arenet (schema " + std::to_string(version) +
+                                      ")");
+        for (; version < currentVersion(); ++version)
+            execute(migrations[version]);
+        execute("PRAGMA user_version = " + std::to_string(version));
+    });
+}
+
+} // namespace ludora::arenet

@@ -1,0 +1,81 @@
+#pragma once
+
+// The one table of operation keys, and the handlers behind them, grouped by
+// subject. A handler runs on a work thread; it takes the database's lock itself.
+
+#include "ArenetCall.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace ludora::arenet {
+
+/// Who may call an operation.
+enum class ArenetAccess {
+    Anyone,  // with or without a token (sign-in)
+    Account, // only with a valid token of an account that may play
+};
+
+struct ArenetOperation {
+    const char* key;
+    ArenetAccess access;
+    ArenetAnswer (*handler)(ArenetCall& call);
+    std::size_t bodyLimit;
+};
+
+/// The largest body of most operations, and of the photo uploads.
+inline constexpr std::size_t ArenetBodyLimit = 1u << 20;
+inline constexpr std::size_t ArenetPhotoBodyLimit = 8u << 20;
+
+class ArenetOperations {
+public:
+    /// The operation of a key; nullptr for an unknown one.
+    static const ArenetOperation* find(std::string_view key);
+};
+
+// Accounts and sign-in.
+ArenetAnswer authenticateUser(ArenetCall& call);
+ArenetAnswer logoutUser(ArenetCall& call);
+// Profiles.
+ArenetAnswer getProfileInfo(ArenetCall& call);
+ArenetAnswer setPlayerStatus(ArenetCall& call);
+ArenetAnswer addEmail(ArenetCall& call);
+// Friends.
+ArenetAnswer requestFriends(ArenetCall& call);
+ArenetAnswer getIncomingFriendRequests(ArenetCall& call);
+ArenetAnswer acceptFriendRequest(ArenetCall& call);
+ArenetAnswer rejectFriendRequest(ArenetCall& call);
+ArenetAnswer removeFriend(ArenetCall& call);
+ArenetAnswer getFriendPlayerIDs(ArenetCall& call);
+ArenetAnswer findFriendsMeta(ArenetCall& call);
+ArenetAnswer getFriendRecommendations(ArenetCall& call);
+ArenetAnswer dismissFriendRecommendations(ArenetCall& call);
+ArenetAnswer sendContacts(ArenetCall& call);
+ArenetAnswer acknowledge(ArenetCall& call);
+// Games.
+ArenetAnswer getGameMetadata(ArenetCall& call);
+ArenetAnswer getGamesPlayed(ArenetCall& call);
+ArenetAnswer getGamesPlayedList(ArenetCall& call);
+ArenetAnswer getRecentlyMatched(ArenetCall& call);
+ArenetAnswer getFriendsWhoPlayedGame(ArenetCall& call);
+ArenetAnswer getGameRecommendations(ArenetCall& call);
+ArenetAnswer submitGameRating(ArenetCall& call);
+ArenetAnswer removeGame(ArenetCall& call);
+ArenetAnswer getTopGameList(ArenetCall& call);
+// Leaderboards and scores.
+ArenetAnswer getLeaderboard(ArenetCall& call);
+ArenetAnswer getLeaderboardRank(ArenetCall& call);
+ArenetAnswer getLeaderboardCategories(ArenetCall& call);
+ArenetAnswer submitScore(ArenetCall& call);
+ArenetAnswer setDefaultLeaderboard(ArenetCall& call);
+ArenetAnswer getLastScoreTimeScope(ArenetCall& call);
+// Achievements.
+ArenetAnswer getPlayerAchievements(ArenetCall& call);
+ArenetAnswer getGameAchievements(ArenetCall& call);
+ArenetAnswer submitAchievement(ArenetCall& call);
+ArenetAnswer resetAchievements(ArenetCall& call);
+// Pictures.
+ArenetAnswer cachePhotos(ArenetCall& call);
+ArenetAnswer setProfileImage(ArenetCall& call);
+
+} // namespace ludora::arenet

@@ -1,0 +1,178 @@
+// The arenet program itself: its commands, and a served process killed and
+// started again.
+
+#include "ArenetTestService.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ludora::arenet::test {
+namespace {
+
+const std::string program = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/arenet";
+
+// A child process of the program, with its standard input and output on pipes.
+class Child {
+public:
+    explicit Child(std::vector<std::string> arguments) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        arguments.insert(arguments.begin(), program);
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        _input = in[1];
+        _output = out[0];
+    }
+    ~Child() {
+        if (_pid > 0 && !_reaped) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+        close(_input);
+        close(_output);
+    }
+
+    void write(const std::string& text) {
+        [[maybe_unused]] auto written = ::write(_input, text.data(), text.size());
+        close(_input);
+        _input = -1;
+    }
+    /// One line of its output, without the line end.
+    std::string readLine() {
+        std::string line;
+        char c;
+        while (::read(_output, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    std::string readAll() {
+        std::string text;
+        char buffer[512];
+        ssize_t count;
+        while ((count = ::read(_output, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(count));
+        return text;
+    }
+    int wait() {
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    void signal(int number) { kill(_pid, number); }
+
+private:
+    pid_t _pid = -1;
+    int _input = -1;
+    int _output = -1;
+    bool _reaped = false;
+};
+
+unsigned short portOf(const std::string& line) {
+    auto colon = line.rfind(':');
+    return colon == std::string::npos ? 0 : static_cast<unsigned short>(std::stoi(line.substr(colon + 1)));
+}
+
+std::string fingerprintIn(const std::filesystem::path& folder) {
+    std::ifstream file(folder / "certificate.sha256");
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+TEST(ArenetProcessTest, CommandsLoadGamesAndAddAccountsAndRefuseBadInput) {
+    ludora::test::TemporaryFolder folder;
+    std::string data = (folder.path() / "data").string();
+    folder.write("bad.json", R"({"bundle-id": "org.example.bad", "name": "Bad",
+                                "leaderboards": [{"id": "a", "title": "A", "order": "sideways"}]})");
+    Child bad({"--data", data, "games", "load", (folder.path() / "bad.json").string()});
+    std::string complaint = bad.readAll();
+    EXPECT_EQ(bad.wait(), 1);
+    EXPECT_NE(complaint.find("leaderboards[0].order"), std::string::npos) << complaint;
+
+    folder.write("tiles.json", tilesGameJSON());
+    Child good({"--data", data, "games", "load", (folder.path() / "tiles.json").string()});
+    EXPECT_NE(good.readAll().find("org.example.tiles"), std::string::npos);
+    EXPECT_EQ(good.wait(), 0);
+
+    Child add({"--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"});
+    add.write("secret words\n");
+    EXPECT_EQ(add.readLine().rfind("G:", 0), 0u);
+    EXPECT_EQ(add.wait(), 0);
+    Child again({"--data", data, "accounts", "add", "ANN@example.org", "--alias", "Other"});
+    again.write("x\n");
+    EXPECT_NE(again.readAll().find("belongs to another account"), std::string::npos);
+    EXPECT_EQ(again.wait(), 1);
+    Child state({"--data", data, "accounts", "set-state", "ann@example.org", "sleepy"});
+    EXPECT_EQ(state.wait(), 1);
+}
+
+TEST(ArenetProcessTest, WhatWasAcknowledgedSurvivesAKillAndADisabledAccountLosesItsDevices) {
+    ludora::test::TemporaryFolder folder;
+    std::string data = (folder.path() / "data").string();
+    folder.write("tiles.json", tilesGameJSON());
+    Child({"--data", data, "games", "load", (folder.path() / "tiles.json").string()}).wait();
+    Child add({"--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"});
+    add.write("pw\n");
+    add.wait();
+
+    auto serve =
+        std::make_unique<Child>(std::vector<std::string>{"--data", data, "serve", "--port", "0", "--idle", "0"});
+    unsigned short port = portOf(serve->readLine());
+    ASSERT_NE(port, 0);
+    std::string fingerprint = fingerprintIn(data);
+    ASSERT_EQ(fingerprint.size(), 64u);
+    ArenetTestDevice device(port, fingerprint);
+    ASSERT_EQ(device.signIn("ann@example.org", "pw").status(), 0);
+    ASSERT_EQ(device.call("ld-submit-score", SysDictionary{{"score-value", 77}, {"category", "classic"}}).status(), 0);
+    serve->signal(SIGKILL);
+    serve->wait();
+
+    // The same key and certificate, the same data.
+    serve = std::make_unique<Child>(std::vector<std::string>{"--data", data, "serve", "--port", "0", "--idle", "0"});
+    port = portOf(serve->readLine());
+    EXPECT_EQ(fingerprintIn(data), fingerprint);
+    ArenetTestDevice after(port, fingerprint);
+    after.token = device.token;
+    auto board =
+        after.call("ld-get-leaderboard",
+                   SysDictionary{{"game", SysDictionary{{"bundle-id", "org.example.tiles"}}}, {"category", "classic"}});
+    ASSERT_NE(board["localScore"]["value"], nullptr);
+    EXPECT_EQ(board["localScore"]["value"]->int64Value(), 77);
+
+    Child({"--data", data, "accounts", "set-state", "ann@example.org", "disabled"}).wait();
+    EXPECT_EQ(after.call("ld-authenticate-user").httpStatus, 401);
+    serve->signal(SIGTERM);
+    EXPECT_EQ(serve->wait(), 0);
+}
+
+TEST(ArenetProcessTest, AnIdleServiceLeavesByItself) {
+    ludora::test::TemporaryFolder folder;
+    Child serve({"--data", (folder.path() / "data").string(), "serve", "--port", "0", "--idle", "0.5"});
+    EXPECT_NE(portOf(serve.readLine()), 0);
+    EXPECT_EQ(serve.wait(), 0);
+}
+
+} // namespace
+} // namespace ludora::arenet::test

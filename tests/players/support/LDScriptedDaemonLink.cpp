@@ -1,2 +1,0 @@
-// The players' tests talk to the same scripted daemon as the request tests.
-#include "core/daemon/LDScriptedDaemon.cpp"
