@@ -169,7 +169,10 @@ bool LDSLinkHost::send(const LDSPublicKey& key, std::uint8_t channel, const std:
     }
     enet_host_flush(static_cast<ENetHost*>(_enet));
     _loop->drainInner(*this);
-    wake(); // the host thread times retransmissions from now on
+    // The host's thread times retransmissions from now on: it must not sleep long.
+    int sleep = _sleep.load();
+    if (!isHostThread() && (sleep < 0 || sleep > 100))
+        wake();
     return true;
 }
 
@@ -286,7 +289,9 @@ void LDSLinkHost::run() {
             if ((!_loop->pending.empty() && _loop->sink) || !_loop->posted.empty())
                 timeout = 0;
         }
+        _sleep = timeout;
         ::poll(fds.data(), fds.size(), timeout);
+        _sleep = 0;
 
         std::vector<LDSLinkEvent> events;
         std::vector<std::function<void()>> work;

@@ -119,6 +119,8 @@ private:
     void* _enet = nullptr; // ENetHost
     std::atomic<std::uint64_t> _dropped{0};
     std::atomic<std::thread::id> _threadID{};
+    /// How long the host's thread sleeps now, in milliseconds (-1: until woken).
+    std::atomic<int> _sleep{-1};
 
     mutable std::recursive_mutex _lock;
     std::unique_ptr<Loop> _loop;
