@@ -198,6 +198,31 @@ TEST_F(LDSessionMatch, DisconnectingReportsLocallyAndDeliversQueuedData) {
     EXPECT_TRUE(a.session->peersWithConnectionState(LDPeerStateConnected).empty());
 }
 
+TEST_F(LDSessionMatch, AReinvitedPlayerComesBackUnderItsIdentifierWithNewConnectionData) {
+    Player a("G:1");
+    a.open();
+    std::string firstPeer;
+    {
+        Player b("G:2");
+        b.open();
+        a.connect(b);
+        b.connect(a);
+        ASSERT_TRUE(a.waitConnected(b));
+        firstPeer = a.peerOf(b);
+        a.session->setDisconnectTimeout(0.5);
+    }
+    ASSERT_TRUE(a.eventuallyHeard("state " + firstPeer + " 3"));
+    Player again("G:2");
+    again.open();
+    a.connect(again);
+    again.connect(a);
+    ASSERT_TRUE(a.waitConnected(again));
+    EXPECT_NE(a.peerOf(again), firstPeer);
+    std::string player;
+    EXPECT_TRUE(a.connection->convertPeerIDToParticipantID(firstPeer, &player));
+    EXPECT_EQ(player, "G:2");
+}
+
 TEST(LDSConnection, ExternalAddressBearsEmptyAndMalformedData) {
     SysData none(std::vector<std::uint8_t>(4, 0));
     EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(std::nullopt), none);
