@@ -110,6 +110,10 @@ private:
     void run();
     void wake();
     void openHost(bool loopbackOnly);
+    /// One turn of ENet: reads what came and reports its events (called with the lock held).
+    bool serviceENet(void* enet);
+    /// Hands the reported events to the sink, reading on while ENet has more.
+    void deliverPending();
 
     LDSKeyPair _keys;
     bool _loopbackOnly;
