@@ -1,6 +1,6 @@
 // Achievements: what a report sends, merging with descriptions, loads and archives.
 
-#include "players/support/LDGamesFixture.h"
+#include "players/support/LDBoardsFixture.h"
 
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/players/LDAchievement.h"
@@ -101,7 +101,7 @@ TEST(LDAchievementArchive, AchievementsAndDescriptionsComeBackWhole) {
     EXPECT_TRUE(read->isHidden());
 }
 
-class LDAchievementTest : public LDGamesTest {};
+class LDAchievementTest : public LDBoardsTest {};
 
 TEST_F(LDAchievementTest, AReportSendsTheTruncatedPercentage) {
     auto achievement = make<LDAchievement>(std::optional<std::string>("first"));

@@ -1,6 +1,6 @@
 // Game records: loads, the shared cache, ratings.
 
-#include "players/support/LDGamesFixture.h"
+#include "players/support/LDBoardsFixture.h"
 
 #include "ludora/players/LDGameRecord.h"
 
@@ -26,7 +26,7 @@ Ref<LDGameRecordInternal> recordOf(const char* bundle, float rating) {
 
 } // namespace
 
-class LDGameRecordTest : public LDGamesTest {};
+class LDGameRecordTest : public LDBoardsTest {};
 
 TEST_F(LDGameRecordTest, NoGamesAnswerNoneWithoutARequest) {
     bool called = false;
@@ -101,15 +101,15 @@ TEST_F(LDGameRecordTest, RatingsOutsideZeroToFiveAreRefusedAtOnce) {
 }
 
 TEST_F(LDGameRecordTest, ARefusedRatingIsRolledBack) {
-    auto held = holdRequests();
+    holdRequests();
     auto record = make<LDGameRecord>(recordOf("org.example.rate", 2.0f), nullptr, gameOf("org.example.rate"));
     std::vector<std::int64_t> codes;
     record->submitRatingWithCompletionHandler(
         5.0f, [&](const Ref<SysError>& error) { codes.push_back(error ? error->code() : 0); });
     EXPECT_FLOAT_EQ(record->rating(), 5.0f) << "shown at once";
     ASSERT_TRUE(daemon->waitForRequests(1));
-    EXPECT_TRUE(LDSentBody(held->at(0))["rating"] == SysValue(5.0));
-    daemon->answer(held->at(0), LDAnswerOfError(3));
+    EXPECT_TRUE(LDSentBody(sent(0))["rating"] == SysValue(5.0));
+    daemon->answer(sent(0), LDAnswerOfError(3));
     ASSERT_TRUE(LDRunMainUntil([&] { return !codes.empty(); }));
     EXPECT_EQ(codes[0], 3);
     EXPECT_FLOAT_EQ(record->rating(), 2.0f);
@@ -117,8 +117,49 @@ TEST_F(LDGameRecordTest, ARefusedRatingIsRolledBack) {
     record->submitRatingWithCompletionHandler(
         0.0f, [&](const Ref<SysError>& error) { codes.push_back(error ? error->code() : 0); });
     ASSERT_TRUE(daemon->waitForRequests(2));
-    daemon->answer(held->at(1), LDResponse::response());
+    daemon->answer(sent(1), LDResponse::response());
     ASSERT_TRUE(LDRunMainUntil([&] { return codes.size() == 2; }));
     EXPECT_EQ(codes[1], 0);
     EXPECT_FLOAT_EQ(record->rating(), 0.0f);
+}
+
+TEST_F(LDGameRecordTest, ARefreshAsksOncePerPlayerAndReportsTheFirstError) {
+    holdRequests();
+    auto game = gameOf("org.example.shared");
+    auto other = gameOf("org.example.other");
+    auto kim = make<LDPlayer>(playerRecord("G:kim", "Kim"));
+    auto lee = make<LDPlayer>(playerRecord("G:lee", "Lee"));
+    auto kimsRecord = recordOf("org.example.shared", 1.0f);
+    std::vector records{make<LDGameRecord>(kimsRecord, kim, game), make<LDGameRecord>(nullptr, kim, other),
+                        make<LDGameRecord>(recordOf("org.example.shared", 2.0f), lee, game)};
+    Ref<LDGameRecordInternal> keptOther = records[1]->internal();
+    int calls = 0;
+    std::int64_t code = 0;
+    LDGameRecord::updateGameRecordsWithCompletionHandlerAndError(records, [&](const Ref<SysError>& error) {
+        ++calls;
+        code = error ? error->code() : 0;
+    });
+    ASSERT_TRUE(daemon->waitForRequests(2));
+    auto first = sent(0);
+    auto second = sent(1);
+    bool kimFirst = LDSentBody(first)["friend-player-id"] == SysValue("G:kim");
+    auto kimsRequest = kimFirst ? first : second;
+    auto leesRequest = kimFirst ? second : first;
+    EXPECT_EQ(LDSentBody(kimsRequest)["games-played"].array()->size(), 2u);
+
+    // Kim's answer fails but still carries one record; Lee's succeeds later.
+    daemon->answer(kimsRequest, LDAnswerOfRecords(std::vector{recordOf("org.example.shared", 4.0f)}, 3));
+    LDRunMainFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(calls, 0);
+    daemon->answer(leesRequest, LDAnswerOfRecords(std::vector{recordOf("org.example.shared", 5.0f)}));
+    ASSERT_TRUE(LDRunMainUntil([&] { return calls > 0; }));
+    LDRunMainFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(code, 3) << "one player's failure is not lost behind another's success";
+    EXPECT_FLOAT_EQ(records[0]->rating(), 4.0f);
+    EXPECT_EQ(records[1]->internal(), keptOther) << "a record that the answer did not return stays";
+    EXPECT_FLOAT_EQ(records[2]->rating(), 5.0f);
+    EXPECT_TRUE(records[0]->isEqual(*make<LDGameRecord>(nullptr, kim, gameOf("org.example.shared"))));
+    EXPECT_EQ(records[0]->hash(), make<LDGameRecord>(nullptr, kim, gameOf("org.example.shared"))->hash());
+    EXPECT_FALSE(records[0]->isEqual(*records[2]));
 }

@@ -1,15 +1,19 @@
 // Games: the service's records, store items, installed and downloading games.
 
-#include "players/support/LDGamesFixture.h"
+#include "players/support/LDBoardsFixture.h"
 
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/store/SysStoreFolder.h"
 #include "ludora/players/LDDownloadObserver.h"
 #include "ludora/players/LDGame.h"
+#include "ludora/players/LDGameMatch.h"
 #include "ludora/players/LDGameRecommendation.h"
 #include "ludora/players/LDLoadStoreItemContext.h"
 #include "ludora/players/requests/LDGetLastScoreTimeScopeRequest.h"
+#include "ludora/players/requests/LDGetRecentMatchesDataRequest.h"
+#include "ludora/players/requests/LDMarkGameRecommendationsAsViewedDataRequest.h"
+#include "ludora/players/requests/LDRemoveGameDataRequest.h"
 
 #include <filesystem>
 
@@ -31,10 +35,10 @@ void writeStoreFile(const char* name, const SysValue& value) {
 
 } // namespace
 
-class LDGameTest : public LDGamesTest {
+class LDGameTest : public LDBoardsTest {
 protected:
     void SetUp() override {
-        LDGamesTest::SetUp();
+        LDBoardsTest::SetUp();
         writeStoreFile("catalogue.json",
                        SysArray{SysDictionary{{"storeIdentifier", 7}, {"title", "Seven"}, {"expirationDate", 1.0}},
                                 SysDictionary{{"storeIdentifier", 8}, {"title", "Eight"}}});
@@ -169,8 +173,8 @@ TEST(LDGameRecommendationTest, ARecommendationWithoutRecordHasAnEmptyGame) {
     EXPECT_FALSE(recommendation->game()->bundleIdentifier());
 }
 
-TEST_F(LDGameTest, ForgettingAGameNeedsNoSignIn) {
-    auth->authenticated = false;
+TEST_F(LDGameTest, ForgettingAGameNeedsNoSignInAndNamesItsBundle) {
+    EXPECT_FALSE(make<LDRemoveGameDataRequest>()->authenticationRequired());
     bool called = false;
     LDGame::removeHistoryForGameWithBundleIdentifierCompletionHandler("org.example.gone",
                                                                       [&](const Ref<SysError>& error) {
@@ -190,7 +194,7 @@ TEST_F(LDGameTest, TheLastScoresTimeScopeIsWeekWhenTheAnswerNamesNone) {
     const Case cases[] = {{SysDictionary{{"time-scope", 2}}, 2}, {SysDictionary{}, 1}, {SysValue("odd"), 1}};
     for (const auto& c : cases) {
         daemon->setScript([result = c.result](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
-            d.answer(r, answerWith(result));
+            d.answer(r, resultAnswer(result));
         });
         auto request = make<LDGetLastScoreTimeScopeRequest>();
         bool done = false;
@@ -199,4 +203,52 @@ TEST_F(LDGameTest, TheLastScoresTimeScopeIsWeekWhenTheAnswerNamesNone) {
         ASSERT_TRUE(LDRunMainUntil([&] { return done; }));
         EXPECT_EQ(request->timeScope(), c.scope);
     }
+}
+
+TEST_F(LDGameTest, RecentMatchesNameAnotherPlayerButNotTheLocalOne) {
+    auto request = make<LDGetRecentMatchesDataRequest>();
+    request->otherPlayer = LDLocalPlayer::localPlayer();
+    EXPECT_FALSE(request->request()->contains("other-player-id"));
+    request->otherPlayer = make<LDPlayer>(playerRecord("G:kim", "Kim"));
+    EXPECT_TRUE((*request->request())["other-player-id"] == SysValue("G:kim"));
+}
+
+TEST_F(LDGameTest, FriendsWhoPlayedComeAsMatchesInThisGame) {
+    auto match = LDRecentMatchInternal::internalRepresentation();
+    match->playerID = "G:kim";
+    daemon->setScript([match](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        d.answer(r, LDAnswerOfRecords(std::vector{match}));
+    });
+    auto game = gameOf("org.example.a");
+    std::optional<std::vector<Ref<LDGameMatch>>> matches;
+    game->loadRecentFriendPlayersWithCompletionHandler(
+        [&](const auto& found, const Ref<SysError>&) { matches = found; });
+    ASSERT_TRUE(LDRunMainUntil([&] { return matches.has_value(); }));
+    EXPECT_EQ(sent(0).key(), "ld-get-friends-who-played-game");
+    ASSERT_EQ(matches->size(), 1u);
+    EXPECT_EQ((*matches)[0]->playerID(), std::optional<std::string>("G:kim"));
+    EXPECT_EQ((*matches)[0]->game(), game);
+}
+
+TEST_F(LDGameTest, MarkingRecommendationsNamesTheirGamesAndEngines) {
+    auto named = LDGameRecommendationInternal::internalRepresentation();
+    named->game = gameOf("org.example.a")->internal();
+    named->engineID = "engine-1";
+    std::vector recommendations{make<LDGameRecommendation>(named), make<LDGameRecommendation>()};
+    bool completed = false;
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, LDAnswerOfError(3)); });
+    LDGameRecommendation::markGameRecommendationsViewedComplete(recommendations, [&] { completed = true; });
+    ASSERT_TRUE(LDRunMainUntil([&] { return completed; })) << "also after an error";
+    EXPECT_EQ(sent(0).key(), "ld-viewed-game-recommendations");
+    EXPECT_TRUE(LDSentBody(sent(0))["viewed-games"] ==
+                SysValue(SysArray{
+                    SysDictionary{{"game", SysDictionary{{"bundle-id", "org.example.a"}}}, {"engine-id", "engine-1"}}}))
+        << "a recommendation whose game cannot be named is left out";
+
+    auto request = make<LDMarkGameRecommendationsAsViewedDataRequest>();
+    request->viewed = true;
+    EXPECT_TRUE(request->request()->empty());
+    request->recommendations = recommendations;
+    request->viewed = false;
+    EXPECT_TRUE(request->request()->contains("displayed-games"));
 }

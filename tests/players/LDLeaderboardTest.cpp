@@ -1,6 +1,6 @@
 // Leaderboard loads against the scripted daemon.
 
-#include "players/support/LDGamesFixture.h"
+#include "players/support/LDBoardsFixture.h"
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/records/LDLeaderboardInternal.h"
@@ -64,7 +64,7 @@ Ref<LDGame> gameWithAggregate() {
 
 } // namespace
 
-class LDLeaderboardTest : public LDGamesTest {};
+class LDLeaderboardTest : public LDBoardsTest {};
 
 TEST(LDLeaderboardRange, SetRangeRefusesLocationZeroAndLongRanges) {
     auto leaderboard = make<LDLeaderboard>();
@@ -87,7 +87,7 @@ TEST(LDLeaderboardRange, SetRangeRefusesLocationZeroAndLongRanges) {
 }
 
 TEST_F(LDLeaderboardTest, ALoadFillsTheLeaderboardFromTheRangeOfItsCall) {
-    auto held = holdRequests();
+    holdRequests();
     auto leaderboard = make<LDLeaderboard>();
     auto delegate = std::make_shared<CountingDelegate>();
     leaderboard->setDelegate(delegate);
@@ -122,7 +122,7 @@ TEST_F(LDLeaderboardTest, ALoadFillsTheLeaderboardFromTheRangeOfItsCall) {
 }
 
 TEST_F(LDLeaderboardTest, AnOvertakenLoadAnswersCancelledAndChangesNothing) {
-    auto held = holdRequests();
+    holdRequests();
     auto leaderboard = make<LDLeaderboard>();
     LoadResult first;
     LoadResult second;
@@ -131,9 +131,9 @@ TEST_F(LDLeaderboardTest, AnOvertakenLoadAnswersCancelledAndChangesNothing) {
     leaderboard->loadScoresForGameWithCompletionHandler(gameWithAggregate(), second.handler());
     ASSERT_TRUE(daemon->waitForRequests(2));
     // The two may reach the daemon in either order; their counts tell them apart.
-    bool inOrder = LDSentBody(held->at(0))["count"] == SysValue(10);
-    auto older = held->at(inOrder ? 0 : 1);
-    auto newer = held->at(inOrder ? 1 : 0);
+    bool inOrder = LDSentBody(sent(0))["count"] == SysValue(10);
+    auto older = sent(inOrder ? 0 : 1);
+    auto newer = sent(inOrder ? 1 : 0);
     daemon->answer(older, leaderboardAnswer(10, "Old", {1, 2}));
     ASSERT_TRUE(LDRunMainUntil([&] { return first.called; }));
     EXPECT_FALSE(first.scores);
@@ -196,4 +196,20 @@ TEST_F(LDLeaderboardTest, CategoriesComeAsObjectsOrNone) {
             EXPECT_FALSE(aggregate);
         });
     ASSERT_TRUE(LDRunMainUntil([&] { return called; }));
+}
+
+TEST_F(LDLeaderboardTest, TheLocalPlayersScoreIsFoundInTheList) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        auto answer = leaderboardAnswer(3, "Speed", {1, 2, 3});
+        std::dynamic_pointer_cast<LDLeaderboardResponse>(answer)->scores->at(1)->playerID = LDBoardsLocalPlayerID;
+        d.answer(r, answer);
+    });
+    auto leaderboard = make<LDLeaderboard>();
+    leaderboard->setCategory("speed");
+    LoadResult result;
+    leaderboard->loadScoresWithCompletionHandler(result.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return result.called; }));
+    ASSERT_TRUE(leaderboard->localPlayerScore());
+    EXPECT_EQ(leaderboard->localPlayerScore()->rank(), 2);
+    EXPECT_EQ(leaderboard->title(), std::optional<std::string>("Speed"));
 }

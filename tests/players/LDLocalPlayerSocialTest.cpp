@@ -1,4 +1,4 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDFriendRequestInternal.h"
@@ -8,7 +8,7 @@
 namespace ludora {
 namespace {
 
-using LDLocalPlayerSocialTest = LDPlayersTest;
+using LDLocalPlayerSocialTest = LDLocalPlayerFixture;
 
 Ref<LDPlayerInternal> underageRecord() {
     auto record = playerRecord("G:1", "kid");
@@ -136,6 +136,19 @@ TEST_F(LDLocalPlayerSocialTest, TheLocalProfileLoadDropsPiece16) {
     ASSERT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
     EXPECT_EQ(bodyOf(requestsFor("ld-get-profile-info").back())["profilePieces"], SysValue(15u));
     EXPECT_EQ(player->alias(), "ada2");
+}
+
+TEST_F(LDLocalPlayerSocialTest, GameRecommendationsNeedAStoreAccount) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    int calls = 0;
+    player->loadGameRecommendationsWithCompletionHandler([&](const auto& recommendations, const Ref<SysError>& error) {
+        ++calls;
+        EXPECT_FALSE(recommendations);
+        EXPECT_EQ(error, nullptr);
+    });
+    ASSERT_TRUE(LDRunMainUntil([&] { return calls == 1; }));
+    LDRunMainFor(std::chrono::milliseconds(20));
+    EXPECT_TRUE(requestsFor("ld-get-game-recommendations").empty());
 }
 
 } // namespace

@@ -1,13 +1,18 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
+#include "ludora/core/records/LDGameRecordInternal.h"
+#include "ludora/core/records/LDRecentMatchInternal.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/players/LDGame.h"
+#include "ludora/players/LDGameMatch.h"
+#include "ludora/players/LDGameRecord.h"
 
 namespace ludora {
 namespace {
 
-using LDPlayerTest = LDPlayersTest;
+using LDPlayerTest = LDLocalPlayerFixture;
 
 struct PlayersRecord {
     int calls = 0;
@@ -23,7 +28,7 @@ struct PlayersRecord {
 };
 
 /// Answers profile loads with a record for each asked identifier that `known` holds.
-LDPlayersTest::Answer profilesOf(std::set<std::string> known) {
+LDLocalPlayerFixture::Answer profilesOf(std::set<std::string> known) {
     return [known](const SysDictionary& body) {
         SysArray records;
         if (auto found = body.find("player-ids"); found != body.end() && found->second.array())
@@ -169,6 +174,52 @@ TEST_F(LDPlayerTest, AProfileReloadOfAPlayerWithoutIdentifierAnswersError8) {
     make<LDPlayer>()->loadProfilePiecesWithCompletionHandler(1, outcome.handler());
     ASSERT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
     EXPECT_EQ(outcome.code(), static_cast<std::int64_t>(LDErrorCode::InvalidPlayer));
+}
+
+TEST_F(LDPlayerTest, RecentMatchesAreOfTheLastThirtyDaysWithThisPlayer) {
+    signIn(playerRecord("G:1", "me"));
+    auto match = LDRecentMatchInternal::internalRepresentation();
+    match->playerID = "G:5";
+    answer("ld-get-recently-matched", resultAnswer(SysArray{SysValue(match)}));
+    auto game = make<LDGame>();
+    auto other = make<LDPlayer>(playerRecord("G:5", "eve"));
+    int calls = 0;
+    const double before = SysDate::now().secondsSince1970;
+    other->loadRecentMatchesForGameBlock(game, [&](const auto& matches, const Ref<SysError>& error) {
+        ++calls;
+        ASSERT_TRUE(matches);
+        EXPECT_EQ(matches->at(0)->playerID(), "G:5");
+        EXPECT_EQ(matches->at(0)->game(), game) << "the asked game, not the record's";
+        EXPECT_EQ(error, nullptr);
+    });
+    ASSERT_TRUE(LDRunMainUntil([&] { return calls == 1; }));
+    auto body = bodyOf(requestsFor("ld-get-recently-matched").back());
+    EXPECT_EQ(body["count"], SysValue(20u));
+    EXPECT_EQ(body["other-player-id"], SysValue("G:5"));
+    double since = static_cast<double>(body["since-time"].int64Value()) / 1000;
+    EXPECT_NEAR(before - since, 30 * 24 * 3600, 5);
+}
+
+TEST_F(LDPlayerTest, PlayedGamesBecomeGameRecordsOfThisPlayerOrNone) {
+    signIn(playerRecord("G:1", "me"));
+    auto record = LDGameRecordInternal::internalRepresentation();
+    record->game = LDGameInternal::internalRepresentation();
+    record->game->bundleIdentifier = "org.example.chess";
+    answer("ld-get-games-played-descriptor", resultAnswer(SysArray{SysValue(record)}));
+    auto player = make<LDPlayer>(playerRecord("G:5", "eve"));
+    int calls = 0;
+    player->loadGamesPlayed([&](const auto& records, const Ref<SysError>&) {
+        ++calls;
+        ASSERT_TRUE(records);
+        EXPECT_EQ(records->at(0)->game()->bundleIdentifier(), "org.example.chess");
+    });
+    ASSERT_TRUE(LDRunMainUntil([&] { return calls == 1; }));
+    answer("ld-get-games-played-descriptors-with-achievements", resultAnswer(SysArray{}));
+    player->loadGamesPlayedDetailsWithCompletionHandler([&](const auto& records, const Ref<SysError>&) {
+        ++calls;
+        EXPECT_FALSE(records) << "none, not empty, without records";
+    });
+    ASSERT_TRUE(LDRunMainUntil([&] { return calls == 2; }));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Reporting and archiving scores.
 
-#include "players/support/LDGamesFixture.h"
+#include "players/support/LDBoardsFixture.h"
 
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysPropertyList.h"
@@ -26,10 +26,10 @@ Ref<LDScore> roundTrip(const Ref<SysObject>& object) {
 
 } // namespace
 
-class LDScoreTest : public LDGamesTest {};
+class LDScoreTest : public LDBoardsTest {};
 
 TEST_F(LDScoreTest, EachReportSendsTheScoreOfItsCall) {
-    auto held = holdRequests();
+    holdRequests();
     auto score = make<LDScore>(std::optional<std::string>("speed"));
     score->setValue(std::int64_t{5} << 40);
     int answered = 0;
@@ -44,8 +44,8 @@ TEST_F(LDScoreTest, EachReportSendsTheScoreOfItsCall) {
         values.insert(LDSentBody(sent(i))["score-value"].int64Value());
     }
     EXPECT_EQ(values, (std::multiset<std::int64_t>{2, std::int64_t{5} << 40}));
-    daemon->answer(held->at(0), LDResponse::response());
-    daemon->answer(held->at(1), LDResponse::response());
+    daemon->answer(sent(0), LDResponse::response());
+    daemon->answer(sent(1), LDResponse::response());
     ASSERT_TRUE(LDRunMainUntil([&] { return answered == 2; }));
 }
 
@@ -58,8 +58,9 @@ TEST_F(LDScoreTest, WithTheDefaultLeaderboardTheSubmissionsErrorWins) {
     };
     const Case cases[] = {{3, 0, false, 3}, {3, 0, true, 3}, {0, 5, false, 5}, {3, 5, true, 3}, {0, 0, false, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.submitError << "/" << c.defaultError << " " << c.defaultAnswersFirst);
         daemon->clearRequests();
-        auto held = holdRequests();
+        holdRequests();
         auto score = make<LDScore>(std::optional<std::string>("speed"));
         score->setShouldSetDefaultLeaderboard(true);
         int calls = 0;
@@ -69,8 +70,8 @@ TEST_F(LDScoreTest, WithTheDefaultLeaderboardTheSubmissionsErrorWins) {
             code = error ? error->code() : 0;
         });
         ASSERT_TRUE(daemon->waitForRequests(2));
-        auto submission = held->at(0).key() == "ld-submit-score" ? held->at(0) : held->at(1);
-        auto board = held->at(0).key() == "ld-submit-score" ? held->at(1) : held->at(0);
+        auto submission = sent(0).key() == "ld-submit-score" ? sent(0) : sent(1);
+        auto board = sent(0).key() == "ld-submit-score" ? sent(1) : sent(0);
         EXPECT_EQ(board.key(), "ld-set-default-leaderboard");
         EXPECT_TRUE(LDSentBody(board)["category"] == SysValue("speed"));
         auto answer = [](std::int64_t error) {
@@ -137,4 +138,12 @@ TEST(LDScoreArchive, AnOlderArchiveIsReadFromItsSeparateKeys) {
     EXPECT_FALSE(score->date());
     EXPECT_EQ(score->rank(), 0);
     EXPECT_EQ(score->context(), 0u);
+}
+
+TEST_F(LDScoreTest, ANewScoreIsTheLocalPlayersAndDatedNow) {
+    auto score = make<LDScore>(std::optional<std::string>("speed"));
+    EXPECT_EQ(score->playerID(), std::optional<std::string>(LDBoardsLocalPlayerID));
+    ASSERT_TRUE(score->date());
+    EXPECT_LT(SysDate::now().since(*score->date()), 5.0);
+    EXPECT_EQ(score->rank(), 0);
 }

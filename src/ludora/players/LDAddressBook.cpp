@@ -2,6 +2,9 @@
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/contacts/SysCompoundPredicate.h"
+#include "ludora/host/contacts/SysContactEmailPredicate.h"
+#include "ludora/players/LDContactSearchDelegate.h"
 
 namespace ludora {
 
@@ -21,6 +24,45 @@ std::optional<std::string> LDAddressBook::fullNameWithFirstNameLastName(const st
     if (hasLast)
         return lastName;
     return std::nullopt;
+}
+
+Ref<SysQueue> LDAddressBook::searchQueue() {
+    if (!_searchQueue)
+        _searchQueue = SysQueue::serial("org.ludora.contact-search");
+    return _searchQueue;
+}
+
+Ref<SysContactPredicate>
+LDAddressBook::_emailSearchPredicateForEmails(const std::vector<Ref<LDPlayerEmailInternal>>& emails) {
+    std::vector<Ref<SysContactPredicate>> conditions;
+    for (const auto& entry : emails)
+        if (entry && entry->address)
+            conditions.push_back(
+                make<SysContactEmailPredicate>(*entry->address, SysContactComparison::EqualCaseInsensitive));
+    if (conditions.empty())
+        return nullptr;
+    return SysCompoundPredicate::orPredicateWithSubpredicates(std::move(conditions));
+}
+
+void LDAddressBook::acquireNamesForEmailAddressesCompletionHandler(
+    const std::vector<Ref<LDPlayerEmailInternal>>& emails, NamesHandler handler) {
+    Ref<SysContactStore> store = emails.empty() ? nullptr : SysContactStore::open();
+    if (!store) {
+        if (handler)
+            handler(std::nullopt, std::nullopt);
+        return;
+    }
+    auto condition = _emailSearchPredicateForEmails(emails);
+    if (!condition)
+        return;
+    auto delegate = make<LDContactSearchDelegate>(std::move(handler));
+    auto search = make<SysContactSearchOperation>(condition, store, delegate);
+    // The work item holds the delegate until the search has run, as the search does not own it.
+    searchQueue()->async([search, delegate] { search->start(); });
+}
+
+std::vector<std::string> LDEmailsFromContactRecord(const SysContactPerson& person) {
+    return person.emails.value_or(std::vector<std::string>{});
 }
 
 } // namespace ludora

@@ -7,9 +7,11 @@
 #include "ludora/host/store/SysInstalledApplications.h"
 #include "ludora/players/LDAnswerRecords.h"
 #include "ludora/players/LDDownloadObserver.h"
+#include "ludora/players/LDGameMatch.h"
 #include "ludora/players/LDIconKey.h"
 #include "ludora/players/LDLoadStoreItemContext.h"
 #include "ludora/players/requests/LDGetGameMetadataRequest.h"
+#include "ludora/players/requests/LDGetPlayersForGameRequest.h"
 #include "ludora/players/requests/LDRemoveGameDataRequest.h"
 
 #include <map>
@@ -107,6 +109,22 @@ bool LDGame::isInstalled() const {
 
 bool LDGame::isDownloading() const {
     return LDDownloadObserver::sharedObserver()->isDownloadingGame(std::const_pointer_cast<LDGame>(self<LDGame>()));
+}
+
+void LDGame::loadRecentFriendPlayersWithCompletionHandler(MatchesHandler handler) {
+    auto request = make<LDGetPlayersForGameRequest>();
+    request->game = self<LDGame>();
+    request->setCompletionBlock([game = request->game, handler](const Ref<LDResponse>& response) {
+        std::optional<std::vector<Ref<LDGameMatch>>> matches;
+        for (auto& record : LDAnswerRecords<LDRecentMatchInternal>(response)) {
+            if (!matches)
+                matches.emplace();
+            matches->push_back(make<LDGameMatch>(std::move(record), game));
+        }
+        if (handler)
+            handler(matches, response ? response->error : nullptr);
+    });
+    request->send();
 }
 
 void LDGame::updateGamesWithCompletionHandler(const std::vector<Ref<LDGame>>& games, ErrorHandler handler) {

@@ -12,6 +12,7 @@
 
 namespace ludora {
 
+class LDGameMatch;
 class LDLoadStoreItemContext;
 
 /// How a game's icon is shown.
@@ -27,6 +28,9 @@ enum class LDGameIconStyle : std::int32_t {
 class LDGame : public SysObject {
 public:
     using ErrorHandler = std::function<void(const Ref<SysError>& error)>;
+    /// None when the answer held no matches.
+    using MatchesHandler =
+        std::function<void(const std::optional<std::vector<Ref<LDGameMatch>>>& matches, const Ref<SysError>& error)>;
     using StoreItemHandler = std::function<void(const Ref<SysStoreItem>& item, const Ref<SysError>& error)>;
     /// Nothing on failure; the items found (perhaps none) otherwise.
     using StoreItemsHandler =
@@ -82,6 +86,9 @@ public:
     /// new look-up that calls, once it ends, every handler given meanwhile, the
     /// latest first. Each handler runs on the main queue.
     void loadStoreItemWithCompletionHandler(StoreItemHandler handler);
+
+    /// The friends who recently played this game, as matches in it. The handler runs on the main queue.
+    void loadRecentFriendPlayersWithCompletionHandler(MatchesHandler handler);
 
     /// Whether the device has the game installed.
     bool isInstalled() const;

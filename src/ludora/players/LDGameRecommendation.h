@@ -14,6 +14,14 @@ public:
     /// Over `internal`, or an empty record; its game is made from the record's game (an empty game without one).
     explicit LDGameRecommendation(Ref<LDGameRecommendationInternal> internal = nullptr);
 
+    /// Tells the service that the recommendations were shown. `complete` runs on the main queue
+    /// once the service has answered, whatever the answer.
+    static void markGameRecommendationsDisplayedComplete(const std::vector<Ref<LDGameRecommendation>>& recommendations,
+                                                         std::function<void()> complete);
+    /// Tells the service that the player looked at the recommendations.
+    static void markGameRecommendationsViewedComplete(const std::vector<Ref<LDGameRecommendation>>& recommendations,
+                                                      std::function<void()> complete);
+
     const Ref<LDGameRecommendationInternal>& internal() const { return _internal; }
     void setInternal(Ref<LDGameRecommendationInternal> internal) { _internal = std::move(internal); }
     const Ref<LDGame>& game() const { return _game; }

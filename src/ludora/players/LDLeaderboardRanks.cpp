@@ -2,15 +2,13 @@
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
-#include "ludora/players/LDPlayerIdentity.h"
+#include "ludora/players/LDPlayer.h"
 
 #include <algorithm>
 
 namespace ludora {
 
 namespace {
-
-constexpr const char* kAnonymousPlayerID = "G: ANONYMOUS";
 
 std::int32_t signedRank(const Ref<LDScoreInternal>& record) {
     return static_cast<std::int32_t>(record->rank);
@@ -85,7 +83,7 @@ void LDLeaderboardRanks::repair(std::vector<Ref<LDScoreInternal>> records, const
 
 void LDLeaderboardRanks::keep(const Ref<LDScore>& score) {
     if (!score->playerID())
-        score->setPlayerID(std::string(kAnonymousPlayerID));
+        score->setPlayerID(std::string(LDAnonymousPlayerID));
     if (!localPlayerScore && localPlayerID && score->playerID() == localPlayerID)
         localPlayerScore = score;
     scores->push_back(score);
@@ -100,7 +98,7 @@ void LDLeaderboardRanks::fill(std::uint32_t from, std::uint32_t count, const Ref
         }
         auto placeholder = LDScoreInternal::internalRepresentation();
         placeholder->category = category;
-        placeholder->playerID = kAnonymousPlayerID;
+        placeholder->playerID = LDAnonymousPlayerID;
         placeholder->rank = rank;
         placeholder->formattedValue = LDLocalizedString("UNKNOWN_PLAYER_SCORE");
         scores->push_back(LDScore::createWithInternalRepresentation(placeholder));

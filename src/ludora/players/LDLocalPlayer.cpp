@@ -2,7 +2,10 @@
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDPreferences.h"
+#include "ludora/core/daemon/LDDaemonMessages.h"
+#include "ludora/core/daemon/LDDataRequest.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 
@@ -126,6 +129,21 @@ void LDLocalPlayer::reset() {
     setInternal(std::move(record));
     auto me = self<LDLocalPlayer>();
     SysQueue::main()->async([me] { me->postChangeNotification(); });
+}
+
+std::optional<std::string> LDLocalPlayer::daemonAccountName() {
+    char text[1024] = {};
+    LDSendGetAccountName(LDDataRequest::requestPort(), text); // a failed call leaves the text empty
+    text[sizeof text - 1] = 0;
+    if (text[0] == 0)
+        return std::nullopt;
+    return std::string(text);
+}
+
+Ref<LDAddressBook> LDLocalPlayer::addressBook() {
+    if (!_addressBook)
+        _addressBook = make<LDAddressBook>();
+    return _addressBook;
 }
 
 bool LDLocalPlayer::hasEmailAddress(const std::string& address) const {

@@ -117,6 +117,10 @@ public:
 
     // Friends and friend requests.
     void loadFriendRecommendationsWithCompletionHandler(FriendRecommendationsHandler handler);
+    /// The account name that the device's daemon holds, asked synchronously; none when it holds none.
+    static std::optional<std::string> daemonAccountName();
+    /// The name of the store account active on the device, or none.
+    static std::optional<std::string> melodexAccountName();
     /// Without an active store account: (none, none) and nothing is sent.
     void loadGameRecommendationsWithCompletionHandler(GameRecommendationsHandler handler);
     void loadFriendRequests(FriendRequestsHandler handler);
@@ -163,6 +167,10 @@ public:
     /// When store demo mode is on: answers true (the alert telling so is the account screens').
     bool alertUserInStoreDemoModeEnabled() const;
 
+    /// The address book, made on first use.
+    Ref<LDAddressBook> addressBook();
+    void setAddressBook(Ref<LDAddressBook> addressBook) { _addressBook = std::move(addressBook); }
+
     // Plain state.
     bool didAuthenticate() const { return _didAuthenticate; }
     bool shouldShowWelcomeBanner() const { return _shouldShowWelcomeBanner; }
@@ -202,6 +210,7 @@ private:
     std::optional<SysDictionary> _authenticateAlertDictionary;
     Ref<SysError> _authenticateError;
     Ref<LDAuthenticatePlayerRequest> _authenticateRequest;
+    Ref<LDAddressBook> _addressBook;
     Ref<LDSendFriendRequestDataRequest> _pendingFriendRequest;
     std::uint64_t _friendRequestConfirmation = 0;
     std::vector<SysSubscription> _subscriptions;

@@ -3,10 +3,13 @@
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLog.h"
+#include "ludora/host/store/SysStoreDevice.h"
 #include "ludora/players/LDFriendRequest.h"
+#include "ludora/players/LDGameRecommendation.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/requests/LDAddEmailRequest.h"
 #include "ludora/players/requests/LDGetFriendRecommendationsDataRequest.h"
+#include "ludora/players/requests/LDGetGameRecommendationsDataRequest.h"
 #include "ludora/players/requests/LDGetIncomingFriendRequestsDataRequest.h"
 #include "ludora/players/requests/LDRemoveFriendsDataRequest.h"
 #include "ludora/players/requests/LDSendFriendRequestDataRequest.h"
@@ -100,6 +103,36 @@ void LDLocalPlayer::loadFriendRecommendationsWithCompletionHandler(FriendRecomme
             [handler, records](const std::optional<std::vector<Ref<LDPlayer>>>& players, const Ref<SysError>& error) {
                 handler(players, records, error);
             });
+    });
+    request->send();
+}
+
+std::optional<std::string> LDLocalPlayer::melodexAccountName() {
+    return SysStoreDevice::currentDevice()->activeAccountName();
+}
+
+void LDLocalPlayer::loadGameRecommendationsWithCompletionHandler(GameRecommendationsHandler handler) {
+    if (!melodexAccountName()) {
+        if (handler)
+            SysQueue::main()->async([handler = std::move(handler)] { handler(std::nullopt, nullptr); });
+        return;
+    }
+    auto request = make<LDGetGameRecommendationsDataRequest>();
+    request->setCompletionBlock([handler = std::move(handler)](const Ref<LDResponse>& answer) {
+        if (!handler)
+            return;
+        SysQueue::global()->async([handler, answer] {
+            std::optional<std::vector<Ref<LDGameRecommendation>>> recommendations;
+            if (const SysArray* items = answer->result.array())
+                for (const auto& item : *items)
+                    if (auto record = item.object<LDGameRecommendationInternal>()) {
+                        if (!recommendations)
+                            recommendations.emplace();
+                        recommendations->push_back(make<LDGameRecommendation>(record));
+                    }
+            SysQueue::main()->async(
+                [handler, recommendations, error = answer->error] { handler(recommendations, error); });
+        });
     });
     request->send();
 }

@@ -8,7 +8,7 @@
 #include "ludora/host/base/SysString.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/players/LDAddressBook.h"
-#include "ludora/players/LDGameLink.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/requests/LDGetProfilesRequest.h"
 
@@ -48,8 +48,9 @@ void LDPlayer::setInternal(Ref<LDPlayerInternal> internal) {
     if (internal == _internal)
         return;
     _internal = std::move(internal);
-    Ref<LDGame> game = LDGameOverRecord(_internal->lastPlayedGame);
-    if (!LDGamesEqual(game, _lastPlayedGame))
+    Ref<LDGame> game = _internal->lastPlayedGame ? make<LDGame>(_internal->lastPlayedGame) : nullptr;
+    const bool same = game && _lastPlayedGame ? game->isEqual(*_lastPlayedGame) : game == _lastPlayedGame;
+    if (!same)
         _lastPlayedGame = std::move(game);
 }
 

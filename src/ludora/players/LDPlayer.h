@@ -160,6 +160,16 @@ public:
     void loadCommonFriendsProfilePiecesAsPlayersWithCompletionHandler(bool commonFriends, std::uint32_t pieces,
                                                                       PlayersHandler handler);
 
+    /// At most 20 matches of the last 30 days in `game`, with this player unless it is the local one.
+    void loadRecentMatchesForGameBlock(const Ref<LDGame>& game, MatchesHandler handler);
+    void loadGamesPlayed(GameRecordsHandler handler) {
+        loadGamesPlayedIncludingInstalledGamesCompletionHandler(false, std::move(handler));
+    }
+    void loadGamesPlayedIncludingInstalledGamesCompletionHandler(bool includeInstalledGames,
+                                                                 GameRecordsHandler handler);
+    /// The played games with this player's achievements in each.
+    void loadGamesPlayedDetailsWithCompletionHandler(GameRecordsHandler handler);
+
     // Friend requests of this player.
     void acceptFriendRequestForHandleWithCompletionHandler(const std::optional<std::string>& handle,
                                                            ErrorHandler handler);

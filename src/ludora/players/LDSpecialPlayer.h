@@ -20,24 +20,4 @@ public:
     void loadProfilePiecesWithCompletionHandler(std::uint32_t pieces, ErrorHandler handler) override;
 };
 
-/// The player of a score or participant without identity, "G: ANONYMOUS".
-class LDAnonymousPlayer : public LDSpecialPlayer {
-public:
-    LDAnonymousPlayer();
-
-    bool isAnonymousPlayer() const override { return true; }
-    /// The localised nickname of anonymous players.
-    std::optional<std::string> alias() const override;
-    std::optional<std::string> sortName() const override { return alias(); }
-    std::optional<std::string> displayNameWithIdentifiableNameQuoteAlias(bool, bool) const override { return alias(); }
-};
-
-/// An identifier that a load did not resolve; its identifier is "".
-class LDUnknownPlayer : public LDPlayer {
-public:
-    LDUnknownPlayer();
-
-    bool isUnknownPlayer() const override { return true; }
-};
-
 } // namespace ludora

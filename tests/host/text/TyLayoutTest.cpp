@@ -110,7 +110,7 @@ TEST(TyLayout, ParagraphsBreakWithinTheWidthAndCoverTheText) {
     ASSERT_GE(lines.size(), 4u);
     std::size_t next = 0;
     double previousBaseline = -1;
-    for (const TyLine& line : lines) {
+    for (const TyLayoutLine& line : lines) {
         EXPECT_LE(line.frame.size.width, 120.5);
         EXPECT_EQ(line.range.location, next) << "ranges follow each other";
         next = line.range.location + line.range.length;
@@ -152,7 +152,7 @@ TEST(TyLayout, TruncationEndsWithTheSymbol) {
         std::string shown = cut->displayedText();
         std::string firstLine = shown.substr(0, shown.find('\n'));
         EXPECT_TRUE(endsWith(test.maximumLines ? shown : firstLine, test.symbol)) << shown;
-        for (const TyLine& line : cut->lines())
+        for (const TyLayoutLine& line : cut->lines())
             EXPECT_LE(line.frame.size.width, test.width + 0.5);
         if (test.maximumLines) {
             EXPECT_EQ(int(cut->lines().size()), test.maximumLines);
@@ -166,7 +166,7 @@ TEST(TyLayout, TruncationEndsWithTheSymbol) {
 TEST(TyLayout, RightToLeftTextRunsRightToLeftAndAlignsRight) {
     auto hebrew = layout("שלום", 200);
     ASSERT_EQ(hebrew->lines().size(), 1u);
-    const TyLine& line = hebrew->lines().front();
+    const TyLayoutLine& line = hebrew->lines().front();
     ASSERT_FALSE(line.runs.empty());
     EXPECT_TRUE(line.runs.front().rightToLeft);
     EXPECT_EQ(line.range, (TyRange{0, 4})) << "ranges count characters, not bytes";
@@ -178,7 +178,7 @@ TEST(TyLayout, RightToLeftTextRunsRightToLeftAndAlignsRight) {
 TEST(TyLayout, EmojiRunsReportTheColourFaceAndDrawInColour) {
     auto text = layout("Go 😀🎉", DwUnlimitedWidth);
     bool emoji = false;
-    for (const TyRun& run : text->lines().front().runs)
+    for (const TyLayoutRun& run : text->lines().front().runs)
         emoji = emoji || run.fontName == "VantorColorEmoji";
     if (!TyFontTable::familyInstalled("Noto Color Emoji"))
         GTEST_SKIP() << "no colour emoji face installed";

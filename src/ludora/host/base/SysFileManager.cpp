@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace ludora {
 
@@ -51,6 +54,61 @@ bool SysFileManager::createDirectoryWithIntermediates(const std::filesystem::pat
                                                                 "\" could not be made: " + std::strerror(number))}});
     }
     return false;
+}
+
+namespace {
+
+Ref<SysError> posixError(int number, const std::string& what) {
+    return SysError::make(SysPOSIXErrorDomain, number,
+                          SysDictionary{{SysLocalizedDescriptionKey, SysValue(what + ": " + std::strerror(number))}});
+}
+
+bool writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+bool SysFileManager::writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                         Ref<SysError>* error) const {
+    std::string side = path.string() + ".XXXXXX";
+    int descriptor = ::mkstemp(side.data());
+    if (descriptor < 0) {
+        if (error)
+            *error = posixError(errno, "The file \"" + path.string() + "\" could not be written");
+        return false;
+    }
+    bool written = writeAll(descriptor, bytes);
+    int number = written ? 0 : errno;
+    // mkstemp makes the file readable by its owner only; a cached file is an ordinary one.
+    (void)::fchmod(descriptor, 0644);
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        number = errno;
+    }
+    if (written && ::rename(side.c_str(), path.c_str()) != 0) {
+        written = false;
+        number = errno;
+    }
+    if (!written) {
+        ::unlink(side.c_str());
+        if (error)
+            *error = posixError(number ? number : EIO, "The file \"" + path.string() + "\" could not be written");
+    }
+    return written;
+}
+
+bool SysFileManager::removeItemAtPath(const std::filesystem::path& path) const {
+    std::error_code code;
+    return std::filesystem::remove(path, code) && !code;
 }
 
 std::string SysFileManager::fileNameWithinLimit(std::string_view name) {

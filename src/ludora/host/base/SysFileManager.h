@@ -32,6 +32,14 @@ public:
     /// of the whole name. Equal names give equal file names in every process.
     static std::string fileNameWithinLimit(std::string_view name);
 
+    /// Writes `bytes` to a side file of a name of its own beside `path`, then puts it in place of
+    /// `path` in one step: a reader sees the old file or the new one, and two writers at once
+    /// never share a side file.
+    bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                             Ref<SysError>* error = nullptr) const;
+    /// Removes a file or an empty folder; false when there was none or it could not go.
+    bool removeItemAtPath(const std::filesystem::path& path) const;
+
     // Extended attributes, named without the platform's namespace: the host adds
     // the user namespace. On a file system without attributes every read fails
     // and every write does nothing.

@@ -1,9 +1,12 @@
 #include "ludora/host/draw/SysImage.h"
 
+#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/device/SysScreen.h"
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace ludora {
 
@@ -151,6 +154,24 @@ void SysImage::drawInRectInContext(DwContext& context, const DwRect& rect) const
 std::string SysImage::description() const {
     return SysFormat("<SysImage %@ scale %g orientation %d>", size().description(), scale(),
                      static_cast<int>(_orientation));
+}
+
+Ref<SysImage> SysImageNamed(std::string_view name, const Ref<SysBundle>& bundle) {
+    if (!bundle || name.empty())
+        return nullptr;
+    int scale = static_cast<int>(SysScreen::mainScreenScale());
+    std::string device = SysScreen::isPad() ? "~slatea" : "~corvo";
+    std::vector<std::string> candidates;
+    for (int s = scale; s >= 1; --s) {
+        std::string suffix = s > 1 ? SysFormat("@%dx", s) : std::string();
+        candidates.push_back(std::string(name) + suffix + device);
+        candidates.push_back(std::string(name) + suffix);
+    }
+    for (const auto& candidate : candidates)
+        if (auto path = bundle->pathForResource(candidate, "png"))
+            if (auto image = SysImage::imageWithContentsOfFile(*path))
+                return image;
+    return nullptr;
 }
 
 void SysContextDrawRawImage(DwContext& context, const DwRect& rect, const Ref<DwImage>& image) {

@@ -10,6 +10,8 @@
 
 namespace ludora {
 
+class SysBundle;
+
 /// How the stored pixels must be turned to stand upright.
 enum class SysImageOrientation {
     up = 0,
@@ -83,6 +85,11 @@ private:
     ResizingMode _mode;
     DwEdgeInsets _caps;
 };
+
+/// A loose picture file of `bundle` by the host's resource naming: for a scale-2 tablet the first of
+/// "name@2x~slatea.png", "name@2x.png", "name~slatea.png", "name.png" that exists, its scale taken from
+/// its file name; handsets look for "~corvo" the same way. Null when there is none or it does not decode.
+Ref<SysImage> SysImageNamed(std::string_view name, const Ref<SysBundle>& bundle);
 
 /// Draws `image` as a raw bitmap: upright when the user space points y up (a space flipped by the
 /// caller, as brushes do), so upside down in the plain y-down space. Orientation and caps are not

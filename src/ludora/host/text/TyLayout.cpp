@@ -108,7 +108,7 @@ struct TyLayout::Impl {
     PangoLayout* layout = nullptr;
     PangoContext* context = nullptr; // not owned; identifies the font map laid out with
     bool valid = false;
-    std::vector<TyLine> lines;
+    std::vector<TyLayoutLine> lines;
     std::vector<PangoLayoutLine*> pangoLines;
     DwSize size;
     bool truncated = false;
@@ -171,7 +171,7 @@ double TyLayout::ascent() {
 double TyLayout::descent() {
     return layOut(), _impl->lines.empty() ? 0 : _impl->lines.front().descent;
 }
-const std::vector<TyLine>& TyLayout::lines() {
+const std::vector<TyLayoutLine>& TyLayout::lines() {
     return layOut(), _impl->lines;
 }
 bool TyLayout::isTruncated() {
@@ -211,11 +211,11 @@ double alignedX(TyTextAlignment alignment, bool rightToLeft, double lineWidth, d
     }
 }
 
-std::vector<TyRun> runsOf(PangoLayoutLine* line, const std::string& text, double x) {
-    std::vector<TyRun> runs;
+std::vector<TyLayoutRun> runsOf(PangoLayoutLine* line, const std::string& text, double x) {
+    std::vector<TyLayoutRun> runs;
     for (GSList* item = line->runs; item; item = item->next) {
         auto* run = static_cast<PangoGlyphItem*>(item->data);
-        TyRun result;
+        TyLayoutRun result;
         std::size_t start = std::size_t(run->item->offset);
         result.range = {characterOffset(text, start),
                         characterOffset(text, start + std::size_t(run->item->length)) - characterOffset(text, start)};
@@ -317,7 +317,7 @@ void TyLayout::layOut() {
         bool rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
         if (!pangoPlaces)
             frame.origin.x = alignedX(_alignment, rightToLeft, frame.size.width, _width);
-        TyLine result;
+        TyLayoutLine result;
         std::size_t start = std::size_t(line->start_index);
         result.range = {characterOffset(text, start),
                         characterOffset(text, start + std::size_t(line->length)) - characterOffset(text, start)};
@@ -377,7 +377,7 @@ void TyLayout::drawInContext(DwContext& context, DwPoint origin) {
     std::function<void(cairo_t*)> shape = [&](cairo_t* cr) {
         double width = impl.clipWidth >= 0 ? impl.clipWidth : impl.size.width;
         double left = impl.clipWidth >= 0 ? 0 : impl.lines.front().frame.origin.x;
-        for (const TyLine& line : impl.lines)
+        for (const TyLayoutLine& line : impl.lines)
             left = std::min(left, line.frame.origin.x);
         cairo_rectangle(cr, origin.x + left, origin.y, width, impl.size.height);
     };
@@ -390,8 +390,20 @@ void TyLayout::drawInContext(DwContext& context, DwPoint origin) {
             }
             dw.setSource(cr, color);
             for (std::size_t i = 0; i < impl.lines.size(); ++i) {
-                cairo_move_to(cr, origin.x + impl.lines[i].frame.origin.x, origin.y + impl.lines[i].baseline);
-                pango_cairo_show_layout_line(cr, impl.pangoLines[i]);
+                double baseline = origin.y + impl.lines[i].baseline;
+                if (_drawsEmoji) {
+                    cairo_move_to(cr, origin.x + impl.lines[i].frame.origin.x, baseline);
+                    pango_cairo_show_layout_line(cr, impl.pangoLines[i]);
+                    continue;
+                }
+                std::size_t r = 0;
+                for (GSList* item = impl.pangoLines[i]->runs; item; item = item->next, ++r) {
+                    auto* run = static_cast<PangoGlyphItem*>(item->data);
+                    if (r >= impl.lines[i].runs.size() || impl.lines[i].runs[r].fontName == "VantorColorEmoji")
+                        continue;
+                    cairo_move_to(cr, origin.x + impl.lines[i].runs[r].x, baseline);
+                    pango_cairo_show_glyph_string(cr, run->item->analysis.font, run->glyphs);
+                }
             }
             cairo_restore(cr);
         },

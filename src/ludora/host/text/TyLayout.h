@@ -3,6 +3,8 @@
 #include "ludora/host/base/SysObject.h"
 #include "ludora/host/draw/DwGeometry.h"
 #include "ludora/host/text/TyFont.h"
+#include "ludora/host/text/TyParagraphStyle.h"
+#include "ludora/host/text/TyRange.h"
 
 #include <memory>
 #include <string>
@@ -12,33 +14,8 @@ namespace ludora {
 
 class DwContext;
 
-/// Alignment of lines within the layout's width.
-enum class TyTextAlignment {
-    left = 0,
-    right = 1,
-    centered = 2,
-    justified = 3,
-    natural = 4, ///< left for left-to-right text, right for right-to-left
-};
-
-/// How lines break and where text that does not fit is cut.
-enum class TyLineBreakMode {
-    wordWrap = 0,
-    charWrap = 1,
-    clip = 2,           ///< one line a paragraph, cut at the edge
-    truncateHead = 3,   ///< one line a paragraph, "…" at the start
-    truncateTail = 4,   ///< one line a paragraph, the truncation symbol at the end
-    truncateMiddle = 5, ///< one line a paragraph, "…" in the middle
-};
-
-/// A span of text in characters (Unicode code points), the one index unit of the text layer.
-struct TyRange {
-    std::size_t location = 0, length = 0;
-    bool operator==(const TyRange&) const = default;
-};
-
 /// A piece of a line in one face.
-struct TyRun {
+struct TyLayoutRun {
     TyRange range;
     /// The face that draws it, after fallback, as the face table names it
     /// ("VantorColorEmoji" for colour emoji).
@@ -48,12 +25,12 @@ struct TyRun {
 };
 
 /// One laid-out line; y down, relative to the layout's top left.
-struct TyLine {
+struct TyLayoutLine {
     TyRange range;
     DwRect frame;    ///< logical bounds
     double baseline; ///< y of the baseline
     double ascent, descent;
-    std::vector<TyRun> runs;
+    std::vector<TyLayoutRun> runs;
 };
 
 /// Lays out plain text in one font: a line or a paragraph of a given width, with line
@@ -81,6 +58,9 @@ public:
     void setLineSpacing(double spacing);
     /// What ends a line cut at its end ("…" unless set); may be empty.
     void setTruncationSymbol(std::string symbol);
+    /// Whether drawing includes runs in the colour-emoji face (yes unless set); left out, they keep
+    /// their room.
+    void setDrawsEmoji(bool drawsEmoji) { _drawsEmoji = drawsEmoji; }
 
     /// The size of what is laid out: the widest line and the bottom of the last.
     DwSize size();
@@ -88,7 +68,7 @@ public:
     /// Of the first line (0 when empty).
     double ascent();
     double descent();
-    const std::vector<TyLine>& lines();
+    const std::vector<TyLayoutLine>& lines();
     bool isTruncated();
     /// The text as drawn (with the truncation symbol when cut).
     const std::string& displayedText();
@@ -110,6 +90,7 @@ private:
     TyTextAlignment _alignment = TyTextAlignment::natural;
     TyLineBreakMode _mode = TyLineBreakMode::wordWrap;
     std::string _truncationSymbol = "\u2026";
+    bool _drawsEmoji = true;
     std::unique_ptr<Impl> _impl;
 };
 

@@ -1,6 +1,6 @@
 #include "ludora/players/requests/LDAccountCreatedRequest.h"
 
-#include "ludora/players/LDGameLink.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 
 namespace ludora {
@@ -23,7 +23,7 @@ void LDAccountCreatedRequest::handleResponseFromServer(const Ref<LDResponse>& re
     auto answer = std::dynamic_pointer_cast<LDAuthenticateResponse>(response);
     if (authenticateFinished && answer) {
         if (answer->game)
-            LDCurrentGameSetInternal(answer->game);
+            LDGame::currentGame()->setInternal(answer->game);
         auto player = LDLocalPlayer::localPlayer();
         if (auto record = answer->result.object<LDPlayerInternal>())
             player->setInternalWithFriends(record, record->friends);

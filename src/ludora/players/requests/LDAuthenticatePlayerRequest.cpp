@@ -2,7 +2,7 @@
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
-#include "ludora/players/LDGameLink.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 
 namespace ludora {
@@ -54,7 +54,7 @@ void LDAuthenticatePlayerRequest::applyAnswer(LDAuthenticateResponse& answer) {
     alertDictionary = answer.alertDictionary;
     loginDisabled = answer.loginDisabled;
     if (!madeHere)
-        LDCurrentGameSetSandboxed(answer.sandboxed);
+        LDGame::currentGame()->setSandboxed(answer.sandboxed);
     if (answer.accountName) {
         username = answer.accountName;
         player->internal()->accountName = answer.accountName;
@@ -73,7 +73,7 @@ void LDAuthenticatePlayerRequest::applyAnswer(LDAuthenticateResponse& answer) {
     if (record)
         player->setInternalWithFriends(record, record->friends);
     if (answer.game)
-        LDCurrentGameSetInternal(answer.game);
+        LDGame::currentGame()->setInternal(answer.game);
 
     bool signedIn = player->playerID() && player->alias() && !signsOut(answer.error);
     // An error without a player proves nothing: the record left from an earlier sign-in must

@@ -6,15 +6,19 @@
 namespace ludora {
 
 void LDSetStatusRequest::send() {
-    if (SysQueue::isMainThread() && LDLocalPlayer::localPlayer()->isUnderage()) {
-        auto keep = self<LDSetStatusRequest>();
+    auto keep = self<LDSetStatusRequest>();
+    if (!SysQueue::isMainThread()) { // the underage test reads the local player, which lives on the main thread
+        SysQueue::main()->async([keep] { keep->send(); });
+        return;
+    }
+    if (LDLocalPlayer::localPlayer()->isUnderage()) {
         SysQueue::main()->async([keep] {
             keep->handleResponseFromServer(
                 keep->responseWithError(userErrorForCodeUnderlyingError(LDErrorCode::Underage)));
         });
         return;
     }
-    LDDataRequest::send(); // off the main thread it comes back here from the main queue
+    LDDataRequest::send();
 }
 
 } // namespace ludora

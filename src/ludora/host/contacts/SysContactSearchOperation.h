@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ludora/host/base/SysOperation.h"
+#include "ludora/host/contacts/SysContactPredicate.h"
+#include "ludora/host/contacts/SysContactStore.h"
+
+#include <vector>
+
+namespace ludora {
+
+class SysContactSearchOperation;
+
+/// Receives the results of a contact search, on the search's thread.
+class SysContactSearchOperationDelegate {
+public:
+    virtual ~SysContactSearchOperationDelegate() = default;
+    /// One batch of matches; the last batch of a search that was not cancelled has `moreComing` false,
+    /// even when it is empty.
+    virtual void searchOperationDidFindMatchesMoreComing(SysContactSearchOperation& operation,
+                                                         const std::vector<Ref<SysContactPerson>>& matches,
+                                                         bool moreComing) = 0;
+};
+
+/// Finds the people of a store that meet a condition, in batches. The delegate
+/// is not owned: the caller keeps it alive until the search has finished.
+class SysContactSearchOperation : public SysOperation {
+public:
+    SysContactSearchOperation(Ref<SysContactPredicate> predicate, Ref<SysContactStore> store,
+                              WeakRef<SysContactSearchOperationDelegate> delegate)
+        : _predicate(std::move(predicate))
+        , _store(std::move(store))
+        , _delegate(std::move(delegate)) {}
+
+    /// At most this many people in one batch.
+    static constexpr std::size_t kBatchSize = 16;
+
+    void main() override;
+
+private:
+    Ref<SysContactPredicate> _predicate;
+    Ref<SysContactStore> _store;
+    WeakRef<SysContactSearchOperationDelegate> _delegate;
+};
+
+} // namespace ludora

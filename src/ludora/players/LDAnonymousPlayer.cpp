@@ -1,0 +1,29 @@
+#include "ludora/players/LDAnonymousPlayer.h"
+
+#include "ludora/core/LDLocalization.h"
+
+namespace ludora {
+
+namespace {
+
+Ref<LDPlayerInternal> recordWithIdentifier(const char* identifier) {
+    auto record = LDPlayerInternal::internalRepresentation();
+    record->playerID = identifier;
+    return record;
+}
+
+} // namespace
+
+LDAnonymousPlayer::LDAnonymousPlayer()
+    : LDSpecialPlayer(recordWithIdentifier(LDAnonymousPlayerID)) {}
+
+std::optional<std::string> LDAnonymousPlayer::alias() const {
+    return LDLocalizedString("ANONYMOUS_PLAYER_NICKNAME");
+}
+
+Ref<LDPlayer> LDPlayer::anonymousPlayer() {
+    static auto* player = new Ref<LDPlayer>(make<LDAnonymousPlayer>());
+    return *player;
+}
+
+} // namespace ludora
