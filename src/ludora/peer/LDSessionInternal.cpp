@@ -48,6 +48,8 @@ void LDSessionInternal::didConstruct() {
         startNearby();
     if (!_connection)
         return;
+    if (!_connection->linkHost()->isOpen())
+        push({Event::Kind::SessionFailed, "", 0, SysError::make(LDSSessionErrorDomain, LDSessionSystemError)});
     _connection->setListener([weak = weakSelf<LDSessionInternal>()](std::vector<LDSConnectionEvent>& events) {
         if (auto self = weak.lock())
             self->onConnectionEvents(events);
