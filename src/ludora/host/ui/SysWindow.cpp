@@ -208,10 +208,9 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
         if (!hit || (hit.get() == this && clear))
             return false;
         auto touch = make<SysTouch>(std::static_pointer_cast<SysWindow>(self<SysView>()), hit, point);
-        if (_lastTap && SysDuration(SysClock::now() - _lastTap->timestamp()).count() < multipleTapSeconds &&
-            std::hypot(point.x - _lastTap->windowLocation().x, point.y - _lastTap->windowLocation().y) <
-                multipleTapDistance)
-            touch->setTapCount(_lastTap->tapCount() + 1);
+        if (_lastTap && SysDuration(SysClock::now() - _lastTap->time).count() < multipleTapSeconds &&
+            std::hypot(point.x - _lastTap->location.x, point.y - _lastTap->location.y) < multipleTapDistance)
+            touch->setTapCount(_lastTap->count + 1);
         _touches[event.touchID] = touch;
         hit->touchesBeganWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
         return true;
@@ -229,7 +228,7 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     case SysInputEvent::Kind::touchUp:
         touch->moveTo(point, SysTouchPhase::ended);
         _touches.erase(found);
-        _lastTap = touch;
+        _lastTap = LastTap{point, touch->timestamp(), touch->tapCount()};
         view->touchesEndedWithEvent({touch}, ev);
         break;
     default:

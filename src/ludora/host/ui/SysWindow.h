@@ -85,7 +85,13 @@ private:
     WeakRef<SysObject> _delegate;
     WeakRef<SysResponder> _firstResponder;
     std::map<int, Ref<SysTouch>> _touches;
-    Ref<SysTouch> _lastTap;
+    /// The last tap, to count taps in quick succession.
+    struct LastTap {
+        DwPoint location;
+        SysClock::TimePoint time;
+        int count = 0;
+    };
+    std::optional<LastTap> _lastTap;
     std::vector<WeakRef<SysView>> _animating;
     Ref<DwContext> _buffer;
     std::optional<DwRect> _damage;
