@@ -217,3 +217,40 @@ TEST(SysWindowInput, TheWheelGoesUpFromTheViewUnderThePointer) {
 
 } // namespace
 } // namespace ludora
+
+namespace ludora {
+namespace {
+
+TEST(SysUIDriver, FindsByLabelAndTapsWhereTheViewIs) {
+    SysUIDriver driver(SysUIDevice::tablet, 2);
+    EXPECT_EQ(driver.window()->frame(), (DwRect{0, 0, 768, 1024}));
+    struct Counter : SysView {
+        using SysView::SysView;
+        std::vector<int> taps;
+        void touchesEndedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>&) override {
+            taps.push_back(touches.front()->tapCount());
+        }
+    };
+    auto box = make<SysView>(DwRect{300, 400, 200, 200});
+    box->setBounds({0, 100, 200, 200});
+    auto button = make<Counter>(DwRect{10, 110, 40, 40});
+    button->setAccessibilityLabel("Play Now");
+    auto hidden = make<SysView>();
+    hidden->setAccessibilityLabel("Gone");
+    hidden->setHidden(true);
+    box->addSubview(button);
+    box->addSubview(hidden);
+    driver.window()->addSubview(box);
+    EXPECT_EQ(driver.find("Play Now"), button);
+    EXPECT_EQ(driver.find("Gone"), nullptr);
+    EXPECT_EQ(driver.screenCenter(button), (DwPoint{330, 430}));
+    EXPECT_TRUE(driver.tap(driver.find("Play Now")));
+    driver.advance(0.1);
+    EXPECT_TRUE(driver.tap(button));
+    driver.advance(1);
+    EXPECT_TRUE(driver.tap(button));
+    EXPECT_EQ(button->taps, (std::vector<int>{1, 2, 1}));
+}
+
+} // namespace
+} // namespace ludora

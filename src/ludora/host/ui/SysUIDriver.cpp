@@ -22,13 +22,23 @@ Ref<SysView> findIn(const Ref<SysView>& view, std::string_view text) {
 
 } // namespace
 
-SysUIDriver::SysUIDriver(SysUIDevice device, double scale) {
+SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
+    : _oldScreen(SysScreen::mainScreenBounds().size)
+    , _oldScale(SysScreen::mainScreenScale())
+    , _oldPad(SysScreen::isPad()) {
     bool tablet = device == SysUIDevice::tablet;
     SysScreen::setMainScreenBounds(tablet ? DwSize{768, 1024} : DwSize{320, 480});
     SysScreen::setUserInterfaceIdiom(tablet ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
     SysScreen::setMainScreenScale(scale);
     _window = make<SysWindow>();
     _window->makeKeyAndVisible();
+}
+
+SysUIDriver::~SysUIDriver() {
+    _window->cancelAllTouches();
+    SysScreen::setMainScreenBounds(_oldScreen);
+    SysScreen::setMainScreenScale(_oldScale);
+    SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
 }
 
 Ref<SysView> SysUIDriver::find(std::string_view text) const {

@@ -16,6 +16,10 @@ class SysUIDriver {
 public:
     /// Sets the main screen to the device's size, idiom and `scale`, and makes a key window over it.
     explicit SysUIDriver(SysUIDevice device = SysUIDevice::handset, double scale = 1);
+    /// Puts the main screen back as it was.
+    ~SysUIDriver();
+    SysUIDriver(const SysUIDriver&) = delete;
+    SysUIDriver& operator=(const SysUIDriver&) = delete;
 
     const Ref<SysWindow>& window() const { return _window; }
 
@@ -47,6 +51,9 @@ private:
     bool send(const SysInputEvent& event);
 
     Ref<SysWindow> _window;
+    DwSize _oldScreen;
+    double _oldScale;
+    bool _oldPad;
 };
 
 } // namespace ludora

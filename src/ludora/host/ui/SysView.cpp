@@ -233,13 +233,11 @@ void SysView::removeFromSuperview() {
         return;
     Ref<SysView> keep = self<SysView>();
     Ref<SysWindow> oldWindow = window();
-    if (oldWindow)
-        for (Ref<SysResponder> first = oldWindow->firstResponder(); first;) {
-            auto* view = dynamic_cast<SysView*>(first.get());
-            if (view && view->isDescendantOfView(this))
-                first->resignFirstResponder();
-            break;
-        }
+    if (Ref<SysResponder> first = oldWindow ? oldWindow->firstResponder() : nullptr) {
+        auto* view = dynamic_cast<SysView*>(first.get());
+        if (view && view->isDescendantOfView(this))
+            first->resignFirstResponder();
+    }
     detachFromSuperview();
     notifyWindowChange(oldWindow);
     didMoveToSuperview();
@@ -262,10 +260,11 @@ void SysView::notifyWindowChange(const Ref<SysWindow>& oldWindow) {
 void SysView::setHidden(bool hidden) {
     if (hidden == _hidden)
         return;
-    _hidden = hidden;
+    // The area is that of the visible view: taken before hiding and after showing.
     if (hidden)
-        _hidden = false, invalidateArea(), _hidden = true;
-    else
+        invalidateArea();
+    _hidden = hidden;
+    if (!hidden)
         invalidateArea();
 }
 

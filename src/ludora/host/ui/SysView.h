@@ -65,6 +65,7 @@ public:
     // Geometry. `setFrame` and `setBounds` are called by the toolkit itself, also with an
     // unchanged value (autoresizing, layout), so an override sees every placement.
     DwRect frame() const;
+    /// With a transform other than the identity, only the centre moves.
     virtual void setFrame(const DwRect& frame);
     const DwRect& bounds() const { return _bounds; }
     virtual void setBounds(const DwRect& bounds);

@@ -60,7 +60,8 @@ public:
     RenderResult render();
     /// The picture, as the last `render` left it; none before the first.
     const Ref<DwContext>& buffer() const { return _buffer; }
-    /// Whether `render` has anything to do.
+    /// Whether `render` has anything to do. It stays true after a render while an animation
+    /// runs: render again on the next frame.
     bool needsRender() const { return _renderRequested; }
     /// Called (on the main thread) when the window, having been at rest, has something to draw;
     /// the game may then wake its loop.
