@@ -16,7 +16,8 @@ SysViewAnimationOptions linear(double duration, double delay = 0) {
     return options;
 }
 
-// The clock also runs with real time, so what a test reads lags a little behind its moves.
+// The clock also runs with real time, so what a test reads lags a little behind its moves; long
+// animations keep that lag small beside them.
 ::testing::AssertionResult about(const DwRect& actual, const DwRect& expected) {
     bool close = std::fabs(actual.origin.x - expected.origin.x) < 1 &&
                  std::fabs(actual.origin.y - expected.origin.y) < 1 &&
@@ -35,15 +36,15 @@ TEST(SysViewAnimation, ModelChangesAtOnceTheScreenFollowsTheClock) {
     driver.render();
     std::vector<bool> done;
     SysView::animateWithOptions(
-        linear(0.3), [&] { view->setAlpha(0); }, [&](bool finished) { done.push_back(finished); });
+        linear(30), [&] { view->setAlpha(0); }, [&](bool finished) { done.push_back(finished); });
     EXPECT_EQ(view->alpha(), 0);
     EXPECT_NEAR(view->presentationAlpha(), 1, 0.02);
     EXPECT_TRUE(driver.window()->needsRender());
-    driver.advance(0.15);
+    driver.advance(15);
     EXPECT_NEAR(view->presentationAlpha(), 0.5, 0.02);
     EXPECT_PIXEL(driver.window()->buffer()->makeImage(), 50, 50, DwColor::rgba(1, 0, 0, 0.5));
     EXPECT_TRUE(done.empty()) << "the completion waits for the end";
-    driver.advance(0.15);
+    driver.advance(15);
     EXPECT_EQ(done, (std::vector<bool>{true}));
     EXPECT_FALSE(view->isAnimating());
     EXPECT_PIXEL(driver.window()->buffer()->makeImage(), 50, 50, test::none);
@@ -57,14 +58,14 @@ TEST(SysViewAnimation, FramesMoveAfterTheDelayAndChildrenFollow) {
     child->setAutoresizingMask(SysViewAutoresizingFlexibleWidth);
     view->addSubview(child);
     driver.window()->addSubview(view);
-    SysView::animateWithOptions(linear(1, 0.5), [&] { view->setFrame({100, 0, 200, 50}); });
+    SysView::animateWithOptions(linear(10, 5), [&] { view->setFrame({100, 0, 200, 50}); });
     EXPECT_EQ(child->frame().size.width, 200);
-    driver.advance(0.25);
+    driver.advance(2.5);
     EXPECT_EQ(view->presentationFrame(), (DwRect{0, 0, 100, 50})) << "the old frame shows during the delay";
-    driver.advance(0.75);
+    driver.advance(7.5);
     EXPECT_TRUE(about(view->presentationFrame(), {50, 0, 150, 50}));
     EXPECT_NEAR(child->presentationFrame().size.width, 150, 1);
-    driver.advance(1);
+    driver.advance(10);
     EXPECT_EQ(view->presentationFrame(), view->frame());
 }
 
@@ -74,22 +75,22 @@ TEST(SysViewAnimation, ALaterAnimationTakesOverFromWhereTheScreenIs) {
     driver.window()->addSubview(view);
     std::vector<std::string> done;
     SysView::animateWithOptions(
-        linear(1),
+        linear(10),
         [&] {
             view->setCenter({105, 5});
         },
         [&](bool finished) { done.push_back(finished ? "first" : "first cut short"); });
-    driver.advance(0.5);
+    driver.advance(5);
     SysView::animateWithOptions(
-        linear(1),
+        linear(10),
         [&] {
             view->setCenter({5, 5});
         },
         [&](bool finished) { done.push_back(finished ? "second" : "second cut short"); });
     EXPECT_NEAR(view->presentationFrame().midX(), 55, 1);
-    driver.advance(0.5);
+    driver.advance(5);
     EXPECT_NEAR(view->presentationFrame().midX(), 30, 1);
-    driver.advance(0.5);
+    driver.advance(5);
     EXPECT_EQ(done, (std::vector<std::string>{"first cut short", "second"}));
 }
 
