@@ -1,4 +1,4 @@
-#include "players/LDLocalPlayerFixture.h"
+#include "players/LDPlayersFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
@@ -9,7 +9,7 @@
 namespace ludora {
 namespace {
 
-using LDLocalPlayerSignInTest = LDLocalPlayerFixture;
+using LDLocalPlayerSignInTest = LDPlayersTest;
 
 Ref<SysError> libraryError(LDErrorCode code) {
     return userErrorForCodeUnderlyingError(code);

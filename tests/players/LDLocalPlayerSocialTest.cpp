@@ -1,4 +1,4 @@
-#include "players/LDLocalPlayerFixture.h"
+#include "players/LDPlayersFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDFriendRequestInternal.h"
@@ -8,7 +8,7 @@
 namespace ludora {
 namespace {
 
-using LDLocalPlayerSocialTest = LDLocalPlayerFixture;
+using LDLocalPlayerSocialTest = LDPlayersTest;
 
 Ref<LDPlayerInternal> underageRecord() {
     auto record = playerRecord("G:1", "kid");

@@ -1,4 +1,4 @@
-#include "players/LDLocalPlayerFixture.h"
+#include "players/LDPlayersFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDAccountURLResponse.h"
@@ -12,7 +12,7 @@
 namespace ludora {
 namespace {
 
-using LDAccountRequestsTest = LDLocalPlayerFixture;
+using LDAccountRequestsTest = LDPlayersTest;
 
 /// Sends `request` and waits for its answer.
 Ref<LDResponse> sendAndWait(const Ref<LDDataRequest>& request) {
