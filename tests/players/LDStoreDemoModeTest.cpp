@@ -1,7 +1,7 @@
 // In store demo mode reports and resets send nothing. The mode is read once per
 // process, so the scene runs in a process of its own.
 
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysPreferences.h"
@@ -13,7 +13,7 @@
 using namespace ludora;
 
 // Not signed in: signing in would read the preferences before the scene sets the mode.
-class LDStoreDemoModeTest : public LDPlayersTest {};
+class LDStoreDemoModeTest : public LDLocalPlayerFixture {};
 
 TEST_F(LDStoreDemoModeTest, ReportsAndResetsSucceedWithoutARequest) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -62,7 +62,7 @@ TEST(LDTypographicLayout, LaterSettersKeepWhatWasComputed) {
 }
 
 TEST(LDTypographicLayout, NoLinesLogsUnlessTheTextIsEmpty) {
-    LogCapture log;
+    TextLogCapture log;
     auto tiny = make<LDTypographicLayout>();
     tiny->setAttributedString(styledText("Name"));
     tiny->setFrame({0, 0, 100, 3});
@@ -138,7 +138,7 @@ TEST(LDTextImageLayout, NaturalAlignmentFlushesRightToLeftTextRight) {
 }
 
 TEST(LDTextImageLayout, EmptyTextHasNothing) {
-    LogCapture log;
+    TextLogCapture log;
     auto layout = make<LDTextImageLayout>();
     layout->setAttributedString(styledText(""));
     layout->setFrame({0, 0, 100, 100});

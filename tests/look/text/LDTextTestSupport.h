@@ -15,13 +15,13 @@
 namespace ludora::test {
 
 /// Lines written to the system log while it lives, with every log bit on.
-struct LogCapture {
+struct TextLogCapture {
     std::vector<std::string> lines;
-    LogCapture() {
+    TextLogCapture() {
         LDLogSetBitsForTesting(0x7f);
         SysLog::setSink([this](std::string_view line) { lines.emplace_back(line); });
     }
-    ~LogCapture() {
+    ~TextLogCapture() {
         SysLog::setSink(nullptr);
         LDLogSetBitsForTesting(0);
     }

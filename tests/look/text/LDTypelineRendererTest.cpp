@@ -81,7 +81,7 @@ TEST(LDTypelineRenderer, SeveralLinesStepDownByHalfPoints) {
             EXPECT_TRUE(shared == 0 || shared == word.length);
         }
 
-    LogCapture log;
+    TextLogCapture log;
     r->calculatedFontSizeForStringBounds(make<SysAttributedString>("no font"), {0, 0, 100, 100});
     EXPECT_TRUE(log.contains("using system font -- you should specify a font"));
 }
@@ -203,7 +203,7 @@ TEST(LDTypelineRenderer, InvalidatesOnlyOnTextBoundsOrPath) {
     EXPECT_EQ(r->textLayout(), first) << "other settings wait for an invalidation";
     r->setBounds({0, 0, 201, 40});
     EXPECT_NE(r->textLayout(), first);
-    LogCapture log;
+    TextLogCapture log;
     EXPECT_GT(make<LDTypelineRenderer>()->lineHeightForFont(serif()), 10);
     EXPECT_TRUE(log.contains("warning: the text isn't set!"));
 }

@@ -4,7 +4,7 @@
 // players' scripted daemon and a signed-in local player, with helpers that read
 // what a request sent and answer it with records.
 
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/players/requests/LDGetTopGamesListDataRequest.h"
@@ -36,10 +36,10 @@ inline Ref<LDResponse> LDAnswerOfError(std::int64_t error) {
 /// The local player's identifier in these tests.
 inline constexpr const char* LDBoardsLocalPlayerID = "G:me";
 
-class LDBoardsTest : public LDPlayersTest {
+class LDBoardsTest : public LDLocalPlayerFixture {
 protected:
     void SetUp() override {
-        LDPlayersTest::SetUp();
+        LDLocalPlayerFixture::SetUp();
         reachDaemon();
         if (!LDLocalPlayer::localPlayer()->isAuthenticated())
             signIn(playerRecord(LDBoardsLocalPlayerID, "Me"));
