@@ -1,4 +1,4 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysBundle.h"
@@ -19,7 +19,7 @@ public:
 
 namespace {
 
-using LDLocalPlayerNoticesTest = LDPlayersTest;
+using LDLocalPlayerNoticesTest = LDLocalPlayerFixture;
 
 void postFromDaemon(const char* name, SysDictionary userInfo) {
     SysNotificationCenter::defaultCenter().post(name, LDDaemonNoticeCenter(), std::move(userInfo));

@@ -1,4 +1,4 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
@@ -9,7 +9,7 @@
 namespace ludora {
 namespace {
 
-using LDLocalPlayerSignInTest = LDPlayersTest;
+using LDLocalPlayerSignInTest = LDLocalPlayerFixture;
 
 Ref<SysError> libraryError(LDErrorCode code) {
     return userErrorForCodeUnderlyingError(code);

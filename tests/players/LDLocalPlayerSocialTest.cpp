@@ -1,4 +1,4 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDFriendRequestInternal.h"
@@ -8,7 +8,7 @@
 namespace ludora {
 namespace {
 
-using LDLocalPlayerSocialTest = LDPlayersTest;
+using LDLocalPlayerSocialTest = LDLocalPlayerFixture;
 
 Ref<LDPlayerInternal> underageRecord() {
     auto record = playerRecord("G:1", "kid");

@@ -1,4 +1,4 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDGameRecordInternal.h"
@@ -12,7 +12,7 @@
 namespace ludora {
 namespace {
 
-using LDPlayerTest = LDPlayersTest;
+using LDPlayerTest = LDLocalPlayerFixture;
 
 struct PlayersRecord {
     int calls = 0;
@@ -28,7 +28,7 @@ struct PlayersRecord {
 };
 
 /// Answers profile loads with a record for each asked identifier that `known` holds.
-LDPlayersTest::Answer profilesOf(std::set<std::string> known) {
+LDLocalPlayerFixture::Answer profilesOf(std::set<std::string> known) {
     return [known](const SysDictionary& body) {
         SysArray records;
         if (auto found = body.find("player-ids"); found != body.end() && found->second.array())

@@ -1,4 +1,4 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDAccountURLResponse.h"
@@ -12,7 +12,7 @@
 namespace ludora {
 namespace {
 
-using LDAccountRequestsTest = LDPlayersTest;
+using LDAccountRequestsTest = LDLocalPlayerFixture;
 
 /// Sends `request` and waits for its answer.
 Ref<LDResponse> sendAndWait(const Ref<LDDataRequest>& request) {

@@ -1,4 +1,4 @@
-#include "players/LDPlayersFixture.h"
+#include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/players/requests/LDSendFriendRequestDataRequest.h"
@@ -6,7 +6,7 @@
 namespace ludora {
 namespace {
 
-using LDSendFriendRequestTest = LDPlayersTest;
+using LDSendFriendRequestTest = LDLocalPlayerFixture;
 
 SysArray statuses(std::initializer_list<std::int64_t> codes) {
     SysArray results;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The fixture of the players tests: a scripted daemon that answers each key as
+// The fixture of the local player's tests: a scripted daemon that answers each key as
 // the test says, the local player, and helpers to sign it in.
 
 #include "core/daemon/LDRequestTestSupport.h"
@@ -45,7 +45,7 @@ inline Ref<LDResponse> resultAnswer(SysValue result, Ref<SysError> error = nullp
     return answer;
 }
 
-class LDPlayersTest : public testing::Test {
+class LDLocalPlayerFixture : public testing::Test {
 public:
     /// The daemon's answer to a request, from its body.
     using Answer = std::function<Ref<LDResponse>(const SysDictionary& body)>;
