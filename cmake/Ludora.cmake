@@ -33,9 +33,10 @@ if(LUDORA_WERROR)
     list(APPEND LUDORA_WARNINGS -Werror)
 endif()
 
-# The library's resource folder in the source tree; an installed library looks
-# next to itself instead (see SysBundle).
-set(LUDORA_RESOURCE_DIR ${PROJECT_SOURCE_DIR}/resources)
+# The library's bundle as the build assembles it beside the art program; an
+# installed library looks next to itself instead (see SysBundle).
+set(LUDORA_BUNDLE_DIR ${PROJECT_BINARY_DIR}/bundle)
+set(LUDORA_RESOURCE_DIR ${LUDORA_BUNDLE_DIR})
 
 function(ludora_module name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -103,6 +104,7 @@ function(ludora_tests name)
     target_compile_definitions(test-${name} PRIVATE
         LUDORA_BUILD_BINARY_DIR="${PROJECT_BINARY_DIR}"
         LUDORA_BUILD_RESOURCE_DIR="${LUDORA_RESOURCE_DIR}")
+    add_dependencies(test-${name} ludora-bundle)
     gtest_discover_tests(test-${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${name} TIMEOUT 120)
 endfunction()

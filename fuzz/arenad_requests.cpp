@@ -2,11 +2,9 @@
 // every input gets an answer archive that the library can read. The input is
 // a 4-byte little-endian header length, the header bytes and the body bytes.
 //
-// arenad is a program, not a library, so its request handling is built in here.
-#include "arenad/ArenadCodec.cpp"
-#include "arenad/ArenadDispatch.cpp"
-#include "arenad/ArenadEcho.cpp"
-#include "arenad/ArenadStoreBag.cpp"
+// arenad's parts are linked in; the service it would carry operations to is
+// one that cannot be reached, and the device is a folder of the run's own.
+#include "arenad/ArenadDispatch.h"
 
 #include "ludora/core/records/LDAnswerClassRegistry.h"
 #include "ludora/host/base/SysPropertyList.h"
@@ -17,6 +15,10 @@ using namespace ludora;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("LUDORA_ARENAD_DIAGNOSTICS", "1", 1); // the echo too
+    ::setenv("LUDORA_SERVICE", "https://127.0.0.1:9", 1);
+    static char folder[] = "/tmp/ludora-fuzz-arenad-XXXXXX";
+    if (::mkdtemp(folder))
+        ::setenv("LUDORA_HOME", folder, 1);
     return 0;
 }
 

@@ -1,9 +1,12 @@
 #include "ArenadDaemon.h"
 
+#include "ArenadDevice.h"
+#include "ArenadPush.h"
 #include "ArenadSession.h"
 
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 #include "ludora/host/base/SysLog.h"
+#include "ludora/host/ports/SysDistributedNotificationServer.h"
 
 namespace ludora::arenad {
 
@@ -31,6 +34,25 @@ int ArenadDaemon::run() {
         SysLog::write("arenad: cannot listen (" + std::to_string(error) + ")");
         return 1;
     }
+    // Opened only while holding the daemon's lock, so that no second daemon can post in its name.
+    ArenadDevice& device = ArenadDevice::shared();
+    auto notices = SysDistributedNotificationServer::open(LDDaemonNotificationCenterName);
+    if (!notices)
+        SysLog::write("arenad: cannot open the notice centre; the device's processes hear no notices");
+    device.setNotices(notices.get());
+    ArenadPush push(device);
+    device.setAccountObserver([&push] { push.restart(); });
+    struct Unhook {
+        ArenadDevice& device;
+        ~Unhook() {
+            device.setAccountObserver(nullptr);
+            device.setNotices(nullptr);
+        }
+    } unhook{device};
+    return serve();
+}
+
+int ArenadDaemon::serve() {
     for (;;) {
         auto link = _listener->accept(_idleTimeout);
         std::lock_guard guard(_lock);
@@ -58,6 +80,7 @@ int ArenadDaemon::run() {
 }
 
 void ArenadDaemon::terminate() {
+    ArenadDevice::shared().link().interruptAll(); // an operation waiting for the service holds nobody up
     std::lock_guard guard(_lock);
     if (_listener)
         _listener->close();

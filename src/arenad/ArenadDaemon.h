@@ -32,6 +32,7 @@ private:
         std::thread thread;
         bool finished = false;
     };
+    int serve();
     void reapFinished();
 
     std::chrono::milliseconds _idleTimeout;

@@ -1,7 +1,7 @@
 #pragma once
 
 // What arenad does for each data request: the handler named by the header's
-// "header-key" makes the answer.
+// "header-key" makes the answer; every other "ld-" key is carried to the service.
 
 #include "ludora/core/records/LDResponse.h"
 #include "ludora/host/ports/SysPort.h"
@@ -48,13 +48,24 @@ class ArenadDispatch {
 public:
     using Handler = std::function<Ref<LDResponse>(const SysDictionary& header, const std::optional<SysValue>& body,
                                                   const ArenadClient& client)>;
+    /// Called once the request has left for the service (or will not), so that the next may start.
+    using Sent = std::function<void()>;
 
     /// The daemon's handlers, by request key.
     static const ArenadDispatch& shared();
 
     /// The archived answer to one request's header and body bytes. Every request
-    /// gets one: unreadable headers and unknown keys get an error answer.
-    SysData answer(const SysData& header, const SysData& body, const ArenadClient& client) const;
+    /// gets one: unreadable headers and unknown keys get an error answer. `sent`
+    /// runs once a forwarded request has left for the service (or a picture load
+    /// has begun); for the rest the caller decides when the next may start.
+    SysData answer(const SysData& header, const SysData& body, const ArenadClient& client,
+                   const Sent& sent = nullptr) const;
+
+    /// The request key of header bytes; empty when they hold none.
+    static std::string keyOf(const SysData& header);
+    /// Whether requests of a client that come after one with this key must wait for its answer (and it for theirs):
+    /// the keys that change the device's account.
+    static bool changesAccount(std::string_view key);
 
 private:
     ArenadDispatch();

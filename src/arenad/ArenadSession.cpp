@@ -1,6 +1,8 @@
 #include "ArenadSession.h"
 
+#include "ArenadAccount.h"
 #include "ArenadCodec.h"
+#include "ArenadGames.h"
 #include "ArenadReplies.h"
 
 #include "ludora/core/LDErrors.h"
@@ -15,6 +17,8 @@ namespace ludora::arenad {
 namespace {
 
 constexpr std::size_t DataRequestSize = 88;
+// Requests of one client that may run at once; the next waits for a place.
+constexpr std::size_t LargestRunning = 8;
 // A client that sends faster than its requests are served waits once this much is queued.
 constexpr std::size_t LargestQueuedBytes = 64u << 20;
 
@@ -47,6 +51,7 @@ void ArenadSession::run() {
         serve();
         endDataRequests();
         requests.join();
+        waitForRunning(); // they answer on this link
     }
     _client.stopSignal->stop();
     _link->shutdown(); // the client sees its end now, not when the daemon next tidies up
@@ -73,6 +78,8 @@ void ArenadSession::queueDataRequest(SysReceivedMessage message) {
 }
 
 void ArenadSession::serveDataRequests() {
+    // Before the game's first request: the service must know a game that describes itself when it signs in.
+    ArenadLoadGameOf(_client.identity);
     for (;;) {
         SysReceivedMessage message;
         {
@@ -85,8 +92,50 @@ void ArenadSession::serveDataRequests() {
             _queuedBytes -= message.bytes.size();
             _queueChanged.notify_all();
         }
-        serveDataRequest(message);
+        std::string key;
+        if (message.fixedSize() == DataRequestSize)
+            if (auto header = outOfLineAt(message, 40, 80))
+                key = ArenadDispatch::keyOf(*header);
+        if (ArenadDispatch::changesAccount(key)) {
+            waitForRunning();
+            serveDataRequest(message, nullptr);
+        } else {
+            startDataRequest(std::move(message));
+        }
     }
+}
+
+void ArenadSession::waitForRunning() {
+    std::unique_lock guard(_queueLock);
+    _queueChanged.wait(guard, [&] { return _running == 0; });
+}
+
+void ArenadSession::startDataRequest(SysReceivedMessage message) {
+    {
+        std::unique_lock guard(_queueLock);
+        _queueChanged.wait(guard, [&] { return _running < LargestRunning; });
+        ++_running;
+    }
+    struct Latch {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto latch = std::make_shared<Latch>();
+    auto sent = [latch] {
+        std::lock_guard guard(latch->lock);
+        latch->open = true;
+        latch->opened.notify_all();
+    };
+    std::thread([this, message = std::move(message), sent] {
+        serveDataRequest(message, sent);
+        sent();
+        std::lock_guard guard(_queueLock);
+        --_running;
+        _queueChanged.notify_all();
+    }).detach();
+    std::unique_lock guard(latch->lock);
+    latch->opened.wait(guard, [&] { return latch->open; });
 }
 
 void ArenadSession::endDataRequests() {
@@ -130,12 +179,18 @@ void ArenadSession::serveRequestPort(const SysReceivedMessage& message) {
         queueDataRequest(message);
         break;
     case LDMessageHasAuthenticatedAccount:
-        reply(integerReply(header.remotePort, header.id + 100, 0)); // no account is signed in yet
+        reply(integerReply(header.remotePort, header.id + 100, ArenadAccount::shared().held() ? 1 : 0));
         break;
-    case LDMessageGetAccountName:
-    case LDMessageGetAuthenticatedPlayerID:
-        reply(textReply(header.remotePort, header.id + 100, ""));
+    case LDMessageGetAccountName: {
+        auto held = ArenadAccount::shared().held();
+        reply(textReply(header.remotePort, header.id + 100, held ? held->accountName : ""));
         break;
+    }
+    case LDMessageGetAuthenticatedPlayerID: {
+        auto held = ArenadAccount::shared().held();
+        reply(textReply(header.remotePort, header.id + 100, held ? held->playerID : ""));
+        break;
+    }
     case LDMessageUpdateNotifications:
         SysLog::write("arenad: notification settings changed");
         break;
@@ -149,7 +204,7 @@ void ArenadSession::serveRequestPort(const SysReceivedMessage& message) {
     }
 }
 
-void ArenadSession::serveDataRequest(const SysReceivedMessage& message) {
+void ArenadSession::serveDataRequest(const SysReceivedMessage& message, const std::function<void()>& sent) {
     // Without a reply port in its first descriptor there is nobody to answer.
     bool shaped = message.fixedSize() == DataRequestSize && (message.header().bits & SysMsgBitsComplex) &&
                   load32(message, 24) == 3 && message.bytes[39] == SysMsgPortDescriptor;
@@ -161,8 +216,8 @@ void ArenadSession::serveDataRequest(const SysReceivedMessage& message) {
     std::uint64_t context = load32(message, 72) | std::uint64_t(load32(message, 76)) << 32;
     auto header = outOfLineAt(message, 40, 80);
     auto body = outOfLineAt(message, 52, 84);
-    SysData answer = header && body ? ArenadDispatch::shared().answer(*header, *body, _client)
-                                    : ArenadDispatch::shared().answer(SysData(), SysData(), _client);
+    SysData answer = header && body ? ArenadDispatch::shared().answer(*header, *body, _client, sent)
+                                    : ArenadDispatch::shared().answer(SysData(), SysData(), _client, sent);
     const SysData pieces[] = {answer};
     if (_link->send(dataResult(replyPort, context, answer.size()), pieces) == SysMsgSendInvalidData) {
         // An answer too large for one message still answers the request, with an error.

@@ -1,9 +1,13 @@
 #pragma once
 
 // One client process of arenad: its connection, its request port, and its
-// requests. Data requests are served one after another in the order they
-// arrived, on a thread of their own, so that the rendezvous and the
-// synchronous calls are answered at once however long a request takes.
+// requests. Data requests are taken in the order they arrived, on a thread of
+// their own, so that the rendezvous and the synchronous calls are answered at
+// once however long a request takes. What arenad answers itself is answered in
+// that order; a request carried to the service (or a picture load) runs beside
+// the others once it has left, so the service sees a client's requests in the
+// order they were sent while a slow one holds up nothing. A request that
+// changes the account runs alone: after those before it, before those after it.
 
 #include "ArenadDispatch.h"
 
@@ -39,7 +43,11 @@ private:
     void endDataRequests();
     void serveServicePort(const SysReceivedMessage& message);
     void serveRequestPort(const SysReceivedMessage& message);
-    void serveDataRequest(const SysReceivedMessage& message);
+    void serveDataRequest(const SysReceivedMessage& message, const std::function<void()>& sent);
+    /// Runs one request beside the others; returns once it has left for the service.
+    void startDataRequest(SysReceivedMessage message);
+    /// Waits until no request runs.
+    void waitForRunning();
     void reply(const std::vector<std::uint8_t>& bytes, std::span<const SysData> outOfLine = {});
 
     std::unique_ptr<SysPortServerLink> _link;
@@ -52,6 +60,7 @@ private:
     std::deque<SysReceivedMessage> _queued;
     std::size_t _queuedBytes = 0;
     bool _ended = false;
+    std::size_t _running = 0;
 };
 
 } // namespace ludora::arenad

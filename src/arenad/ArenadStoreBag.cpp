@@ -1,8 +1,8 @@
 #include "ArenadStoreBag.h"
 
-#include "ludora/core/records/LDStoreBagResponse.h"
+#include "ArenadDevice.h"
 
-#include <cstdlib>
+#include "ludora/core/records/LDStoreBagResponse.h"
 
 namespace ludora::arenad {
 
@@ -16,18 +16,10 @@ constexpr std::pair<const char*, const char*> pages[] = {
     {"ld-password-change", "account/password"}, {"ld-profile-friend-finder", "friends/find"},
 };
 
-std::string serviceBase() {
-    if (const char* named = std::getenv("LUDORA_SERVICE"); named && *named)
-        return named;
-    return "http://127.0.0.1:47800";
-}
-
 } // namespace
 
 SysDictionary storeBag() {
-    std::string base = serviceBase();
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
+    std::string base = ArenadServiceAddress::fromEnvironment().base();
     SysDictionary bag;
     for (const auto& [key, path] : pages)
         bag.emplace(key, SysValue(base + "/" + path));
@@ -47,6 +39,12 @@ Ref<LDResponse> storeBagValues(const SysDictionary& header, const std::optional<
                         values.emplace(*name, found->second);
     auto answer = LDStoreBagResponse::response();
     answer->result = SysValue(std::move(values));
+    // Who is signed in, for the identity headers of the service's own pages; nothing when nobody is.
+    if (auto held = ArenadDevice::shared().account().held()) {
+        answer->playerID = held->playerID;
+        answer->authToken = held->token;
+        answer->accountName = held->accountName;
+    }
     return answer;
 }
 

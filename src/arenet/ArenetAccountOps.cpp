@@ -100,12 +100,14 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         "limits", SysDictionary{{"maxPlayersP2P", 4u}, {"maxPlayersHosted", 16u}, {"maxPlayersTurnBased", 16u}});
     answer.extras.emplace("sandboxed", false);
     ArenetAccounts::touch(database, account.id, call.now);
+    // A caller that names no game (a tool of the device setting up its account) signs in without one.
+    if (call.bundleID.empty())
+        return answer;
     auto game = service.games().find(database, call.bundleID);
     if (!game) {
         answer.status = ArenetStatus::UnknownGame;
         answer.reason = "the service does not know the game " + call.bundleID;
-        if (!call.bundleID.empty())
-            answer.extras.emplace("game", wireRecord(*ArenetRecords::unknownGame(call.bundleID, call.bundleVersion)));
+        answer.extras.emplace("game", wireRecord(*ArenetRecords::unknownGame(call.bundleID, call.bundleVersion)));
         return answer;
     }
     ArenetRecords::notePlayed(service, account.id, game->bundleID, call.now);

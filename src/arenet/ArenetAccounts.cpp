@@ -182,6 +182,11 @@ void ArenetAccounts::setState(ArenetDatabase& database, std::int64_t account, Ar
     database.prepare("UPDATE accounts SET state = ? WHERE id = ?").with(nameOf(state), account).run();
 }
 
+void ArenetAccounts::setNames(ArenetDatabase& database, std::int64_t account, const std::optional<std::string>& first,
+                              const std::optional<std::string>& last) {
+    database.prepare("UPDATE accounts SET first_name = ?, last_name = ? WHERE id = ?").with(first, last, account).run();
+}
+
 void ArenetAccounts::setStatus(ArenetDatabase& database, std::int64_t account, const std::string& status) {
     database.prepare("UPDATE accounts SET status = ? WHERE id = ?").with(status, account).run();
 }

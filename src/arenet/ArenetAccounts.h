@@ -63,6 +63,8 @@ public:
     static std::optional<ArenetAccount> byVerifiedEmail(ArenetDatabase& database, std::string_view address);
     static std::optional<std::string> passwordHash(ArenetDatabase& database, std::int64_t account);
     static void setState(ArenetDatabase& database, std::int64_t account, ArenetAccountState state);
+    static void setNames(ArenetDatabase& database, std::int64_t account, const std::optional<std::string>& first,
+                         const std::optional<std::string>& last);
     static void setStatus(ArenetDatabase& database, std::int64_t account, const std::string& status);
     static void touch(ArenetDatabase& database, std::int64_t account, double now);
 

@@ -94,7 +94,8 @@ int loadGame(const std::string& data, const std::string& file) {
     return 0;
 }
 
-int addAccount(const std::string& data, const std::string& name, const std::string& alias) {
+int addAccount(const std::string& data, const std::string& name, const std::string& alias,
+               const std::optional<std::string>& first, const std::optional<std::string>& last) {
     std::string password;
     std::getline(std::cin, password);
     if (password.empty())
@@ -103,6 +104,8 @@ int addAccount(const std::string& data, const std::string& name, const std::stri
     std::string hash = ArenetAccounts::hashPassword(password, ArenetPasswordCost::Interactive);
     std::lock_guard guard(database.lock());
     ArenetAccount account = ArenetAccounts::create(database, name, hash, alias);
+    if (first || last)
+        ArenetAccounts::setNames(database, account.id, first, last);
     std::cout << account.playerID << std::endl;
     return 0;
 }
@@ -157,6 +160,9 @@ int ArenetCommands::run(int argc, char** argv) {
     auto* add = accounts->add_subcommand("add", "add an account; the password is read from standard input");
     add->add_option("NAME", name, "the account name, an e-mail address")->required();
     add->add_option("--alias", alias, "the player's public nickname")->required();
+    std::optional<std::string> firstName, lastName;
+    add->add_option("--first-name", firstName, "the player's first name, for friends only");
+    add->add_option("--last-name", lastName, "the player's last name, for friends only");
     auto* setStateCommand = accounts->add_subcommand("set-state", "set what an account may do");
     setStateCommand->add_option("NAME", name, "the account name")->required();
     setStateCommand->add_option("STATE", state, "active, underage, disabled, change-password, authorize or blocked")
@@ -173,7 +179,7 @@ int ArenetCommands::run(int argc, char** argv) {
         if (*load)
             return loadGame(data, gameFile);
         if (*add)
-            return addAccount(data, name, alias);
+            return addAccount(data, name, alias, firstName, lastName);
         if (*setStateCommand)
             return setState(data, name, state);
     } catch (const std::exception& error) {

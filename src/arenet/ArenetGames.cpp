@@ -77,42 +77,54 @@ ArenetGame ArenetGames::loadFile(ArenetDatabase& database, const std::filesystem
 void ArenetGames::refresh(ArenetDatabase& database) {
     if (!database.changedElsewhere())
         return;
-    for (const auto& [bundle, game] : _games)
+    // Another process wrote: drop only the games whose descriptions it replaced, so that the ranked boards of
+    // the others stay.
+    std::map<std::string, double, std::less<>> stored;
+    auto rows = database.prepare("SELECT bundle_id, loaded FROM games");
+    while (rows.step())
+        stored.emplace(rows.text(0), rows.real(1));
+    for (auto it = _games.begin(); it != _games.end();) {
+        auto found = stored.find(it->first);
+        if (found != stored.end() && found->second == it->second.loaded) {
+            ++it;
+            continue;
+        }
         if (_changed)
-            _changed(bundle);
-    _games.clear();
+            _changed(it->first);
+        it = _games.erase(it);
+    }
     _complete = false;
 }
 
 std::shared_ptr<const ArenetGame> ArenetGames::find(ArenetDatabase& database, const std::string& bundleID) {
     refresh(database);
     if (auto found = _games.find(bundleID); found != _games.end())
-        return found->second;
+        return found->second.game;
     if (_complete)
         return nullptr;
-    auto row = database.prepare("SELECT description FROM games WHERE bundle_id = ?");
+    auto row = database.prepare("SELECT description, loaded FROM games WHERE bundle_id = ?");
     row.with(bundleID);
     if (!row.step())
         return nullptr;
     auto game = parseStored(row.text(0));
     if (game)
-        _games.emplace(bundleID, game);
+        _games.emplace(bundleID, Known{game, row.real(1)});
     return game;
 }
 
 std::vector<std::shared_ptr<const ArenetGame>> ArenetGames::all(ArenetDatabase& database) {
     refresh(database);
     if (!_complete) {
-        auto rows = database.prepare("SELECT bundle_id, description FROM games ORDER BY bundle_id");
+        auto rows = database.prepare("SELECT bundle_id, description, loaded FROM games ORDER BY bundle_id");
         while (rows.step())
             if (!_games.count(rows.text(0)))
                 if (auto game = parseStored(rows.text(1)))
-                    _games.emplace(rows.text(0), game);
+                    _games.emplace(rows.text(0), Known{game, rows.real(2)});
         _complete = true;
     }
     std::vector<std::shared_ptr<const ArenetGame>> games;
-    for (const auto& [bundle, game] : _games)
-        games.push_back(game);
+    for (const auto& [bundle, known] : _games)
+        games.push_back(known.game);
     return games;
 }
 

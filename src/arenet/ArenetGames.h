@@ -32,7 +32,11 @@ public:
 private:
     void refresh(ArenetDatabase& database);
 
-    std::map<std::string, std::shared_ptr<const ArenetGame>, std::less<>> _games;
+    struct Known {
+        std::shared_ptr<const ArenetGame> game;
+        double loaded = 0; // when its description was stored
+    };
+    std::map<std::string, Known, std::less<>> _games;
     bool _complete = false;
     std::function<void(const std::string&)> _changed;
 };

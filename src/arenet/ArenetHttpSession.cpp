@@ -84,9 +84,25 @@ void ArenetHttpSession::onHeader(beast::error_code error) {
     if (path.rfind(operationPath, 0) == 0)
         if (const ArenetOperation* operation = ArenetOperations::find(path.substr(std::strlen(operationPath))))
             limit = operation->bodyLimit;
+    // A client that asks before it sends the body (as libcurl does for larger ones) gets its go-ahead, or the
+    // refusal straight away.
+    bool asks = beast::iequals(_parser->get()[http::field::expect], "100-continue");
     if (auto length = _parser->content_length(); length && *length > limit)
-        return refuseBody(*length);
+        return asks ? refuseTooLarge() : refuseBody(*length);
     _parser->body_limit(limit);
+    if (!asks)
+        return readBody();
+    auto goAhead =
+        std::make_shared<http::response<http::empty_body>>(http::status::continue_, _parser->get().version());
+    beast::get_lowest_layer(_stream).expires_after(transferTime);
+    http::async_write(_stream, *goAhead, [self = shared_from_this(), goAhead](beast::error_code error, std::size_t) {
+        if (error)
+            return self->close();
+        self->readBody();
+    });
+}
+
+void ArenetHttpSession::readBody() {
     beast::get_lowest_layer(_stream).expires_after(transferTime);
     http::async_read(_stream, _buffer, *_parser,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRequest(error); });

@@ -26,6 +26,7 @@ public:
 private:
     void readRequest();
     void onHeader(boost::beast::error_code error);
+    void readBody();
     void onRequest(boost::beast::error_code error);
     void refuseBody(std::uint64_t length);
     void discard(std::uint64_t remaining);

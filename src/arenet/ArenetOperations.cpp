@@ -52,7 +52,6 @@ constexpr ArenetOperation operations[] = {
     {"ld-submit-achievement", account, submitAchievement, ArenetBodyLimit},
     {"ld-reset-achievements", account, resetAchievements, ArenetBodyLimit},
 
-    {"LDCachePhotoRequest", account, cachePhotos, ArenetPhotoBodyLimit},
     {"ld-set-profile-image", account, setProfileImage, ArenetPhotoBodyLimit},
 };
 

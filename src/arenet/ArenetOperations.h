@@ -75,7 +75,6 @@ ArenetAnswer getGameAchievements(ArenetCall& call);
 ArenetAnswer submitAchievement(ArenetCall& call);
 ArenetAnswer resetAchievements(ArenetCall& call);
 // Pictures.
-ArenetAnswer cachePhotos(ArenetCall& call);
 ArenetAnswer setProfileImage(ArenetCall& call);
 
 } // namespace ludora::arenet

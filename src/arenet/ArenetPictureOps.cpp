@@ -1,6 +1,7 @@
-// Pictures: the player's photo, in the sizes that the library renders and whole.
+// Pictures: the player's photo, which the service renders in every size that devices show.
 
 #include "ArenetOperations.h"
+#include "ArenetPhotoRenderer.h"
 #include "ArenetPictures.h"
 #include "ArenetRecords.h"
 #include "ArenetService.h"
@@ -12,36 +13,15 @@ namespace ludora::arenet {
 
 namespace {
 
-constexpr const char* wholePhoto = "original";
-
-std::optional<ArenetPicture> pictureOf(const SysValue& value) {
-    const SysData* data = value.data();
-    if (!data || data->empty())
-        return std::nullopt;
-    auto type = ArenetPictures::contentTypeOf(data->bytes);
-    if (!type)
-        return std::nullopt;
-    return ArenetPicture{*type, data->bytes};
-}
-
-bool isPhotoSize(const std::string& size) {
-    for (const char* known : ArenetPhotoSizes)
-        if (size == known)
-            return true;
-    return false;
-}
-
 // Stores the photo's renderings and tells the player's devices, and friends', which URLs are no longer
 // the photo.
-ArenetAnswer storePhotos(ArenetCall& call, const std::map<std::string, ArenetPicture>& renderings, bool whole) {
+ArenetAnswer storePhotos(ArenetCall& call, const std::map<std::string, ArenetPicture>& renderings) {
     ArenetService& service = call.service;
     ArenetDatabase& database = service.database();
     std::lock_guard guard(database.lock());
     auto before = ArenetRecords::photos(service, call.caller().id);
     database.transaction([&] {
-        // A new whole photo stands for every size, until renderings of it come.
-        if (whole)
-            database.prepare("DELETE FROM photos WHERE account = ?").with(call.caller().id).run();
+        database.prepare("DELETE FROM photos WHERE account = ?").with(call.caller().id).run();
         for (const auto& [size, picture] : renderings)
             database
                 .prepare("INSERT INTO photos (account, size, picture) VALUES (?, ?, ?) ON CONFLICT (account, size) "
@@ -68,32 +48,16 @@ ArenetAnswer storePhotos(ArenetCall& call, const std::map<std::string, ArenetPic
 
 } // namespace
 
-ArenetAnswer cachePhotos(ArenetCall& call) {
-    if (call.caller().isUnderage())
-        return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "an underage player cannot change the photo");
-    const SysValue* images = call.field("images");
-    if (!images || !images->dictionary() || images->dictionary()->empty())
-        return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "images must map photo sizes to pictures");
-    std::map<std::string, ArenetPicture> renderings;
-    for (const auto& [size, value] : *images->dictionary()) {
-        if (!isPhotoSize(size))
-            return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "unknown photo size " + size);
-        auto picture = pictureOf(value);
-        if (!picture)
-            return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "the " + size + " photo is no JPEG or PNG");
-        renderings.emplace(size, std::move(*picture));
-    }
-    return storePhotos(call, renderings, false);
-}
-
 ArenetAnswer setProfileImage(ArenetCall& call) {
     if (call.caller().isUnderage())
         return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "an underage player cannot change the photo");
     const SysValue* image = call.field("image-data");
-    auto picture = image ? pictureOf(*image) : std::nullopt;
-    if (!picture)
+    const SysData* data = image ? image->data() : nullptr;
+    // The photo is decoded and drawn again by the service, so what it hands out is always a plain picture.
+    auto renderings = data ? ArenetPhotoRenderer::render(data->bytes) : std::nullopt;
+    if (!renderings)
         return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "image-data must be a JPEG or PNG picture");
-    return storePhotos(call, {{wholePhoto, std::move(*picture)}}, true);
+    return storePhotos(call, *renderings);
 }
 
 } // namespace ludora::arenet

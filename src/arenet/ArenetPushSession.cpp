@@ -19,18 +19,23 @@ constexpr std::size_t largestIncoming = 4096;
 
 ArenetPushSession::ArenetPushSession(ArenetServer& server, beast::ssl_stream<beast::tcp_stream> stream,
                                      std::int64_t account)
-    : _server(server)
+    : _hub(server.service().push())
     , _presence(server)
     , _socket(std::move(stream))
     , _account(account) {}
 
 ArenetPushSession::~ArenetPushSession() {
-    _server.service().push().remove(_account, this);
+    _hub.remove(_account, this);
 }
 
 void ArenetPushSession::run(Request request) {
     beast::get_lowest_layer(_socket).expires_never();
-    _socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // The device may never send anything: pings at half the idle time keep a live connection open, and one
+    // that stops answering them is closed.
+    auto timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeout.idle_timeout = std::chrono::seconds(60);
+    timeout.keep_alive_pings = true;
+    _socket.set_option(timeout);
     _socket.read_message_max(largestIncoming);
     _socket.binary(true);
     auto held = std::make_shared<Request>(std::move(request));
@@ -38,7 +43,7 @@ void ArenetPushSession::run(Request request) {
         if (error)
             return;
         self->_open = true;
-        self->_server.service().push().add(self->_account, self);
+        self->_hub.add(self->_account, self);
         self->read();
     });
 }
@@ -47,7 +52,7 @@ void ArenetPushSession::read() {
     _socket.async_read(_buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
         if (error) {
             self->_open = false;
-            self->_server.service().push().remove(self->_account, self.get());
+            self->_hub.remove(self->_account, self.get());
             return;
         }
         self->_buffer.consume(self->_buffer.size());

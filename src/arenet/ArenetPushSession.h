@@ -32,7 +32,7 @@ private:
     void read();
     void writeNext();
 
-    ArenetServer& _server;
+    ArenetPushHub& _hub;
     ArenetServer::Presence _presence;
     boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>> _socket;
     std::int64_t _account;

@@ -25,16 +25,18 @@ ArenetServer::Presence::~Presence() {
 ArenetServer::ArenetServer(ArenetService& service, ArenetServerOptions options)
     : _service(service)
     , _options(std::move(options))
+    , _lastActivity(std::chrono::steady_clock::now().time_since_epoch().count())
     , _tls(net::ssl::context::tls_server)
     , _acceptor(_network)
     , _idleTimer(_network)
-    , _work(static_cast<std::size_t>(_options.workThreads))
-    , _lastActivity(std::chrono::steady_clock::now().time_since_epoch().count()) {
+    , _work(static_cast<std::size_t>(_options.workThreads)) {
     _tls.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
                      net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1 |
                      net::ssl::context::single_dh_use);
     _tls.use_certificate_chain_file(_options.certificate.certificate.string());
     _tls.use_private_key_file(_options.certificate.key.string(), net::ssl::context::pem);
+    if (SSL_CTX_check_private_key(_tls.native_handle()) != 1)
+        throw std::runtime_error("the key " + _options.certificate.key.string() + " is not the certificate's");
 }
 
 ArenetServer::~ArenetServer() {

@@ -66,15 +66,16 @@ private:
 
     ArenetService& _service;
     ArenetServerOptions _options;
-    boost::asio::io_context _network;
+    // Connections still queued in the io_context when it goes end last of all, and touch these as they go.
+    std::atomic<int> _connections{0};
+    std::atomic<std::chrono::steady_clock::rep> _lastActivity;
     boost::asio::ssl::context _tls;
+    boost::asio::io_context _network;
     boost::asio::ip::tcp::acceptor _acceptor;
     boost::asio::steady_timer _idleTimer;
     boost::asio::thread_pool _work;
     std::vector<std::thread> _threads;
     unsigned short _port = 0;
-    std::atomic<int> _connections{0};
-    std::atomic<std::chrono::steady_clock::rep> _lastActivity;
 };
 
 } // namespace ludora::arenet

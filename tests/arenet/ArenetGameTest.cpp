@@ -118,6 +118,28 @@ TEST_F(ArenetGameRecordTest, MetadataAnswersOneRecordPerDescriptorInOrder) {
     EXPECT_TRUE(tiles["valid"]->boolValue());
 }
 
+TEST_F(ArenetGameRecordTest, AGameLoadedWhileServingIsSeenAtOnce) {
+    auto name = [&](const char* bundle) {
+        auto reply =
+            ann.call("ld-get-game-metadata", SysDictionary{{"game", SysArray{SysDictionary{{"bundle-id", bundle}}}}});
+        const SysValue* text = reply.result().array()->at(0)["name"];
+        return text ? *text->string() : std::string();
+    };
+    ann.call("ld-submit-score", SysDictionary{{"score-value", 5}, {"category", "classic"}});
+    EXPECT_EQ(name("org.example.tiles"), "Tiles");
+    EXPECT_EQ(name("org.example.dice"), "");
+    service.loadGame(R"({"bundle-id": "org.example.dice", "name": "Dice"})");
+    EXPECT_EQ(name("org.example.dice"), "Dice");
+    std::string renamed = tilesGameJSON();
+    renamed.replace(renamed.find("\"Tiles\""), 7, "\"Tiles 2\"");
+    service.loadGame(renamed);
+    EXPECT_EQ(name("org.example.tiles"), "Tiles 2");
+    auto board =
+        ann.call("ld-get-leaderboard",
+                 SysDictionary{{"game", SysDictionary{{"bundle-id", "org.example.tiles"}}}, {"category", "classic"}});
+    EXPECT_EQ(board["localScore"]["value"]->int64Value(), 5);
+}
+
 TEST_F(ArenetGameRecordTest, AchievementsProgressAndResetAndHiddenOnesStayInTheDescriptions) {
     EXPECT_TRUE(achievements().empty());
     ASSERT_EQ(

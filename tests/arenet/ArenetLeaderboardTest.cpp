@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace ludora::arenet::test {
 namespace {
 
@@ -197,6 +200,29 @@ TEST_F(ArenetLeaderboardTest, CategoriesAndGameRecordsCarryThePlayersRanksAndRat
     auto unplayed = devices[2]->call("ld-get-games-played", SysDictionary{{"games-played", SysArray{game}}});
     ASSERT_EQ(unplayed.result().array()->size(), 1u);
     EXPECT_EQ(unplayed.result().array()->at(0)["rating"]->doubleValue(), 0.0);
+}
+
+TEST_F(ArenetLeaderboardTest, DevicesReportingAtOnceLeaveOneConsistentBoard) {
+    // Each device on a thread of its own, reporting rising scores and loading the board between them.
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int player = 0; player < 4; ++player)
+        threads.emplace_back([&, player] {
+            for (int round = 1; round <= 15; ++round) {
+                if (submit(player, round * 10 + player).status() != 0)
+                    ++failures;
+                auto reply = load(player, {{"category", "classic"}, {"count", 10}});
+                if (reply.status() != 0 || reply["localScore"].isNull())
+                    ++failures;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    auto reply = load(0, {{"category", "classic"}, {"count", 10}});
+    EXPECT_EQ(ranks(reply),
+              (std::vector<std::pair<std::string, int>>{{ids[3], 1}, {ids[2], 2}, {ids[1], 3}, {ids[0], 4}}));
+    EXPECT_EQ(reply["scores"].array()->at(0)["value"]->int64Value(), 153);
 }
 
 TEST_F(ArenetLeaderboardTest, ScoresSurviveARestartOfTheService) {

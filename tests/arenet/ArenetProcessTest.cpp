@@ -116,7 +116,8 @@ TEST(ArenetProcessTest, CommandsLoadGamesAndAddAccountsAndRefuseBadInput) {
     EXPECT_NE(good.readAll().find("org.example.tiles"), std::string::npos);
     EXPECT_EQ(good.wait(), 0);
 
-    Child add({"--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"});
+    Child add({"--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann", "--first-name", "Ann",
+               "--last-name", "Lee"});
     add.write("secret words\n");
     EXPECT_EQ(add.readLine().rfind("G:", 0), 0u);
     EXPECT_EQ(add.wait(), 0);

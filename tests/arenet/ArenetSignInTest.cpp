@@ -98,6 +98,12 @@ TEST_F(ArenetSignInTest, AnUnknownGameSignsInWithStatus5010AndAnInvalidGame) {
     EXPECT_EQ(reply.status(), 5010);
     EXPECT_FALSE(reply["game"]["valid"]->boolValue());
     EXPECT_EQ(*reply["game"]["bundleIdentifier"]->string(), "org.example.unknown");
+    // A caller that names no game signs in without one.
+    ArenetTestDevice tool(service.port(), service.fingerprint(), "");
+    auto plain = tool.signIn("ann@example.org", "right horse");
+    EXPECT_EQ(plain.status(), 0);
+    EXPECT_TRUE(plain["game"].isNull());
+    EXPECT_FALSE(tool.token.empty());
 }
 
 TEST_F(ArenetSignInTest, AccountStatesRefuseSignInAndOperationsWithTheirStatus) {

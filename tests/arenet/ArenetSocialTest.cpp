@@ -172,8 +172,7 @@ TEST_F(ArenetSocialTest, ForgedOrMissingTokensChangeNothing) {
 TEST_F(ArenetSocialTest, UnderagePlayersMayNotSetStatusOrPhoto) {
     service.setState("ann@example.org", ArenetAccountState::Underage);
     EXPECT_NE(ann.call("ld-set-player-status", SysDictionary{{"player-status", "hi"}}).status(), 0);
-    SysData jpeg(std::vector<std::uint8_t>{0xff, 0xd8, 0xff, 0xe0, 1, 2, 3});
-    EXPECT_NE(ann.call("LDCachePhotoRequest", SysDictionary{{"images", SysDictionary{{"large", jpeg}}}}).status(), 0);
+    EXPECT_NE(ann.call("ld-set-profile-image", SysDictionary{{"image-data", noisePicture(8, 8, 1)}}).status(), 0);
     EXPECT_EQ(profiles(ann, {annID}, 1)[0]["photos"], nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "ArenetTestService.h"
 
 #include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/draw/DwImage.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -147,7 +148,8 @@ ArenetReply ArenetTestDevice::post(const std::string& path, const std::string& b
     request.set(http::field::content_type, "application/cbor");
     if (!authorization.empty())
         request.set(http::field::authorization, authorization);
-    request.set("X-Ludora-Bundle", bundle);
+    if (!bundle.empty())
+        request.set("X-Ludora-Bundle", bundle);
     request.set("X-Ludora-Bundle-Version", bundleVersion);
     request.set("X-Ludora-Device", "test-device");
     request.body() = bytes;
@@ -177,6 +179,33 @@ ArenetReply ArenetTestDevice::post(const std::string& path, const std::string& b
         }
     }
     return {};
+}
+
+std::pair<int, ArenetReply> ArenetTestDevice::postAskingFirst(const std::string& key, const std::string& bytes) {
+    Connection connection;
+    trustFingerprint(connection.tls, _fingerprint);
+    connection.stream.emplace(connection.io, connection.tls);
+    beast::get_lowest_layer(*connection.stream).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), _port));
+    connection.stream->handshake(net::ssl::stream_base::client);
+    http::request<http::string_body> request(http::verb::post, "/v1/op/" + key, 11);
+    request.set(http::field::host, "127.0.0.1");
+    request.set(http::field::authorization, "Bearer " + token);
+    request.set(http::field::expect, "100-continue");
+    request.set("X-Ludora-Bundle", bundle);
+    request.body() = bytes;
+    request.prepare_payload();
+    http::request_serializer<http::string_body> serializer(request);
+    http::write_header(*connection.stream, serializer);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> interim;
+    http::read(*connection.stream, buffer, interim);
+    int first = static_cast<int>(interim.result_int());
+    if (first != 100)
+        return {first, {first, decodeAnswer(interim.body())}};
+    http::write(*connection.stream, serializer);
+    http::response<http::string_body> response;
+    http::read(*connection.stream, buffer, response);
+    return {first, {static_cast<int>(response.result_int()), decodeAnswer(response.body())}};
 }
 
 std::pair<int, std::string> ArenetTestDevice::get(const std::string& pathOrURL) {
@@ -258,6 +287,18 @@ std::optional<SysDictionary> ArenetTestPush::next(std::chrono::milliseconds with
     SysDictionary notice = std::move(_socket->notices.front());
     _socket->notices.pop_front();
     return notice;
+}
+
+SysData noisePicture(int width, int height, unsigned seed) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (auto& byte : pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    auto image = DwImage::createWithPixels(width, height, DwPixelFormat::opaqueRGB, std::move(pixels),
+                                           static_cast<std::size_t>(width) * 4);
+    return SysData::fromString(image->pngData());
 }
 
 std::string tilesGameJSON() {

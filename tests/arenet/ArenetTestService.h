@@ -68,6 +68,9 @@ public:
     ArenetReply call(const std::string& key, const SysValue& body = {}, const SysDictionary& header = {});
     /// Posts raw bytes as an operation's body.
     ArenetReply post(const std::string& path, const std::string& bytes, const std::string& authorization = "");
+    /// Posts an operation as a client that waits for the go-ahead before it sends the body; the status of the
+    /// interim answer (100, or the final one when the service refused at once) and the final reply.
+    std::pair<int, ArenetReply> postAskingFirst(const std::string& key, const std::string& bytes);
     /// GET of a path or absolute URL under the service; the status and bytes.
     std::pair<int, std::string> get(const std::string& pathOrURL);
 
@@ -99,6 +102,9 @@ private:
     std::unique_ptr<Socket> _socket;
     bool _connected = false;
 };
+
+/// A PNG of `width` × `height` pixels of noise (which does not compress), different for each seed.
+SysData noisePicture(int width, int height, unsigned seed);
 
 /// A game with two leaderboards (one low-to-high) that both count toward the overall one,
 /// and three achievements, one of them hidden.

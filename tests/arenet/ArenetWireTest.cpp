@@ -6,8 +6,11 @@
 #include "arenet/ArenetOperations.h"
 
 #include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/draw/DwImage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ludora::arenet::test {
 namespace {
@@ -60,23 +63,11 @@ TEST_F(ArenetWireTest, BadBodiesGetAStatusAndTheServiceGoesOn) {
 }
 
 TEST_F(ArenetWireTest, PhotoUploadsMayBeLargerThanOtherBodies) {
-    std::vector<std::uint8_t> bytes(2u << 20, 0);
-    bytes[0] = 0xff, bytes[1] = 0xd8, bytes[2] = 0xff;
-    auto reply =
-        ann.call("ld-set-profile-image", SysDictionary{{"image-data", SysData(bytes)}, {"content-type", "image/jpeg"}});
+    SysData photo = noisePicture(800, 800, 1);
+    ASSERT_GT(photo.size(), ArenetBodyLimit);
+    auto reply = ann.call("ld-set-profile-image", SysDictionary{{"image-data", photo}, {"content-type", "image/jpeg"}});
     EXPECT_EQ(reply.httpStatus, 200);
     EXPECT_EQ(reply.status(), 0);
-    // The whole photo stands for every size.
-    auto profile =
-        bob.call("ld-get-profile-info", SysDictionary{{"player-ids", SysArray{annID}}, {"profilePieces", 1}});
-    const SysValue* photos = profile.result().array()->at(0)["photos"];
-    ASSERT_NE(photos, nullptr);
-    for (const char* size : {"large", "list", "leaderboard", "detail", "pad-detail"}) {
-        ASSERT_NE((*photos)[size], nullptr) << size;
-        auto [status, body] = bob.get(*(*photos)[size]->string());
-        EXPECT_EQ(status, 200);
-        EXPECT_EQ(body.size(), bytes.size());
-    }
     auto big = ann.call("ld-set-player-status", SysDictionary{{"player-status", std::string(2u << 20, 'a')}});
     EXPECT_EQ(big.httpStatus, 413);
 }
@@ -84,13 +75,10 @@ TEST_F(ArenetWireTest, PhotoUploadsMayBeLargerThanOtherBodies) {
 TEST_F(ArenetWireTest, APhotoAnswersAtEverySizeAndAChangedOneGetsNewURLsAndANotice) {
     ArenetTestPush push(service.port(), service.fingerprint(), ann.token);
     ASSERT_TRUE(push.connected());
-    auto jpeg = [](std::uint8_t mark) {
-        return SysData(std::vector<std::uint8_t>{0xff, 0xd8, 0xff, 0xe0, mark});
+    auto setPhoto = [&](const SysData& picture) {
+        return ann.call("ld-set-profile-image", SysDictionary{{"image-data", picture}, {"content-type", "image/jpeg"}});
     };
-    SysDictionary images;
-    for (const char* size : {"large", "list", "leaderboard", "detail", "pad-detail"})
-        images.emplace(size, jpeg(static_cast<std::uint8_t>(size[0])));
-    ASSERT_EQ(ann.call("LDCachePhotoRequest", SysDictionary{{"images", images}}).status(), 0);
+    ASSERT_EQ(setPhoto(noisePicture(640, 480, 1)).status(), 0);
     EXPECT_FALSE(push.next(std::chrono::milliseconds(100))); // a first photo replaces no URL
 
     auto photos = [&](ArenetTestDevice& device) {
@@ -99,31 +87,51 @@ TEST_F(ArenetWireTest, APhotoAnswersAtEverySizeAndAChangedOneGetsNewURLsAndANoti
         return *reply.result().array()->at(0)["photos"]->dictionary();
     };
     SysDictionary first = photos(bob); // a stranger sees the photos too
-    for (const char* size : {"large", "list", "leaderboard", "detail", "pad-detail"}) {
+    // Each size is the photo made square, at twice its side in points.
+    const std::pair<const char*, int> sizes[] = {
+        {"large", 512}, {"leaderboard", 56}, {"list", 76}, {"detail", 172}, {"pad-detail", 236}};
+    for (const auto& [size, pixels] : sizes) {
         ASSERT_TRUE(first.count(size)) << size;
         const std::string& url = *first[size].string();
         EXPECT_EQ(url.rfind("https://127.0.0.1:" + std::to_string(service.port()) + "/v1/pictures/", 0), 0u);
         EXPECT_LT(url.size(), 255u);
         auto [status, bytes] = bob.get(url);
         EXPECT_EQ(status, 200);
-        EXPECT_EQ(static_cast<std::uint8_t>(bytes.back()), static_cast<std::uint8_t>(size[0]));
+        auto image = DwImage::createWithData(bytes);
+        ASSERT_TRUE(image) << size;
+        EXPECT_EQ(image->pixelWidth(), pixels) << size;
+        EXPECT_EQ(image->pixelHeight(), pixels) << size;
     }
-    images["large"] = jpeg('Z');
-    ASSERT_EQ(ann.call("LDCachePhotoRequest", SysDictionary{{"images", images}}).status(), 0);
+    ASSERT_EQ(setPhoto(noisePicture(300, 300, 2)).status(), 0);
     SysDictionary second = photos(ann);
-    EXPECT_NE(*second["large"].string(), *first["large"].string());
-    EXPECT_EQ(*second["list"].string(), *first["list"].string());
+    for (const auto& [size, pixels] : sizes)
+        EXPECT_NE(*second[size].string(), *first[size].string()) << size;
     auto notice = push.next();
     ASSERT_TRUE(notice);
-    EXPECT_EQ(*(*SysValue(*notice)["userInfo"])["LDPhotosChangedKey"], SysValue(SysArray{first["large"]}));
+    const SysValue* changed = (*SysValue(*notice)["userInfo"])["LDPhotosChangedKey"];
+    ASSERT_NE(changed, nullptr);
+    for (const auto& [size, pixels] : sizes)
+        EXPECT_NE(std::find(changed->array()->begin(), changed->array()->end(), first[size]), changed->array()->end());
 
     // Bytes that are no picture are refused, and names that are not the service's are not looked up.
-    EXPECT_NE(ann.call("LDCachePhotoRequest",
-                       SysDictionary{{"images", SysDictionary{{"large", SysData::fromString("<svg>")}}}})
-                  .status(),
-              0);
+    EXPECT_NE(setPhoto(SysData::fromString("<svg/>")).status(), 0);
+    SysData damaged = noisePicture(20, 20, 3);
+    damaged.bytes.resize(damaged.size() / 2);
+    EXPECT_NE(setPhoto(damaged).status(), 0);
+    EXPECT_EQ(*photos(ann)["large"].string(), *second["large"].string());
     EXPECT_EQ(bob.get("/v1/pictures/..%2Farenet.db").first, 404);
     EXPECT_EQ(bob.get("/v1/pictures/" + std::string(40, '0') + ".png").first, 404);
+}
+
+TEST_F(ArenetWireTest, AClientThatAsksFirstGetsTheGoAheadOrTheRefusalBeforeItSendsTheBody) {
+    std::string status = cbor(SysDictionary{{"body", SysDictionary{{"player-status", "asked"}}}});
+    auto [interim, reply] = ann.postAskingFirst("ld-set-player-status", status);
+    EXPECT_EQ(interim, 100);
+    EXPECT_EQ(reply.httpStatus, 200);
+    EXPECT_EQ(reply.status(), 0);
+    auto [refused, tooLarge] = ann.postAskingFirst("ld-set-player-status", std::string(ArenetBodyLimit + 1, 'x'));
+    EXPECT_EQ(refused, 413);
+    EXPECT_NE(tooLarge.status(), 0);
 }
 
 TEST_F(ArenetWireTest, PushNeedsAValidToken) {

@@ -40,6 +40,8 @@ protected:
         home = folder;
         ::setenv("LUDORA_HOME", folder, 1);
         ::setenv("LUDORA_DAEMON_IDLE", "30", 1);
+        // No service listens there: what arenad forwards fails at once, and it starts none.
+        ::setenv("LUDORA_SERVICE", "https://127.0.0.1:9", 1);
         ASSERT_TRUE(LDDaemonProgramPath()) << "arenad is not built";
     }
     void TearDown() override {
@@ -60,6 +62,7 @@ protected:
             guard.unlock();
             watch->cancel();
         }
+        ::unsetenv("LUDORA_SERVICE");
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }
@@ -163,12 +166,18 @@ TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
     const SysDictionary& values = *answer->result.dictionary();
     EXPECT_EQ(values.size(), 1u);
     ASSERT_TRUE(values.count("ld-account-setup-page"));
-    EXPECT_EQ(values.at("ld-account-setup-page").string()->rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_EQ(*values.at("ld-account-setup-page").string(), "https://127.0.0.1:9/account/setup");
 
-    auto unknown = ask(requestPort, SysDictionary{{"header-key", "ld-no-such-operation"}});
+    auto unknown = ask(requestPort, SysDictionary{{"header-key", "NoSuchOperation"}});
     ASSERT_TRUE(unknown);
     ASSERT_TRUE(unknown->error);
     EXPECT_EQ(unknown->error->domain(), "LDErrorDomain");
+
+    // A service operation goes to the service, which cannot be reached: the offline error, at once.
+    auto offline = ask(requestPort, SysDictionary{{"header-key", "ld-no-such-operation"}});
+    ASSERT_TRUE(offline);
+    ASSERT_TRUE(offline->error);
+    EXPECT_TRUE(offline->error->is(SysURLErrorDomain, SysURLErrorNotConnectedToInternet));
 }
 
 TEST_F(ArenadTest, SynchronousCallsAreAnsweredBesideARequestThatTakesLong) {

@@ -96,13 +96,14 @@ struct Signal {
 };
 
 TEST_F(PortTest, HelloCarriesTheIdentityAndLargeOutOfLineBytesArriveIntact) {
-    SysPortSetClientIdentity({"org.example.game", "2.1"});
+    SysPortSetClientIdentity({"org.example.game", "2.1", "/games/Racer.app"});
     EchoServer server(service);
     ASSERT_TRUE(server.isListening());
     SysPortName requestPort = rendezvous(lookUp());
     ASSERT_NE(requestPort, SysPortNull);
     EXPECT_EQ(server.lastIdentity().bundleIdentifier, "org.example.game"); // the hello precedes every message
     EXPECT_EQ(server.lastIdentity().bundleVersion, "2.1");
+    EXPECT_EQ(server.lastIdentity().resourceFolder, "/games/Racer.app");
 
     std::vector<SysData> pieces = {randomBytes(5 << 20, 1), SysData(), randomBytes(3 << 20, 2)};
     auto request = messageWithOutOfLine(requestPort, EchoReply, pieces);

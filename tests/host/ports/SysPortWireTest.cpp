@@ -70,6 +70,13 @@ TEST(SysPortWire, FramesSurviveTheSocketAndBadFramingEndsTheStream) {
     EXPECT_EQ(decoded.identity.bundleVersion, "1.0");
     body.pop_back();
     EXPECT_FALSE(SysPortDecodeHello(body, decoded));
+    // A hello of the older form, without the resource folder, is still whole; a folder is read when it comes.
+    auto older = SysPortEncodeHello(hello);
+    older.resize(older.size() - 4);
+    EXPECT_TRUE(SysPortDecodeHello(older, decoded));
+    hello.identity.resourceFolder = "/games/Racer.app";
+    EXPECT_TRUE(SysPortDecodeHello(SysPortEncodeHello(hello), decoded));
+    EXPECT_EQ(decoded.identity.resourceFolder, "/games/Racer.app");
 
     std::uint8_t huge[8] = {0xFF, 0xFF, 0xFF, 0x7F, 2, 0, 0, 0};
     ASSERT_EQ(::write(pair[0], huge, sizeof huge), 8);

@@ -11,6 +11,8 @@ namespace ludora {
 
 /// arenad's name in the bootstrap namespace.
 inline constexpr const char* LDDaemonServiceName = "net.ludora.arenad";
+/// The name of arenad's notice centre (SysDistributedNotificationCenter).
+inline constexpr const char* LDDaemonNotificationCenterName = "net.ludora.arenad.notices";
 
 /// The arenad program: LUDORA_ARENAD, else the one built beside this library,
 /// else "../libexec/ludora/arenad" from the running program. None when none exists.

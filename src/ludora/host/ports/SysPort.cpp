@@ -260,6 +260,16 @@ void SysPortSetClientIdentity(SysPortClientIdentity identity) {
     table.identity = std::move(identity);
 }
 
+SysPortClientIdentity SysPortCurrentClientIdentity() {
+    SysPortTable& table = SysPortTable::shared();
+    {
+        std::lock_guard guard(table.lock);
+        if (table.identity)
+            return *table.identity;
+    }
+    return SysPortMainBundleIdentity();
+}
+
 bool SysPortSetArrivalHandler(SysPortName receiveRight, std::function<void()> wake) {
     SysPortTable& table = SysPortTable::shared();
     bool waiting;

@@ -149,10 +149,14 @@ public:
 struct SysPortClientIdentity {
     std::string bundleIdentifier;
     std::string bundleVersion;
+    /// The bundle's resource folder, where the daemon may find what the game declares of itself; may be empty.
+    std::string resourceFolder;
 };
 /// Sets what this process tells the daemon about itself; takes effect on the next connection.
 /// Until it is set, the main bundle's identifier and version go.
 void SysPortSetClientIdentity(SysPortClientIdentity identity);
+/// What this process tells the daemon about itself now.
+SysPortClientIdentity SysPortCurrentClientIdentity();
 
 /// How to start the daemon that serves `serviceName` when none runs: the program
 /// and its arguments. It is started detached, with stdin and stdout on /dev/null,

@@ -23,6 +23,8 @@ bool SysPortTryReceive(SysPortName receiveRight, SysReceivedMessage& message);
 std::uint64_t SysPortWatchDeath(SysPortName sendRight, std::function<void()> onDeath);
 void SysPortUnwatchDeath(SysPortName sendRight, std::uint64_t token);
 
+/// What a process tells the daemon of itself unless it says otherwise: its main bundle.
+SysPortClientIdentity SysPortMainBundleIdentity();
 /// The launcher registered for a service, if any.
 bool SysPortLauncherFor(const std::string& serviceName, std::vector<std::string>* arguments);
 /// Starts the daemon of a service and waits until it listens (or gives up).

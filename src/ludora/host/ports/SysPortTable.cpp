@@ -37,17 +37,6 @@ SysPortName translateIncoming(SysPortTable& table, const std::shared_ptr<SysPort
     return destination;
 }
 
-// What a process tells the daemon of itself unless it says otherwise.
-SysPortClientIdentity mainBundleIdentity() {
-    SysPortClientIdentity identity;
-    if (auto bundle = SysBundle::mainBundle()) {
-        identity.bundleIdentifier = bundle->bundleIdentifier();
-        if (auto version = bundle->objectForInfoDictionaryKey(SysBundleVersionKey); version && version->string())
-            identity.bundleVersion = *version->string();
-    }
-    return identity;
-}
-
 void readLink(std::shared_ptr<SysPortLink> link) {
     SysPortTable& table = SysPortTable::shared();
     SysPortFrame frame;
@@ -57,6 +46,18 @@ void readLink(std::shared_ptr<SysPortLink> link) {
 }
 
 } // namespace
+
+// What a process tells the daemon of itself unless it says otherwise.
+SysPortClientIdentity SysPortMainBundleIdentity() {
+    SysPortClientIdentity identity;
+    if (auto bundle = SysBundle::mainBundle()) {
+        identity.bundleIdentifier = bundle->bundleIdentifier();
+        if (auto version = bundle->objectForInfoDictionaryKey(SysBundleVersionKey); version && version->string())
+            identity.bundleVersion = *version->string();
+        identity.resourceFolder = bundle->bundlePath().string();
+    }
+    return identity;
+}
 
 SysPortLink::~SysPortLink() {
     if (socket >= 0)
@@ -125,7 +126,7 @@ SysKernReturn SysPortTable::linkForService(const std::string& service, bool star
         std::lock_guard guard(lock);
         named = identity;
     }
-    hello.identity = named ? *named : mainBundleIdentity();
+    hello.identity = named ? *named : SysPortMainBundleIdentity();
     auto helloBytes = SysPortEncodeHello(hello);
     std::span<const std::uint8_t> parts[] = {helloBytes};
     if (!SysPortWriteFrame(socket, SysPortFrameKind::Hello, parts)) {

@@ -133,6 +133,7 @@ std::vector<std::uint8_t> SysPortEncodeHello(const SysPortHello& hello) {
     SysPortStore32(out, 4, hello.processID);
     putString(out, hello.identity.bundleIdentifier);
     putString(out, hello.identity.bundleVersion);
+    putString(out, hello.identity.resourceFolder);
     return out;
 }
 
@@ -142,8 +143,12 @@ bool SysPortDecodeHello(std::span<const std::uint8_t> body, SysPortHello& hello)
     hello.version = SysPortLoad32(body, 0);
     hello.processID = SysPortLoad32(body, 4);
     std::size_t at = 8;
-    return takeString(body, at, hello.identity.bundleIdentifier) &&
-           takeString(body, at, hello.identity.bundleVersion) && at == body.size();
+    if (!takeString(body, at, hello.identity.bundleIdentifier) || !takeString(body, at, hello.identity.bundleVersion))
+        return false;
+    // The resource folder came later; a hello without it is still whole.
+    if (at < body.size() && !takeString(body, at, hello.identity.resourceFolder))
+        return false;
+    return at == body.size();
 }
 
 bool SysPortCheckMessage(std::span<const std::uint8_t> bytes, std::vector<SysPortDescriptorRef>& descriptors) {

@@ -27,8 +27,8 @@ constexpr std::array<TyFontTable::Face, 13> faces{{
     {"Phosphate-Inline", "Roboto Slab", 700, false, "serif", false},
     {"VantorColorEmoji", "Noto Color Emoji", 400, false, "emoji", false},
     // The bundle's display face: it is the library's own file, registered at run time.
-    {"Vellant-Regular", "Vellant", 400, false, "sans-serif", true},
-    {"Vellant", "Vellant", 400, false, "sans-serif", true},
+    {"Vellant-Regular", "Bebas Neue", 400, false, "sans-serif", true},
+    {"Vellant", "Bebas Neue", 400, false, "sans-serif", true},
 }};
 
 } // namespace

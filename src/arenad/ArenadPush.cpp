@@ -1,0 +1,148 @@
+#include "ArenadPush.h"
+
+#include "ArenadConnection.h"
+#include "ArenadDevice.h"
+#include "ArenadValues.h"
+
+#include "ludora/host/base/SysLog.h"
+#include "ludora/host/base/SysPropertyList.h"
+
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <algorithm>
+
+namespace ludora::arenad {
+
+namespace beast = boost::beast;
+namespace websocket = boost::beast::websocket;
+
+namespace {
+
+constexpr auto FirstDelay = std::chrono::seconds(1);
+constexpr auto LongestDelay = std::chrono::seconds(30);
+constexpr std::size_t LargestNotice = 1u << 20;
+
+} // namespace
+
+ArenadPush::ArenadPush(ArenadDevice& device)
+    : _device(device) {
+    _thread = std::thread([this] { run(); });
+}
+
+ArenadPush::~ArenadPush() {
+    {
+        std::lock_guard guard(_lock);
+        _stopping = true;
+        if (_current)
+            _current->interrupt();
+        _changed.notify_all();
+    }
+    _thread.join();
+}
+
+void ArenadPush::restart() {
+    std::lock_guard guard(_lock);
+    ++_generation;
+    if (_current)
+        _current->interrupt();
+    _changed.notify_all();
+}
+
+void ArenadPush::deliver(ArenadDevice& device, const SysDictionary& notice) {
+    SysValue all(notice);
+    const SysValue* name = all["name"];
+    if (!name || !name->string() || name->string()->empty())
+        return;
+    const SysValue* info = all["userInfo"];
+    SysDictionary userInfo = info && info->dictionary() ? *info->dictionary() : SysDictionary();
+    SysDistributedNotificationServer::Audience audience;
+    if (const SysValue* bundle = ArenadMember(userInfo, "x-ld-bundle-id")) {
+        if (!bundle->string())
+            return; // a notice for a game that names none reaches nobody rather than everybody
+        audience.bundleIdentifier = *bundle->string();
+    }
+    device.post(*name->string(), userInfo, audience);
+}
+
+bool ArenadPush::pause(std::chrono::milliseconds delay, std::uint64_t generation) {
+    std::unique_lock guard(_lock);
+    _changed.wait_for(guard, delay, [&] { return _stopping || _generation != generation; });
+    return _generation != generation;
+}
+
+void ArenadPush::run() {
+    std::chrono::milliseconds delay = FirstDelay;
+    for (;;) {
+        std::uint64_t generation;
+        {
+            std::lock_guard guard(_lock);
+            if (_stopping)
+                return;
+            generation = _generation;
+        }
+        auto held = _device.account().held();
+        if (!held) {
+            std::unique_lock guard(_lock);
+            _changed.wait(guard, [&] { return _stopping || _generation != generation; });
+            delay = FirstDelay;
+            continue;
+        }
+        if (listen(held->token))
+            delay = FirstDelay;
+        if (pause(delay, generation))
+            delay = FirstDelay;
+        else
+            delay = std::min<std::chrono::milliseconds>(delay * 2, LongestDelay);
+    }
+}
+
+bool ArenadPush::listen(const std::string& token) {
+    std::string failure;
+    bool unreachable = true;
+    // The push never starts the service: a request does that, and the push follows.
+    auto connection = ArenadConnection::open(_device.link().address(), &failure, &unreachable);
+    if (!connection)
+        return false;
+    {
+        std::lock_guard guard(_lock);
+        if (_stopping)
+            return false;
+        _current = connection.get();
+    }
+    bool established = false;
+    try {
+        websocket::stream<ArenadConnection::Stream&> socket(connection->stream());
+        socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+            request.set(beast::http::field::authorization, "Bearer " + token);
+            request.set("X-Ludora-Device", _device.deviceIdentifier());
+        }));
+        socket.read_message_max(LargestNotice);
+        connection->expiresAfter(ArenadConnectTimeout());
+        const ArenadServiceAddress& address = _device.link().address();
+        socket.handshake(address.host + ":" + address.port, "/v1/push");
+        established = true;
+        beast::get_lowest_layer(connection->stream()).expires_never();
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
+        timeouts.idle_timeout = std::chrono::seconds(60);
+        timeouts.keep_alive_pings = true;
+        socket.set_option(timeouts);
+        for (;;) {
+            beast::flat_buffer buffer;
+            socket.read(buffer);
+            auto bytes = beast::buffers_to_string(buffer.data());
+            auto value =
+                SysPropertyList::valueFromData(SysData(bytes.data(), bytes.size()), SysPropertyList::Format::Binary);
+            if (value && value->dictionary())
+                deliver(_device, *value->dictionary());
+        }
+    } catch (const boost::system::system_error& error) {
+        if (!established)
+            SysLog::write("arenad: no push connection: " + error.code().message());
+    }
+    std::lock_guard guard(_lock);
+    _current = nullptr;
+    return established;
+}
+
+} // namespace ludora::arenad
