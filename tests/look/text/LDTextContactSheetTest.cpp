@@ -10,6 +10,7 @@
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysSizeValue.h"
 #include "ludora/look/text/LDStringAttributes.h"
+#include "ludora/look/theme/LDUITheme.h"
 
 #include <fstream>
 
@@ -34,8 +35,18 @@ Ref<SysColor> textureFill(DwColor base, DwColor fibre) {
     return SysColor::colorWithPatternImage(SysImage::imageWithDwImage(context->makeImage()));
 }
 
-/// Felt: green with a scatter of lighter and darker flecks.
+/// The theme's colour where its art is there, else a stand-in.
+Ref<SysColor> themed(LDThemeColor color, Ref<SysColor> standIn) {
+    Ref<SysColor> fromTheme = LDUITheme::sharedTheme()->color(color);
+    return fromTheme ? fromTheme : standIn;
+}
+
+/// The theme's felt, or green with a scatter of lighter and darker flecks.
 void feltGround(DwContext& sheet, DwSize size) {
+    if (Ref<SysImage> felt = LDUITheme::sharedTheme()->backgroundImage()) {
+        sheet.drawTiledImage(felt->dwImage(), {0, 0}, {0, 0, size.width, size.height});
+        return;
+    }
     sheet.setFillColor(DwColor::rgba8(34, 108, 62));
     sheet.fillRect({0, 0, size.width, size.height});
     unsigned seed = 7;
@@ -53,7 +64,8 @@ SysAttributes textAttributes(const Ref<SysColor>& fill, double size) {
     return {{std::string(TyFontAttributeName), TyFont::fontWithName("Georgia-Bold", size)},
             {std::string(TyParagraphStyleAttributeName), _ldTyParagraphStyleWithLineBreakMode(4)},
             {std::string(LDStringAttributeForegroundColor), fill},
-            {std::string(LDStringAttributeShadowColor), SysColor::colorWithWhiteAlpha(0, 0.25)},
+            {std::string(LDStringAttributeShadowColor),
+             themed(LDThemeColor::shadowColor, SysColor::colorWithWhiteAlpha(0, 0.25))},
             {std::string(LDStringAttributeShadowOffset), make<SysSizeValue>(DwSize{0, 1})}};
 }
 
@@ -78,8 +90,10 @@ TEST(LDTextContactSheet, NamesAndAQuotedAliasInANarrowBox) {
     DwSize size{300, 230};
     auto sheet = DwContext::createBitmap(size, 2);
     feltGround(*sheet, size);
-    Ref<SysColor> white = textureFill(DwColor::rgba8(250, 248, 240), DwColor::rgba8(214, 206, 188));
-    Ref<SysColor> yellow = textureFill(DwColor::rgba8(255, 222, 110), DwColor::rgba8(214, 160, 40));
+    Ref<SysColor> white =
+        themed(LDThemeColor::labelColor, textureFill(DwColor::rgba8(250, 248, 240), DwColor::rgba8(214, 206, 188)));
+    Ref<SysColor> yellow = themed(LDThemeColor::secondaryLabelColor,
+                                  textureFill(DwColor::rgba8(255, 222, 110), DwColor::rgba8(214, 160, 40)));
 
     const std::vector<std::string> names = {
         "Zo\u00eb Lindqvist-Ferreira", "\u05e9\u05e8\u05d4 \u05db\u05d4\u05df",

@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysCache.h"
 #include "ludora/look/text/LDTextElement.h"
+#include "ludora/look/theme/LDUITheme.h"
 
 using namespace ludora;
 using namespace ludora::test;
@@ -27,6 +28,14 @@ Ref<LDTextElement> element(const std::string& text) {
 } // namespace
 
 TEST(LDTextElement, StartsFromTheThemeFontAndFollowsItsDefaultMinimum) {
+    auto themed = make<LDTextElement>();
+    auto theme = LDUITheme::sharedTheme();
+    ASSERT_TRUE(themed->font());
+    EXPECT_TRUE(themed->font()->isEqual(*theme->font(LDThemeFont::titleFont)));
+    Ref<SysColor> label = theme->color(LDThemeColor::labelColor);
+    EXPECT_TRUE(themed->color() == label || (themed->color() && label && themed->color()->isEqual(*label)));
+    EXPECT_EQ(themed->minFontSize(), float(themed->font()->pointSize()) - 1.0f);
+
     auto e = element("Name");
     EXPECT_EQ(e->minFontSize(), 16.0f);
     EXPECT_EQ(e->textAlignment(), 0);

@@ -3,6 +3,7 @@
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/draw/DwContext.h"
 #include "ludora/look/text/LDStringDrawing.h"
+#include "ludora/look/theme/LDUITheme.h"
 
 #include <limits>
 
@@ -21,6 +22,13 @@ SysTextAlignment plainAlignment(std::int32_t alignment) {
 }
 
 } // namespace
+
+LDTextElement::LDTextElement()
+    : LDTextElement(LDUITheme::sharedTheme()) {}
+
+LDTextElement::LDTextElement(const Ref<LDUITheme>& theme)
+    : LDTextElement(theme ? theme->font(LDThemeFont::titleFont) : nullptr,
+                    theme ? theme->color(LDThemeColor::labelColor) : nullptr) {}
 
 LDTextElement::LDTextElement(Ref<SysFont> font, Ref<SysColor> color)
     : _font(std::move(font))

@@ -11,13 +11,19 @@
 
 namespace ludora {
 
+class LDUITheme;
+
 /// One styled line of a table cell's contents: a plain or styled text with its font, colours for a
 /// normal and a highlighted cell, a shadow, alignment and break mode, and the values by which the
 /// cell contents place it. Not a view: it draws itself into the current context when asked. Main thread.
 class LDTextElement : public SysObject {
 public:
-    /// An element in `font` and `color` (the theme's title font and label colour): its minimum size one
-    /// point below the font's, aligned left, cut at the tail.
+    /// An element in the shared theme's look.
+    LDTextElement();
+    /// An element in the theme's title font and label colour.
+    explicit LDTextElement(const Ref<LDUITheme>& theme);
+    /// An element in `font` and `color`: its minimum size one point below the font's, aligned left, cut
+    /// at the tail.
     LDTextElement(Ref<SysFont> font, Ref<SysColor> color);
 
     bool isHidden() const { return _hidden; }
