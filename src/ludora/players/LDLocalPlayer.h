@@ -87,6 +87,8 @@ public:
     /// "Me", whatever is asked.
     std::optional<std::string> displayNameWithIdentifiableNameQuoteAlias(bool identifiableName,
                                                                          bool quoteAlias) const override;
+    /// "Me", styled.
+    Ref<SysAttributedString> attributedDisplayNameWithIdentifiableName(bool identifiableName) const override;
     /// The local player is not its own friend.
     bool isFriend() const override { return false; }
     /// Installs the record, then the friends' identifiers.
