@@ -1,4 +1,8 @@
 #include "LDSRecorder.h"
+#include "LDSUDPProxy.h"
+
+#include "ludora/peer/LDSConnectionData.h"
+#include "ludora/peer/LDSLinkHost.h"
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/peer/LDConnection.h"
@@ -196,6 +200,66 @@ TEST_F(LDSessionMatch, DisconnectingReportsLocallyAndDeliversQueuedData) {
     EXPECT_TRUE(b.eventuallyHeard("data " + b.peerOf(a) + " goodbye"));
     EXPECT_TRUE(b.eventuallyHeard("state " + b.peerOf(a) + " 3"));
     EXPECT_TRUE(a.session->peersWithConnectionState(LDPeerStateConnected).empty());
+}
+
+TEST_F(LDSessionMatch, AReinvitedPlayerComesBackUnderItsIdentifierWithNewConnectionData) {
+    Player a("G:1");
+    a.open();
+    std::string firstPeer;
+    {
+        Player b("G:2");
+        b.open();
+        a.connect(b);
+        b.connect(a);
+        ASSERT_TRUE(a.waitConnected(b));
+        firstPeer = a.peerOf(b);
+        a.session->setDisconnectTimeout(0.5);
+    }
+    ASSERT_TRUE(a.eventuallyHeard("state " + firstPeer + " 3"));
+    Player again("G:2");
+    again.open();
+    a.connect(again);
+    again.connect(a);
+    ASSERT_TRUE(a.waitConnected(again));
+    EXPECT_NE(a.peerOf(again), firstPeer);
+    std::string player;
+    EXPECT_TRUE(a.connection->convertPeerIDToParticipantID(firstPeer, &player));
+    EXPECT_EQ(player, "G:2");
+}
+
+TEST_F(LDSessionMatch, OverALossyReorderingPathDataArrivesOnceInOrderAndACutPeerIsReportedOnce) {
+    Player a("G:1"), b("G:2");
+    a.open();
+    b.open();
+    a.session->setDisconnectTimeout(1.0);
+    // A reaches B only through a proxy that loses and reorders a tenth of the datagrams each way.
+    auto proxy = std::make_unique<LDSUDPProxy>(LDSAddress::loopback(b.connection->linkHost()->port()),
+                                               LDSUDPProxy::Faults{0.10, 0.10, false, false});
+    LDSConnectionData viaProxy = *LDSConnectionData::decode(b.data);
+    viaProxy.addresses = {proxy->address()};
+    a.connection->connectParticipantsWithConnectionDataWithSessionInfo({{"G:2", *viaProxy.encode(1024)}},
+                                                                       tokenInfo("match-token"));
+    SysData unreachable = *LDSConnectionData{LDSConnectionData::decode(a.data)->key}.encode(1024);
+    b.connection->connectParticipantsWithConnectionDataWithSessionInfo({{"G:1", unreachable}},
+                                                                       tokenInfo("match-token"));
+    ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+
+    Ref<SysError> error;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString(std::to_string(i)), 0, &error));
+    ASSERT_TRUE(b.eventuallyHeard("data " + b.peerOf(a) + " 99", std::chrono::seconds(20)));
+    std::vector<std::string> expected = {"state " + b.peerOf(a) + " 2"};
+    for (int i = 0; i < 100; ++i)
+        expected.push_back("data " + b.peerOf(a) + " " + std::to_string(i));
+    EXPECT_EQ(b.recorder->lines(), expected);
+
+    auto cut = std::chrono::steady_clock::now();
+    proxy.reset();
+    ASSERT_TRUE(a.eventuallyHeard("state " + a.peerOf(b) + " 3"));
+    EXPECT_GE(std::chrono::steady_clock::now() - cut, std::chrono::milliseconds(900));
+    EXPECT_FALSE(a.eventuallyHeard("failed " + a.peerOf(b) + " " + std::to_string(LDSessionTimedOutError),
+                                   std::chrono::milliseconds(500)));
+    EXPECT_EQ(a.recorder->count("state " + a.peerOf(b) + " 3"), 1u);
 }
 
 TEST(LDSConnection, ExternalAddressBearsEmptyAndMalformedData) {

@@ -119,7 +119,9 @@ private:
     std::map<LDSPublicKey, std::string> _keyToParticipant;
     std::set<LDSPublicKey> _dropped;
     Listener _listener;
+    /// Events that came before any session took them, and the bytes of their data.
     std::vector<LDSConnectionEvent> _kept;
+    std::size_t _keptBytes = 0;
 };
 
 } // namespace ludora

@@ -8,6 +8,12 @@
 
 namespace ludora {
 
+namespace {
+
+constexpr std::size_t kMaximumKeptBytes = 16 * 1024 * 1024;
+
+} // namespace
+
 void LDConnection::setListener(Listener listener) {
     bool flush;
     {
@@ -26,13 +32,20 @@ void LDConnection::emit(std::vector<LDSConnectionEvent> events) {
     Listener listener;
     {
         std::lock_guard guard(_lock);
+        if (!_listener) {
+            // Kept for a session that does not exist yet, up to a bound: later data is dropped.
+            for (LDSConnectionEvent& event : events) {
+                if (_keptBytes + event.data.size() > kMaximumKeptBytes)
+                    continue;
+                _keptBytes += event.data.size();
+                _kept.push_back(std::move(event));
+            }
+            return;
+        }
         if (!_kept.empty()) {
             events.insert(events.begin(), std::make_move_iterator(_kept.begin()), std::make_move_iterator(_kept.end()));
             _kept.clear();
-        }
-        if (!_listener) {
-            _kept = std::move(events);
-            return;
+            _keptBytes = 0;
         }
         listener = _listener;
     }

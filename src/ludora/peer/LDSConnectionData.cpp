@@ -40,7 +40,7 @@ std::optional<SysData> LDSConnectionData::encode(std::size_t maximumBytes) const
 
 std::optional<LDSConnectionData> LDSConnectionData::decode(const SysData& data) {
     const std::uint8_t* in = data.data();
-    if (data.size() < kFixedBytes || in[0] != 'L' || in[1] != 'C' || in[2] != 1)
+    if (data.size() < kFixedBytes || in[0] != 'L' || in[1] != 'C' || in[2] != 1 || in[3] != 0)
         return std::nullopt;
     std::size_t count = in[kFixedBytes - 1];
     if (data.size() != kFixedBytes + 6 * count)

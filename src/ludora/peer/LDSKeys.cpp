@@ -128,7 +128,7 @@ std::optional<std::size_t> LDSLinkCipher::open(const std::uint8_t* sealed, std::
 }
 
 std::vector<std::uint8_t> LDSHello::seal(const LDSKeyPair& sender, const LDSPublicKey& receiver) const {
-    std::vector<std::uint8_t> payload;
+    std::vector<std::uint8_t> payload = {flags};
     payload.insert(payload.end(), ephemeralKey.begin(), ephemeralKey.end());
     payload.insert(payload.end(), proof.begin(), proof.end());
     putText(payload, participantID);
@@ -149,7 +149,7 @@ std::vector<std::uint8_t> LDSHello::seal(const LDSKeyPair& sender, const LDSPubl
 }
 
 std::optional<LDSHello> LDSHello::open(const std::uint8_t* data, std::size_t length, const LDSKeyPair& receiver) {
-    if (length < kHelloHeader + crypto_box_MACBYTES + 64 + 4 || data[0] != kType || data[1] != kVersion)
+    if (length < kHelloHeader + crypto_box_MACBYTES + 1 + 64 + 4 || data[0] != kType || data[1] != kVersion)
         return std::nullopt;
     LDSHello hello;
     hello.flags = data[2];
@@ -160,8 +160,10 @@ std::optional<LDSHello> LDSHello::open(const std::uint8_t* data, std::size_t len
         return std::nullopt;
     const std::uint8_t* cursor = payload.data();
     const std::uint8_t* end = cursor + payload.size();
+    // The clear copies of the flags and the ephemeral key must be the sealed ones.
+    if (*cursor++ != hello.flags)
+        return std::nullopt;
     std::memcpy(hello.ephemeralKey.data(), cursor, 32);
-    // The clear copy of the ephemeral key must be the sealed one.
     if (std::memcmp(hello.ephemeralKey.data(), data + 35, 32) != 0)
         return std::nullopt;
     std::memcpy(hello.proof.data(), cursor + 32, 32);

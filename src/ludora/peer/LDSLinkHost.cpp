@@ -169,7 +169,10 @@ bool LDSLinkHost::send(const LDSPublicKey& key, std::uint8_t channel, const std:
     }
     enet_host_flush(static_cast<ENetHost*>(_enet));
     _loop->drainInner(*this);
-    wake(); // the host thread times retransmissions from now on
+    // The host's thread times retransmissions from now on: it must not sleep long.
+    int sleep = _sleep.load();
+    if (!isHostThread() && (sleep < 0 || sleep > 100))
+        wake();
     return true;
 }
 
@@ -269,6 +272,44 @@ void LDSLinkHost::wake() {
     }
 }
 
+bool LDSLinkHost::serviceENet(void* host) {
+    auto* enet = static_cast<ENetHost*>(host);
+    tServicing = this;
+    tServicingLoop = _loop.get();
+    ENetEvent event;
+    bool any = false;
+    // ENet returns at the first event, before it sends the acknowledgements of what it read: the events are
+    // reported first, so that an answer sent from a callback travels with them in one datagram.
+    if (enet_host_service(enet, &event, 0) > 0) {
+        any = true;
+        _loop->onENetEvent(*this, event);
+        while (enet_host_check_events(enet, &event) > 0)
+            _loop->onENetEvent(*this, event);
+    }
+    tServicing = nullptr;
+    tServicingLoop = nullptr;
+    _loop->drainInner(*this);
+    return any;
+}
+
+void LDSLinkHost::deliverPending() {
+    for (;;) {
+        std::vector<LDSLinkEvent> events;
+        Sink sink;
+        {
+            std::lock_guard guard(_lock);
+            if (!_loop->sink || _loop->pending.empty())
+                return;
+            events.swap(_loop->pending);
+            sink = _loop->sink;
+        }
+        sink(events);
+        std::lock_guard guard(_lock);
+        if (!serviceENet(_enet))
+            return;
+    }
+}
+
 void LDSLinkHost::run() {
     auto* enet = static_cast<ENetHost*>(_enet);
     std::vector<pollfd> fds;
@@ -286,7 +327,9 @@ void LDSLinkHost::run() {
             if ((!_loop->pending.empty() && _loop->sink) || !_loop->posted.empty())
                 timeout = 0;
         }
+        _sleep = timeout;
         ::poll(fds.data(), fds.size(), timeout);
+        _sleep = 0;
 
         std::vector<LDSLinkEvent> events;
         std::vector<std::function<void()>> work;
@@ -298,13 +341,7 @@ void LDSLinkHost::run() {
                 std::uint64_t count;
                 [[maybe_unused]] ssize_t read = ::read(_wakeFD, &count, sizeof count);
             }
-            tServicing = this;
-            tServicingLoop = _loop.get();
-            ENetEvent event;
-            while (enet_host_service(enet, &event, 0) > 0)
-                _loop->onENetEvent(*this, event);
-            tServicing = nullptr;
-            tServicingLoop = nullptr;
+            serviceENet(enet);
             SysClock::TimePoint now = SysClock::now();
             if (!_loop->closing)
                 _loop->sendHellos(*this, now);
@@ -336,8 +373,15 @@ void LDSLinkHost::run() {
         for (auto& item : work)
             if (item)
                 item();
-        if (sink && !events.empty())
+        if (sink && !events.empty()) {
             sink(events);
+            // Whatever ENet still holds, read and reported in turn, before the next sleep.
+            {
+                std::lock_guard guard(_lock);
+                serviceENet(enet);
+            }
+            deliverPending();
+        }
         if (finished)
             return;
     }

@@ -110,6 +110,10 @@ private:
     void run();
     void wake();
     void openHost(bool loopbackOnly);
+    /// One turn of ENet: reads what came and reports its events (called with the lock held).
+    bool serviceENet(void* enet);
+    /// Hands the reported events to the sink, reading on while ENet has more.
+    void deliverPending();
 
     LDSKeyPair _keys;
     bool _loopbackOnly;
@@ -119,6 +123,8 @@ private:
     void* _enet = nullptr; // ENetHost
     std::atomic<std::uint64_t> _dropped{0};
     std::atomic<std::thread::id> _threadID{};
+    /// How long the host's thread sleeps now, in milliseconds (-1: until woken).
+    std::atomic<int> _sleep{-1};
 
     mutable std::recursive_mutex _lock;
     std::unique_ptr<Loop> _loop;

@@ -315,7 +315,8 @@ int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
             ENetPeer* peer = link->peer;
             bool busy = peer->state != ENET_PEER_STATE_CONNECTED || !enet_list_empty(&peer->sentReliableCommands) ||
                         !enet_list_empty(&peer->outgoingCommands);
-            consider(busy ? milliseconds(5) : milliseconds(std::max<std::uint32_t>(20, timeoutMilliseconds / 16)));
+            consider(busy ? milliseconds(5)
+                          : milliseconds(std::clamp<std::uint32_t>(timeoutMilliseconds / 16, 20, 100)));
         }
     }
     if (closing)

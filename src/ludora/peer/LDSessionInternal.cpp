@@ -48,6 +48,8 @@ void LDSessionInternal::didConstruct() {
         startNearby();
     if (!_connection)
         return;
+    if (!_connection->linkHost()->isOpen())
+        push({Event::Kind::SessionFailed, "", 0, SysError::make(LDSSessionErrorDomain, LDSessionSystemError)});
     _connection->setListener([weak = weakSelf<LDSessionInternal>()](std::vector<LDSConnectionEvent>& events) {
         if (auto self = weak.lock())
             self->onConnectionEvents(events);
@@ -264,9 +266,17 @@ void LDSessionInternal::push(Event event) {
     schedulePump();
 }
 
+namespace {
+// Set while a session takes its connection's events on the link thread: the events are handed over right after,
+// on that thread, instead of in a later turn of its loop.
+thread_local const void* tTakingEvents = nullptr;
+} // namespace
+
 void LDSessionInternal::schedulePump() {
     {
         std::lock_guard guard(_lock);
+        if (tTakingEvents == this)
+            return;
         if (_closed || _pumpScheduled || _events.empty())
             return;
         _pumpScheduled = true;
@@ -303,13 +313,17 @@ void LDSessionInternal::pump() {
             session = _session.lock();
             // The first event that someone can hear, keeping each peer's events in order.
             std::set<std::string> waiting;
-            auto chosen = _events.end();
+            bool found = false;
+            auto chosen = _events.begin();
             for (auto it = _events.begin(); it != _events.end();) {
                 if (waiting.count(it->peerID)) {
                     ++it;
                     continue;
                 }
-                if (it->kind == Event::Kind::Busy && !privateDelegate) {
+                // Nobody will hear a busy peer without the picker, nor a state once only a data handler is
+                // left: such events go, rather than hold back the data behind them.
+                bool deaf = !delegate && !privateDelegate && handler && it->kind != Event::Kind::Data;
+                if ((it->kind == Event::Kind::Busy && !privateDelegate) || deaf) {
                     it = _events.erase(it);
                     continue;
                 }
@@ -318,12 +332,13 @@ void LDSessionInternal::pump() {
                                                                 : (delegate || privateDelegate);
                 if (hearable) {
                     chosen = it;
+                    found = true;
                     break;
                 }
                 waiting.insert(it->peerID);
                 ++it;
             }
-            if (chosen == _events.end()) {
+            if (!found) {
                 _pumpScheduled = false;
                 return;
             }
@@ -371,6 +386,18 @@ void LDSessionInternal::pump() {
 }
 
 void LDSessionInternal::onConnectionEvents(std::vector<LDSConnectionEvent>& events) {
+    const void* outer = tTakingEvents;
+    tTakingEvents = this;
+    takeConnectionEvents(events);
+    tTakingEvents = outer;
+    // No operation of the session is running here, so a match's session may call back at once.
+    if (_nearby)
+        schedulePump();
+    else
+        pump();
+}
+
+void LDSessionInternal::takeConnectionEvents(std::vector<LDSConnectionEvent>& events) {
     for (LDSConnectionEvent& event : events) {
         if (event.kind == LDSConnectionEvent::Kind::Message && event.channel == LDSVoiceChannel) {
             onVoice(event);

@@ -130,6 +130,7 @@ private:
     void schedulePump();
     void pump();
     void onConnectionEvents(std::vector<LDSConnectionEvent>& events);
+    void takeConnectionEvents(std::vector<LDSConnectionEvent>& events);
     void onMatchEvent(LDSConnectionEvent& event);
     void onVoice(const LDSConnectionEvent& event);
     void notifyVoice(const std::string& peerID, bool connected);
