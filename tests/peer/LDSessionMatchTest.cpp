@@ -262,6 +262,21 @@ TEST_F(LDSessionMatch, OverALossyReorderingPathDataArrivesOnceInOrderAndACutPeer
     EXPECT_EQ(a.recorder->count("state " + a.peerOf(b) + " 3"), 1u);
 }
 
+TEST_F(LDSessionMatch, APlayerWhoseConnectionDataCannotBeReadFailsAndStaysMapped) {
+    Player a("G:1");
+    a.open();
+    for (const SysData& bad : {SysData(), SysData::fromString("not connection data")}) {
+        a.recorder->clear();
+        a.connection->connectParticipantsWithConnectionDataWithSessionInfo({{"G:3", bad}}, tokenInfo("match-token"));
+        std::string peer;
+        ASSERT_TRUE(a.connection->convertParticipantIDToPeerID("G:3", &peer));
+        EXPECT_TRUE(a.eventuallyHeard("failed " + peer + " " + std::to_string(LDSessionInvalidParameterError)));
+        std::string player;
+        EXPECT_TRUE(a.connection->convertPeerIDToParticipantID(peer, &player));
+        EXPECT_EQ(player, "G:3");
+    }
+}
+
 TEST(LDSConnection, ExternalAddressBearsEmptyAndMalformedData) {
     SysData none(std::vector<std::uint8_t>(4, 0));
     EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(std::nullopt), none);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 using namespace ludora;
@@ -140,4 +141,40 @@ TEST_F(LDSessionNearby, ASearchOnlySessionReachesAnAdvertiser) {
     Ref<SysError> error;
     EXPECT_TRUE(advertiser.session->acceptConnectionFromPeer(searcher.id(), &error));
     EXPECT_TRUE(searcher.hears("state " + advertiser.id() + " 2"));
+}
+
+TEST_F(LDSessionNearby, AnInvitationToASessionThatGoesAwayFailsWithoutWaitingForItsTimeOut) {
+    Nearby a(sessionID, "Alice");
+    std::optional<Nearby> b(std::in_place, sessionID, "Bob");
+    std::string bob = b->id();
+    ASSERT_TRUE(a.hears("state " + bob + " 0"));
+    a.session->connectToPeerWithTimeout(bob, 120.0);
+    ASSERT_TRUE(b->hears("request " + a.id()));
+    b.reset();
+    EXPECT_TRUE(a.picker->waitFor("failed " + bob + " " + std::to_string(LDSessionConnectionFailedError),
+                                  std::chrono::seconds(6)));
+    EXPECT_EQ(a.session->displayNameForPeer(bob), "Bob");
+}
+
+TEST_F(LDSessionNearby, WhenTheSideThatGaveWayDeniesTheOtherHearsOneRefusal) {
+    Nearby a(sessionID, "Alice"), b(sessionID, "Bob");
+    ASSERT_TRUE(a.hears("state " + b.id() + " 0") && b.hears("state " + a.id() + " 0"));
+    a.session->connectToPeerWithTimeout(b.id(), 120.0);
+    b.session->connectToPeerWithTimeout(a.id(), 120.0);
+    Nearby& yielder = a.id() > b.id() ? a : b;
+    Nearby& waiter = a.id() > b.id() ? b : a;
+    ASSERT_TRUE(yielder.hears("request " + waiter.id()));
+    yielder.session->denyConnectionFromPeer(waiter.id());
+    ASSERT_TRUE(waiter.hears(failure(yielder, LDSessionConnectionRefusedError)));
+    SysMainQueue::runUntil([] { return false; }, std::chrono::milliseconds(500));
+    std::size_t failures = 0;
+    for (const std::string& line : waiter.picker->lines())
+        failures += line.rfind("failed " + yielder.id(), 0) == 0;
+    EXPECT_EQ(failures, 1u);
+
+    // Each may invite the other again afterwards.
+    yielder.picker->clear();
+    waiter.picker->clear();
+    yielder.session->connectToPeerWithTimeout(waiter.id(), 120.0);
+    EXPECT_TRUE(waiter.hears("request " + yielder.id()));
 }

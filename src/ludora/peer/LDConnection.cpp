@@ -74,7 +74,13 @@ void LDConnection::connectParticipantsWithConnectionDataWithSessionInfo(
 
 void LDConnection::connectOne(const std::string& participantID, const SysData& data, const std::string& token) {
     std::optional<LDSConnectionData> decoded = LDSConnectionData::decode(data);
-    if (!decoded || decoded->key == _host->keys().publicKey || participantID.empty())
+    if (participantID.empty())
+        return;
+    if (!decoded) {
+        unreadable(participantID);
+        return;
+    }
+    if (decoded->key == _host->keys().publicKey)
         return;
     std::string peerID = LDSPeerIDForKey(decoded->key);
     LDSExpectation expectation{participantID, token, decoded->addresses};
@@ -112,6 +118,25 @@ void LDConnection::connectOne(const std::string& participantID, const SysData& d
             });
     }
     _host->expect(decoded->key, std::move(expectation));
+}
+
+void LDConnection::unreadable(const std::string& participantID) {
+    // No link can be tried, but the caller still hears of this player once, under a peer of its own that no key
+    // can name (key peers are hexadecimal), and later in turn after the connect call has returned.
+    std::string peerID = "unreadable:" + participantID;
+    {
+        std::lock_guard guard(_lock);
+        _peerToParticipant[peerID] = participantID;
+        _participantToPeer.try_emplace(participantID, peerID);
+    }
+    _host->post([weak = weakSelf<LDConnection>(), peerID, participantID] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        LDSConnectionEvent event{LDSConnectionEvent::Kind::Failed, peerID, participantID};
+        event.error = sessionError(LDSessionInvalidParameterError);
+        self->emit({std::move(event)});
+    });
 }
 
 void LDConnection::attemptStalled(const std::string& participantID, const LDSPublicKey& key) {

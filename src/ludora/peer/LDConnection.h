@@ -104,6 +104,7 @@ private:
     void introduce(const std::string& participantID);
     void sendControl(const LDSPublicKey& key, const std::vector<std::uint8_t>& message);
     void emit(std::vector<LDSConnectionEvent> events);
+    void unreadable(const std::string& participantID);
     void attemptStalled(const std::string& participantID, const LDSPublicKey& key);
     void attemptFailed(const std::string& participantID, const LDSPublicKey& key);
     std::optional<SysData> encodedSelf() const;

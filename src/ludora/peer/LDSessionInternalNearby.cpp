@@ -139,6 +139,9 @@ void LDSessionInternal::onSighting(const LDSSighting& sighting) {
             push({Event::Kind::State, peerID, LDPeerStateUnavailable});
         }
         peer.visible = false;
+        // As when its announcements stop: an invitation that has no link to wait on fails.
+        if (peer.outgoing && !peer.linked)
+            failInvite(peerID, peer, LDSessionConnectionFailedError);
         return;
     }
     if (!peer.visible) {
@@ -338,9 +341,12 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
                     failed.error = SysError::make(LDSSessionErrorDomain, LDSessionConnectionFailedError);
                     push(std::move(failed));
                 }
-                // An invitation made while an earlier link was closing calls again; a peer that is really
-                // gone is caught by discovery or by the invitation's time-out.
-                if (peer.outgoing && peer.haveKey) {
+                // An invitation made while an earlier link was closing calls again. A peer that no longer
+                // announces itself has gone: its invitation fails now rather than at its time-out, which the
+                // peer picker sets to minutes.
+                if (peer.outgoing && !peer.visible) {
+                    failInvite(event.peerID, peer, LDSessionConnectionFailedError);
+                } else if (peer.outgoing && peer.haveKey) {
                     relink = peer.key;
                     expectation = {event.peerID, nearbyToken(), peer.addresses};
                 }
@@ -360,10 +366,11 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
             case LDSMessageKind::Request:
                 if (peer.connected || peer.incoming)
                     break;
-                peer.incoming = true;
                 // Both invited at once: the side with the greater identifier gives way and answers the other.
+                // This side keeps waiting for its own invitation and has no request of the other's to answer.
                 if (peer.outgoing && peerID() < event.peerID)
                     break;
+                peer.incoming = true;
                 if (peer.outgoing)
                     failInvite(event.peerID, peer, LDSessionInProgressError);
                 push({Event::Kind::Request, event.peerID});
