@@ -72,6 +72,22 @@ TEST_F(LDGameTest, UpdatingGivesEveryObjectOfAGameTheOneRecordSentForIt) {
     EXPECT_EQ(other->name(), std::optional<std::string>("Name of org.example.b"));
     EXPECT_TRUE(first->isEqual(*twin));
     EXPECT_FALSE(first->isEqual(*other));
+
+    // An answer whose first member is no record: the second game still gets only its own record.
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        auto record = LDGameInternal::internalRepresentation();
+        record->bundleIdentifier = "org.example.b";
+        record->name = "Renamed b";
+        auto response = LDResponse::response();
+        response->result = SysArray{SysValue("not a game"), SysValue(record)};
+        d.answer(r, response);
+    });
+    done = false;
+    Ref<LDGameInternal> keptFirst = first->internal();
+    LDGame::updateGamesWithCompletionHandler({first, other}, [&](const Ref<SysError>&) { done = true; });
+    ASSERT_TRUE(LDRunMainUntil([&] { return done; }));
+    EXPECT_EQ(first->internal(), keptFirst);
+    EXPECT_EQ(other->name(), std::optional<std::string>("Renamed b"));
 }
 
 TEST_F(LDGameTest, OneLookUpServesEveryCallerLatestFirstAndARetryIsServedToo) {

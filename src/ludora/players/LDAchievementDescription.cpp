@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/look/theme/LDUITheme.h"
 #include "ludora/players/LDAnswerRecords.h"
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDIconKey.h"
@@ -74,6 +75,24 @@ void LDAchievementDescription::initWithCoder(const SysCoder& coder) {
 std::string LDAchievementDescription::description() const {
     return SysObject::description() + SysFormat("id: %@\t%@\t%@\t%@", identifier(), title(),
                                                 isHidden() ? "hidden" : "visible", achievedDescription());
+}
+
+void LDAchievementDescription::loadImageWithCompletionHandler(ImageHandler handler) {
+    auto owner = self<LDAchievementDescription>();
+    LDLoadIconImage(imageURL(),
+                    [owner, handler = std::move(handler)](const Ref<SysImage>& image, const Ref<SysError>& error) {
+                        owner->_image = image;
+                        if (handler)
+                            handler(image, error);
+                    });
+}
+
+Ref<SysImage> LDAchievementDescription::incompleteAchievementImage() {
+    return LDUITheme::sharedTheme()->image(LDThemeImage::achievementsNotStartedIcon);
+}
+
+Ref<SysImage> LDAchievementDescription::placeholderCompletedAchievementImage() {
+    return LDUITheme::sharedTheme()->image(LDThemeImage::achievementsDefaultIcon);
 }
 
 } // namespace ludora

@@ -2,6 +2,10 @@
 
 #include "ludora/core/records/LDAchievementDescriptionInternal.h"
 #include "ludora/host/base/SysError.h"
+#include "ludora/host/draw/SysImage.h"
+
+#include "ludora/host/base/SysError.h"
+#include <functional>
 
 #include <functional>
 #include <optional>
@@ -14,6 +18,7 @@ class LDGame;
 /// The fixed description of one achievement of a game.
 class LDAchievementDescription : public SysObject, public SysCoding {
 public:
+    using ImageHandler = std::function<void(const Ref<SysImage>& image, const Ref<SysError>& error)>;
     using DescriptionHandler =
         std::function<void(const Ref<LDAchievementDescription>& description, const Ref<SysError>& error)>;
     /// None when the answer held no descriptions.
@@ -30,6 +35,10 @@ public:
     static void loadAchievementDescriptionWithIdentifierForGameWithCompletionHandler(std::string identifier,
                                                                                      Ref<LDGame> game,
                                                                                      DescriptionHandler handler);
+
+    /// The theme's pictures of an achievement not started, and of a completed one whose own picture is not loaded.
+    static Ref<SysImage> incompleteAchievementImage();
+    static Ref<SysImage> placeholderCompletedAchievementImage();
 
     const Ref<LDAchievementDescriptionInternal>& internal() const { return _internal; }
     void setInternal(Ref<LDAchievementDescriptionInternal> internal);
@@ -48,10 +57,18 @@ public:
     void encodeWithCoder(SysCoder& coder) const override;
     void initWithCoder(const SysCoder& coder) override;
 
+    /// The picture, once `loadImageWithCompletionHandler` has loaded it.
+    const Ref<SysImage>& image() const { return _image; }
+    void setImage(Ref<SysImage> image) { _image = std::move(image); }
+    /// Loads the picture of `imageURL` into `image`. Without an address the handler is never called; otherwise
+    /// it runs on the main queue with the picture, or with none and error 3 when it did not load.
+    void loadImageWithCompletionHandler(ImageHandler handler);
+
     std::string description() const override;
 
 private:
     Ref<LDAchievementDescriptionInternal> _internal;
+    Ref<SysImage> _image;
 };
 
 } // namespace ludora

@@ -136,11 +136,17 @@ void LDGame::updateGamesWithCompletionHandler(const std::vector<Ref<LDGame>>& ga
     auto request = make<LDGetGameMetadataRequest>();
     request->games = distinctGames(games);
     request->setCompletionBlock([sent = request->games, games, handler](const Ref<LDResponse>& response) {
-        // The answer holds one record for each game asked, in the order asked.
-        std::vector<Ref<LDGameInternal>> records = LDAnswerRecords<LDGameInternal>(response);
+        // The answer holds one record for each game asked, in the order asked. A member that is not a
+        // record keeps its place, so that the records after it still go to their own games.
+        std::vector<Ref<LDGameInternal>> records;
+        if (const SysArray* items = response ? response->result.array() : nullptr)
+            for (const SysValue& item : *items)
+                records.push_back(item.object<LDGameInternal>());
+        else
+            records = LDAnswerRecords<LDGameInternal>(response);
         std::map<std::string, Ref<LDGameInternal>> byBundle;
         for (std::size_t i = 0; i < records.size() && i < sent.size(); ++i)
-            if (sent[i]->bundleIdentifier())
+            if (records[i] && sent[i]->bundleIdentifier())
                 byBundle[*sent[i]->bundleIdentifier()] = records[i];
         for (const auto& game : games) {
             if (!game || !game->bundleIdentifier())

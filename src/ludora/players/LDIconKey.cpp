@@ -1,6 +1,8 @@
 #include "ludora/players/LDIconKey.h"
 
+#include "ludora/core/LDErrors.h"
 #include "ludora/host/device/SysDeviceFacts.h"
+#include "ludora/look/images/LDImageAdditions.h"
 
 namespace ludora {
 
@@ -36,6 +38,18 @@ std::optional<std::string> LDIconURL(const std::optional<SysDictionary>& icons, 
     if (found == icons->end() || !found->second.string())
         return std::nullopt;
     return *found->second.string();
+}
+
+void LDLoadIconImage(const std::optional<std::string>& address,
+                     std::function<void(const Ref<SysImage>& image, const Ref<SysError>& error)> handler) {
+    if (!address)
+        return;
+    // A malformed address loads nothing and is answered like any other picture that does not come.
+    _ldloadRemoteImageForURLWithCompletionHandler(
+        SysURL::parse(*address), [handler = std::move(handler)](const Ref<SysImage>& image) {
+            if (handler)
+                handler(image, image ? nullptr : userErrorForCodeUnderlyingError(LDErrorCode::CommunicationsFailure));
+        });
 }
 
 } // namespace ludora

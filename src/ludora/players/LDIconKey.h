@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ludora/host/base/SysError.h"
 #include "ludora/host/base/SysValue.h"
+#include "ludora/host/draw/SysImage.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -15,5 +19,10 @@ std::string LDIconKey(const std::string& tabletKey, const std::string& handsetKe
 /// The URL text under that key in `icons`, when there is one.
 std::optional<std::string> LDIconURL(const std::optional<SysDictionary>& icons, const std::string& tabletKey,
                                      const std::string& handsetKey);
+
+/// Loads the picture at `address`. Without an address nothing is loaded and `handler` is never called;
+/// otherwise it runs once, on the main queue, with the picture, or with none and error 3 when it did not load.
+void LDLoadIconImage(const std::optional<std::string>& address,
+                     std::function<void(const Ref<SysImage>& image, const Ref<SysError>& error)> handler);
 
 } // namespace ludora

@@ -22,4 +22,14 @@ std::string LDLeaderboardCategory::description() const {
                                                 overallRank(), overallRankCount(), rankAmongFriends(), friendCount());
 }
 
+void LDLeaderboardCategory::loadImageWithCompletionHandler(ImageHandler handler) {
+    auto owner = self<LDLeaderboardCategory>();
+    LDLoadIconImage(imageURL(),
+                    [owner, handler = std::move(handler)](const Ref<SysImage>& image, const Ref<SysError>& error) {
+                        owner->_image = image;
+                        if (handler)
+                            handler(image, error);
+                    });
+}
+
 } // namespace ludora

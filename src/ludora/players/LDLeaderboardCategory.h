@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ludora/core/records/LDLeaderboardCategoryInternal.h"
+#include "ludora/host/base/SysError.h"
+#include "ludora/host/draw/SysImage.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -10,6 +14,7 @@ namespace ludora {
 /// One leaderboard category of a game, with a player's ranks in it.
 class LDLeaderboardCategory : public SysObject {
 public:
+    using ImageHandler = std::function<void(const Ref<SysImage>& image, const Ref<SysError>& error)>;
     /// Over `internal`, or an empty record.
     explicit LDLeaderboardCategory(Ref<LDLeaderboardCategoryInternal> internal = nullptr);
 
@@ -28,10 +33,18 @@ public:
     /// The URL text of the category's picture for this device, when the record has one.
     std::optional<std::string> imageURL() const;
 
+    /// The picture, once `loadImageWithCompletionHandler` has loaded it.
+    const Ref<SysImage>& image() const { return _image; }
+    void setImage(Ref<SysImage> image) { _image = std::move(image); }
+    /// Loads the picture of `imageURL` into `image`. Without an address the handler is never called; otherwise
+    /// it runs on the main queue with the picture, or with none and error 3 when it did not load.
+    void loadImageWithCompletionHandler(ImageHandler handler);
+
     std::string description() const override;
 
 private:
     Ref<LDLeaderboardCategoryInternal> _internal;
+    Ref<SysImage> _image;
 };
 
 } // namespace ludora
