@@ -179,6 +179,33 @@ TEST(TyLine, EndTruncationAsksForTheTokenAtTheCut) {
     EXPECT_TRUE(removed.empty());
 }
 
+TEST(TyLine, TheTokenStandsWhereTheTextEnds) {
+    struct Case {
+        const char* text;
+        bool tokenOnTheLeft;
+    };
+    for (Case c : {Case{"A long name that will not fit", false},
+                   Case{"\u05e9\u05e8\u05d4 \u05db\u05d4\u05df \u05d1\u05df \u05d3\u05d5\u05d3 "
+                        "\u05de\u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd",
+                        true}}) {
+        SCOPED_TRACE(c.text);
+        auto line = TyLine::createWithAttributedString(styled(c.text));
+        ASSERT_GT(line->width(), 100);
+        auto cut = line->truncatedLine(100, [](const TyLine&, TyRange, const SysAttributes& attributes) {
+            SysAttributes marked = attributes;
+            marked["token"] = 1;
+            return TyLine::createWithAttributedString(make<SysAttributedString>("\u2026", marked))->glyphRuns().front();
+        });
+        ASSERT_GE(cut->glyphRuns().size(), 2u);
+        const Ref<TyRun>& token = c.tokenOnTheLeft ? cut->glyphRuns().front() : cut->glyphRuns().back();
+        EXPECT_TRUE(token->attributes().count("token"));
+        double leftmost = 1e9;
+        for (const Ref<TyRun>& run : cut->glyphRuns())
+            leftmost = std::min(leftmost, run->offset());
+        EXPECT_EQ(token->offset() == leftmost, c.tokenOnTheLeft);
+    }
+}
+
 TEST(TyLine, DrawsUprightInAYUpSpace) {
     auto text = make<SysAttributedString>("T", SysAttributes{{"TyFont", TyFont::boldSystemFont(40)}});
     auto line = TyLine::createWithAttributedString(text);

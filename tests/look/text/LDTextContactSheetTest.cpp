@@ -96,7 +96,9 @@ TEST(LDTextContactSheet, NamesAndAQuotedAliasInANarrowBox) {
                                   textureFill(DwColor::rgba8(255, 222, 110), DwColor::rgba8(214, 160, 40)));
 
     const std::vector<std::string> names = {
-        "Zo\u00eb Lindqvist-Ferreira", "\u05e9\u05e8\u05d4 \u05db\u05d4\u05df",
+        "Zo\u00eb Lindqvist-Ferreira",
+        "\u05e9\u05e8\u05d4 \u05db\u05d4\u05df \u05d1\u05df \u05d3\u05d5\u05d3 "
+        "\u05de\u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd",
         "\u0644\u064a\u0644\u0649 \u0627\u0644\u062d\u0633\u0646", "Nova \U0001F3B2\U0001F525",
         "\U0001F47E\U0001F47E\U0001F47E\U0001F47E\U0001F47E\U0001F47E\U0001F47E\U0001F47E"};
     const double boxWidth = 130;

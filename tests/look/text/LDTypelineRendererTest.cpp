@@ -217,3 +217,36 @@ TEST(LDTypelineRenderer, InkLayoutPutsTheVisibleTextAtTheTop) {
     DwSize size = r->suggestFrameSizeWithConstraintsFitsRange({200, 60}, nullptr);
     EXPECT_NEAR(ink.maxY + 1, size.height, 1.5) << "and fills the measured height";
 }
+
+TEST(LDTypelineRenderer, FittingStepsPastAWordSplitOrALoneLastCharacter) {
+    struct Case {
+        const char* text;
+        double width;
+        std::int32_t lines;
+    };
+    // At 24 points both texts lie whole within the box, one with "i" alone on its last line, the
+    // other with its long word broken over two lines; neither may be answered.
+    for (Case c : {Case{"Abcdefgh i", 110, 2}, Case{"Go Supercalifragilistic", 120, 3}}) {
+        SCOPED_TRACE(c.text);
+        auto r = renderer(nullptr);
+        r->setAdjustsFontSizeToFitWidth(true);
+        r->setNumberOfLines(c.lines);
+        r->setMinimumFontSize(6);
+        auto text = styledText(c.text, 24);
+        TyRange whole;
+        r->textLayoutForStringWithConstraints(text, {c.width, 120})->suggestFrameSizeFitsRange(&whole);
+        ASSERT_EQ(whole.length, text->length()) << "the text lies whole in the box at its own size";
+
+        float size = r->calculatedFontSizeForStringBounds(text, {0, 0, c.width, 120});
+        EXPECT_LT(size, 24.0f);
+        EXPECT_GE(size, 6.0f);
+        auto layout = r->textLayoutForStringWithConstraints(LDTypelineRenderer::stringWithTyFont(text, serif(size)),
+                                                            {c.width, 120});
+        EXPECT_NE(layout->lines().back()->stringRange().length, 1u);
+        TyRange word = TyWordRanges(text->string()).back();
+        bool onOneLine = false;
+        for (const auto& line : layout->lines())
+            onOneLine |= line->stringRange().location <= word.location && line->stringRange().end() >= word.end();
+        EXPECT_TRUE(onOneLine) << "the last word is not split";
+    }
+}

@@ -1,6 +1,7 @@
 #include "ludora/host/text/TyLine.h"
 
 #include "ludora/host/text/TyAttributedPango.h"
+#include "ludora/host/text/TyTextAnalysis.h"
 
 #include <algorithm>
 
@@ -124,7 +125,10 @@ Ref<TyLine> TyLine::truncatedLine(double width, const TyTruncationTokenCallback&
         }
     }
     std::vector<Ref<TyRun>> runs = best.kept ? best.kept->glyphRuns() : std::vector<Ref<TyRun>>();
-    if (best.token)
+    // The token goes where the text ends: on the left of a line that runs right to left.
+    if (best.token && TyIsNaturallyRightToLeft(source.substring({start, end - start})))
+        runs.insert(runs.begin(), best.token);
+    else if (best.token)
         runs.push_back(best.token);
     TyRange keptRange = best.kept ? best.kept->stringRange() : TyRange{start, 0};
     return TyMakeLineOfRuns(_impl->source, keptRange, runs);

@@ -47,8 +47,8 @@ public:
     /// The text the line was made of.
     const Ref<SysAttributedString>& attributedString() const;
 
-    /// The line cut at its end to fit `width`, the token from `token` after what is kept. A line that
-    /// fits is answered as it is, without a token.
+    /// The line cut at its end to fit `width`, the token from `token` after what is kept (on its left
+    /// when the text runs right to left). A line that fits is answered as it is, without a token.
     Ref<TyLine> truncatedLine(double width, const TyTruncationTokenCallback& token) const;
 
     /// Draws every run (see TyRun::drawInContext).
