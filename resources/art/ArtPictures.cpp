@@ -62,7 +62,8 @@ void frame(ArtCanvas& canvas, const ArtJob& job, const Mount& mount) {
     DwRect paperRect{1, 0.5, w - 2, h - 2.5};
     ArtMask window = canvas.rect(mount.photo.insetBy(mount.inset, mount.inset));
     ArtMask paper = canvas.roundedRect(paperRect, std::min(w, h) * 0.03).subtracted(window);
-    canvas.shadow(paper.united(window), 0, 1.2, 2, 0.5);
+    // The mount's shadow falls around it, never across the window: the photo shows at full strength.
+    canvas.paint(paper.united(window).shifted(0, 1.2).blurred(2).subtracted(window), ArtColor{0, 0, 0, 0.5});
     canvas.paint(paper, [&](double x, double y) {
         double grain = job.noise.fractal(x, y, 3, 2) - 0.5;
         return ArtColor::rgb8(250, 246, 234).lit(grain * 0.1 - 0.1 * y / h);

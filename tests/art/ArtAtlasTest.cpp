@@ -213,6 +213,15 @@ TEST_P(ArtAtlasFile, PieTrackIsMidGrey) {
     }
 }
 
+TEST_P(ArtAtlasFile, PhotoFramesLeaveTheirWindowClear) {
+    // The photo brush draws the photo first and the frame over it: any paint in the window dims the photo.
+    for (const char* name :
+         {"LDPhotoFrameDetail", "LDPhotoFrameDetailLandscape", "LDPhotoFrameRot0", "LDPhotoFrameLeaderboard"}) {
+        const Ref<DwImage>& image = atlas(GetParam()).at(name);
+        EXPECT_EQ(image->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2).alpha, 0) << name;
+    }
+}
+
 TEST(ArtSeam, ShowsWhereLightChangesAcrossAFill) {
     ArtCanvas canvas({96, 96}, 2);
     canvas.paint(canvas.emptyMask(1), ArtMaterials::felt(palette::felt, ArtNoise(7, 96, 96)));

@@ -265,8 +265,9 @@ TEST_F(LDUIThemeTest, SourcesAreSharedBrushesAreNew) {
     auto source = theme->imageSource(LDThemeImageSource::gameListIconSource);
     EXPECT_EQ(theme->imageSource(LDThemeImageSource::gameListIconSource), source);
     EXPECT_EQ(source->name(), "gameListIcon");
-    EXPECT_NE(theme->imageSource(LDThemeImageSource::gameDetailHorizontallyFlippedIconSource)->name(),
-              theme->imageSource(LDThemeImageSource::gameDetailIconSource)->name())
+    EXPECT_EQ(theme->imageSource(LDThemeImageSource::gameDetailIconSource)->name(), "gameDetail");
+    EXPECT_EQ(theme->imageSource(LDThemeImageSource::gameDetailHorizontallyFlippedIconSource)->name(),
+              "gameDetailFlipped")
         << "the flipped icons are filed apart";
     theme->clearResourceCache();
     EXPECT_NE(theme->imageSource(LDThemeImageSource::gameListIconSource), source);
