@@ -5,6 +5,8 @@
 #include "ludora/core/records/LDRecentMatchInternal.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/text/SysAttributedString.h"
+#include "ludora/look/text/LDStringAttributes.h"
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDGameMatch.h"
 #include "ludora/players/LDGameRecord.h"
@@ -131,6 +133,25 @@ TEST_F(LDPlayerTest, NamesComeFromTheRecordQuotedOrTrimmed) {
     EXPECT_EQ(player->displayNameWithIdentifiableNameQuoteAlias(false, false), "ada");
     EXPECT_EQ(LDPlayer::anonymousPlayer()->displayName(), "Anonymous");
     EXPECT_EQ(LDLocalPlayer::localPlayer()->displayName(), "Me");
+}
+
+TEST_F(LDPlayerTest, StyledNamesEndCutAliasesWithTheClosingQuote) {
+    auto record = playerRecord("G:1", "ada");
+    auto player = make<LDPlayer>(record);
+    auto quoted = player->attributedDisplayName();
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->string(), "\u201Cada\u201D");
+    const std::string truncation(LDStringAttributeTruncationSymbol);
+    EXPECT_EQ(quoted->attributeAtIndex(truncation, 0), SysValue("\u2026\u201D"));
+    record->firstName = "Ada ";
+    auto named = player->attributedDisplayName();
+    EXPECT_EQ(named->string(), "Ada");
+    EXPECT_EQ(named->attributeAtIndex(truncation, 0), SysValue("\u2026"));
+    EXPECT_EQ(player->attributedDisplayNameWithIdentifiableName(false)->string(), "\u201Cada\u201D");
+    EXPECT_FALSE(LDPlayer::quotedAliasWithFontForeColorShadowColor("", nullptr, nullptr, nullptr));
+    EXPECT_EQ(LDLocalPlayer::localPlayer()->attributedDisplayName()->string(), "Me");
+    EXPECT_EQ(LDPlayer::anonymousPlayer()->attributedDisplayName()->string(), "Anonymous");
+    EXPECT_FALSE(LDPlayer::unknownPlayer()->attributedDisplayName()) << "no alias, no name";
 }
 
 TEST_F(LDPlayerTest, ChangeNoticesOfABurstComeAsOne) {

@@ -10,6 +10,8 @@ public:
     LDAnonymousPlayer();
 
     bool isAnonymousPlayer() const override { return true; }
+    /// The nickname, styled.
+    Ref<SysAttributedString> attributedDisplayNameWithIdentifiableName(bool identifiableName) const override;
     /// The localised nickname of anonymous players.
     std::optional<std::string> alias() const override;
     std::optional<std::string> sortName() const override { return alias(); }

@@ -5,8 +5,10 @@
 #include "ludora/core/daemon/LDDaemonMessages.h"
 #include "ludora/core/daemon/LDDataRequest.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/look/theme/LDServiceApplication.h"
 #include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDDaemonNotices.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 
 namespace ludora {
@@ -32,6 +34,7 @@ Ref<LDLocalPlayer> LDLocalPlayer::localPlayer() {
     static auto* player = [] {
         auto* made = new Ref<LDLocalPlayer>(make<LDLocalPlayer>());
         LDPlayerAuthentication::setCurrent(std::make_shared<LocalPlayerAuthentication>(*made));
+        LDSetServiceApplicationQuery([] { return LDGame::isArenet(); });
         return made;
     }();
     return *player;

@@ -87,6 +87,8 @@ public:
     /// "Me", whatever is asked.
     std::optional<std::string> displayNameWithIdentifiableNameQuoteAlias(bool identifiableName,
                                                                          bool quoteAlias) const override;
+    /// "Me", styled.
+    Ref<SysAttributedString> attributedDisplayNameWithIdentifiableName(bool identifiableName) const override;
     /// The local player is not its own friend.
     bool isFriend() const override { return false; }
     /// Installs the record, then the friends' identifiers.
@@ -108,6 +110,10 @@ public:
     /// Error 14 when underage; asks for the password again when the service wants it.
     void addEmailWithCompletionHandler(const std::string& address, ErrorHandler handler);
     bool canChangePhoto() const { return !isUnderage(); }
+    /// Makes the photo square (at most 512 pixels a side), hands its renderings and the whole photo to
+    /// the service, and once the service has it, shows it through the theme's photo sources. Error 14
+    /// when underage, and the service's error when it refused the photo; nothing changes then.
+    void setPhotoWithCompletionHandler(const Ref<SysImage>& image, ErrorHandler handler);
     /// The profile load without the piece of value 16.
     void loadProfilePiecesWithCompletionHandler(std::uint32_t pieces, ErrorHandler handler) override;
     /// Whether the account has `address` (exact comparison).

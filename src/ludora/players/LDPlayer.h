@@ -15,7 +15,10 @@ namespace ludora {
 class LDGame;
 class LDGameMatch;
 class LDGameRecord;
+class SysAttributedString;
 class SysCache;
+class SysColor;
+class SysFont;
 class SysImage;
 
 /// The identifier of the anonymous player (a score or participant without identity).
@@ -139,6 +142,21 @@ public:
     std::optional<std::string> displayName() const { return displayNameWithIdentifiableNameQuoteAlias(true, true); }
     /// The full name, or the alias, trimmed of white space.
     virtual std::optional<std::string> sortName() const;
+
+    // Names as styled text for the library's text renderer, in the theme's bold title font and label colours.
+    /// The quoted alias, or the identifiable name when asked for and known.
+    virtual Ref<SysAttributedString> attributedDisplayNameWithIdentifiableName(bool identifiableName) const;
+    Ref<SysAttributedString> attributedDisplayName() const { return attributedDisplayNameWithIdentifiableName(true); }
+    /// `text` (a quoted alias) styled so that a cut still ends with the closing quote; none for no text.
+    static Ref<SysAttributedString> quotedAliasWithFontForeColorShadowColor(const std::string& text,
+                                                                            const Ref<SysFont>& font,
+                                                                            const Ref<SysColor>& foreColor,
+                                                                            const Ref<SysColor>& shadowColor);
+    /// `text` styled the same way, cut with the plain truncation symbol.
+    static Ref<SysAttributedString>
+    attributedIdentifiableNameWithFontForeColorShadowColor(const std::string& text, const Ref<SysFont>& font,
+                                                           const Ref<SysColor>& foreColor,
+                                                           const Ref<SysColor>& shadowColor);
 
     // Photos.
     std::optional<std::string> photoURLForSize(std::int32_t size) const;

@@ -15,6 +15,7 @@ public:
     std::optional<std::string> displayNameWithIdentifiableNameQuoteAlias(bool, bool) const override {
         return std::nullopt;
     }
+    Ref<SysAttributedString> attributedDisplayNameWithIdentifiableName(bool) const override { return nullptr; }
     bool isFriend() const override { return false; }
     /// Sends nothing; the handler gets no error.
     void loadProfilePiecesWithCompletionHandler(std::uint32_t pieces, ErrorHandler handler) override;

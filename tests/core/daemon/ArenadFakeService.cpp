@@ -78,6 +78,9 @@ struct ArenadFakeService::State {
     asio::io_context context;
     asio::ssl::context tls{asio::ssl::context::tls_server};
     tcp::acceptor acceptor{context};
+    // The acceptor's descriptor and port, kept so that other threads never touch the acceptor.
+    int listening = -1;
+    unsigned short port = 0;
     std::mutex lock;
     std::condition_variable changed;
     Handler handler;
@@ -168,13 +171,18 @@ ArenadFakeService::ArenadFakeService()
     _state->acceptor.set_option(tcp::acceptor::reuse_address(true));
     _state->acceptor.bind(endpoint);
     _state->acceptor.listen();
+    _state->listening = _state->acceptor.native_handle();
+    _state->port = _state->acceptor.local_endpoint().port();
     _acceptor = std::thread([state = _state] {
         for (;;) {
             beast::error_code error;
             tcp::socket socket(state->context);
             state->acceptor.accept(socket, error);
-            if (error)
+            if (error) {
+                // Closed here, on the thread that accepts: closing it from `stop` would race the accept.
+                state->acceptor.close(error);
                 return;
+            }
             auto stream = std::make_shared<Stream>(std::move(socket), state->tls);
             std::lock_guard guard(state->lock);
             if (state->stopped)
@@ -198,7 +206,7 @@ ArenadFakeService::~ArenadFakeService() {
 }
 
 std::string ArenadFakeService::base() const {
-    return "https://127.0.0.1:" + std::to_string(_state->acceptor.local_endpoint().port());
+    return "https://127.0.0.1:" + std::to_string(_state->port);
 }
 
 void ArenadFakeService::setHandler(Handler handler) {
@@ -244,9 +252,8 @@ void ArenadFakeService::stop() {
         return;
     _state->stopped = true;
     beast::error_code ignored;
-    _state->acceptor.cancel(ignored);
-    ::shutdown(_state->acceptor.native_handle(), SHUT_RDWR);
-    _state->acceptor.close(ignored);
+    // Wakes the blocked accept, which then closes the acceptor; new connections are refused from now on.
+    ::shutdown(_state->listening, SHUT_RDWR);
     for (auto& stream : _state->open)
         beast::get_lowest_layer(*stream).shutdown(tcp::socket::shutdown_both, ignored);
     _state->changed.notify_all();

@@ -11,6 +11,7 @@
 #include "ludora/players/requests/LDGetFriendIDsDataRequest.h"
 #include "ludora/players/requests/LDGetIncomingFriendRequestsDataRequest.h"
 #include "ludora/players/requests/LDGetProfilesRequest.h"
+#include "ludora/players/requests/LDMarkFriendRecommendationsAsViewedDataRequest.h"
 #include "ludora/players/requests/LDRemoveFriendsDataRequest.h"
 #include "ludora/players/requests/LDSendContactsDataRequest.h"
 #include "ludora/players/requests/LDSetPhotoRequest.h"
@@ -99,6 +100,13 @@ TEST(LDSocialRequests, KeysAndBodies) {
                        {"emails-hashed", true}}},
         {with<LDSendContactsDataRequest>([](auto& r) { r.emailsRemoved = SysArray{}; }), "ld-send-contacts",
          SysDictionary{}},
+        {with<LDMarkFriendRecommendationsAsViewedDataRequest>([&](auto& r) {
+             r.recommendations = {eve, nobody};
+             r.viewed = true;
+         }),
+         "ld-viewed-friend-recommendations", SysDictionary{{"viewed-friends", SysArray{"G:5"}}}},
+        {with<LDMarkFriendRecommendationsAsViewedDataRequest>([](auto& r) { r.viewed = true; }),
+         "ld-viewed-friend-recommendations", SysDictionary{}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.request->key(), c.key);

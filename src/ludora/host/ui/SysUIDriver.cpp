@@ -1,0 +1,128 @@
+#include "ludora/host/ui/SysUIDriver.h"
+
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/host/device/SysScreen.h"
+
+#include <fstream>
+
+namespace ludora {
+
+namespace {
+
+Ref<SysView> findIn(const Ref<SysView>& view, std::string_view text) {
+    if (view->isHidden() || view->alpha() <= 0)
+        return nullptr;
+    if (view->accessibilityLabel() == text)
+        return view;
+    for (const Ref<SysView>& child : view->subviews())
+        if (Ref<SysView> found = findIn(child, text))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
+    : _oldScreen(SysScreen::mainScreenBounds().size)
+    , _oldScale(SysScreen::mainScreenScale())
+    , _oldPad(SysScreen::isPad()) {
+    bool tablet = device == SysUIDevice::tablet;
+    SysScreen::setMainScreenBounds(tablet ? DwSize{768, 1024} : DwSize{320, 480});
+    SysScreen::setUserInterfaceIdiom(tablet ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
+    SysScreen::setMainScreenScale(scale);
+    _window = make<SysWindow>();
+    _window->makeKeyAndVisible();
+}
+
+SysUIDriver::~SysUIDriver() {
+    _window->cancelAllTouches();
+    SysScreen::setMainScreenBounds(_oldScreen);
+    SysScreen::setMainScreenScale(_oldScale);
+    SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
+}
+
+Ref<SysView> SysUIDriver::find(std::string_view text) const {
+    return findIn(_window, text);
+}
+
+DwPoint SysUIDriver::screenCenter(const Ref<SysView>& view) const {
+    DwRect b = view->bounds();
+    DwPoint inWindow = view->convertPointToView({b.midX(), b.midY()}, nullptr);
+    return _window->screenPointForWindowPoint(inWindow);
+}
+
+bool SysUIDriver::send(const SysInputEvent& event) {
+    bool used = _window->sendInputEvent(event);
+    runMainQueue();
+    render();
+    return used;
+}
+
+bool SysUIDriver::tap(const Ref<SysView>& view) {
+    return view && tapAt(screenCenter(view));
+}
+
+bool SysUIDriver::tapAt(DwPoint point) {
+    bool used = send(SysInputEvent::touch(SysInputEvent::Kind::touchDown, point));
+    send(SysInputEvent::touch(SysInputEvent::Kind::touchUp, point));
+    return used;
+}
+
+bool SysUIDriver::drag(DwPoint from, DwPoint to, int steps, double seconds) {
+    bool used = send(SysInputEvent::touch(SysInputEvent::Kind::touchDown, from));
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        advance(seconds / steps);
+        double t = double(i) / steps;
+        send(SysInputEvent::touch(SysInputEvent::Kind::touchMove,
+                                  {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
+    }
+    send(SysInputEvent::touch(SysInputEvent::Kind::touchUp, to));
+    return used;
+}
+
+bool SysUIDriver::type(std::string text) {
+    return send(SysInputEvent::textEvent(std::move(text)));
+}
+
+bool SysUIDriver::pressKey(SysKeyCode key, unsigned modifiers) {
+    bool used = send(SysInputEvent::keyDownEvent(key, modifiers));
+    send(SysInputEvent::keyUpEvent(key, modifiers));
+    return used;
+}
+
+void SysUIDriver::runMainQueue() {
+    // Timers that fell due reach the main queue from the timer thread; one more timer, due now,
+    // arrives after all of them.
+    auto reached = std::make_shared<bool>(false);
+    SysQueue::main()->after(0.0, [reached] { *reached = true; });
+    SysMainQueue::runUntil([&] { return *reached; }, std::chrono::seconds(10));
+    SysMainQueue::drain();
+}
+
+void SysUIDriver::advance(double seconds) {
+    SysClock::advance(SysSeconds(seconds));
+    runMainQueue();
+    render();
+}
+
+SysWindow::RenderResult SysUIDriver::render() {
+    return _window->render();
+}
+
+Ref<DwImage> SysUIDriver::snapshot() {
+    render();
+    return _window->buffer() ? _window->buffer()->makeImage() : nullptr;
+}
+
+bool SysUIDriver::savePNG(const std::filesystem::path& path) {
+    Ref<DwImage> image = snapshot();
+    if (!image)
+        return false;
+    std::string bytes = image->pngData();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    return !bytes.empty() && bool(file);
+}
+
+} // namespace ludora

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ludora/host/ui/SysWindow.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace ludora {
+
+/// The screens a driver can stand in for, in points: a handset 320 × 480, a tablet 768 × 1024.
+enum class SysUIDevice { handset = 0, tablet = 1 };
+
+/// Drives a window headless, as a player would: finds views by their text or accessibility label,
+/// taps, drags and types, moves the clock on and looks at the picture. For tests; main thread only.
+class SysUIDriver {
+public:
+    /// Sets the main screen to the device's size, idiom and `scale`, and makes a key window over it.
+    explicit SysUIDriver(SysUIDevice device = SysUIDevice::handset, double scale = 1);
+    /// Puts the main screen back as it was.
+    ~SysUIDriver();
+    SysUIDriver(const SysUIDriver&) = delete;
+    SysUIDriver& operator=(const SysUIDriver&) = delete;
+
+    const Ref<SysWindow>& window() const { return _window; }
+
+    /// The first visible view, depth first from the back, whose accessibility label is `text`; none when none is.
+    Ref<SysView> find(std::string_view text) const;
+    /// The centre of the view on the screen.
+    DwPoint screenCenter(const Ref<SysView>& view) const;
+
+    /// Down and up at the view's centre (or a screen point); answers whether the toolkit used the touch.
+    bool tap(const Ref<SysView>& view);
+    bool tapAt(DwPoint screenPoint);
+    /// Down at `from`, `steps` moves to `to` spread over `seconds` of the clock, and up.
+    bool drag(DwPoint from, DwPoint to, int steps = 8, double seconds = 0.25);
+    /// The text as typed text, to the first responder.
+    bool type(std::string text);
+    bool pressKey(SysKeyCode key, unsigned modifiers = SysKeyModifierNone);
+
+    /// Moves the clock on, runs what falls due on the main queue and renders.
+    void advance(double seconds);
+    /// Runs the main queue's work that is due now, and what it queues in turn.
+    void runMainQueue();
+    SysWindow::RenderResult render();
+    /// Renders and writes the window's picture as a PNG file.
+    bool savePNG(const std::filesystem::path& path);
+    /// Renders and answers the window's picture.
+    Ref<DwImage> snapshot();
+
+private:
+    bool send(const SysInputEvent& event);
+
+    Ref<SysWindow> _window;
+    DwSize _oldScreen;
+    double _oldScale;
+    bool _oldPad;
+};
+
+} // namespace ludora

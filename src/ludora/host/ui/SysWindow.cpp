@@ -1,0 +1,260 @@
+#include "ludora/host/ui/SysWindow.h"
+
+#include "ludora/host/device/SysScreen.h"
+#include "ludora/host/draw/SysColor.h"
+#include "ludora/host/ui/SysEvent.h"
+#include "ludora/host/ui/SysTouch.h"
+#include "ludora/host/ui/SysUIGeometry.h"
+#include "ludora/host/ui/SysViewAnimator.h"
+#include "ludora/host/ui/SysViewRenderer.h"
+
+#include <cmath>
+
+namespace ludora {
+
+namespace {
+
+std::vector<WeakRef<SysWindow>>& allWindows() {
+    static auto* windows = new std::vector<WeakRef<SysWindow>>();
+    return *windows;
+}
+
+WeakRef<SysWindow>& theKeyWindow() {
+    static auto* window = new WeakRef<SysWindow>();
+    return *window;
+}
+
+/// Taps closer than this in time and place count as one multiple tap.
+constexpr double multipleTapSeconds = 0.35;
+constexpr double multipleTapDistance = 20;
+
+} // namespace
+
+SysWindow::SysWindow()
+    : SysWindow(SysScreen::mainScreenBounds()) {}
+
+SysWindow::SysWindow(const DwRect& frame)
+    : SysView(frame) {
+    setOpaque(false);
+}
+
+SysWindow::~SysWindow() = default;
+
+void SysWindow::registerWindow() {
+    auto& windows = allWindows();
+    std::erase_if(windows, [](const WeakRef<SysWindow>& w) { return w.expired(); });
+    windows.push_back(std::static_pointer_cast<SysWindow>(self<SysView>()));
+}
+
+std::vector<Ref<SysWindow>> SysWindow::windows() {
+    std::vector<Ref<SysWindow>> result;
+    for (const WeakRef<SysWindow>& weak : allWindows())
+        if (Ref<SysWindow> window = weak.lock())
+            result.push_back(window);
+    return result;
+}
+
+Ref<SysWindow> SysWindow::keyWindow() {
+    return theKeyWindow().lock();
+}
+
+void SysWindow::makeKeyWindow() {
+    Ref<SysWindow> me = std::static_pointer_cast<SysWindow>(self<SysView>());
+    auto& windows = allWindows();
+    bool known =
+        std::any_of(windows.begin(), windows.end(), [&](const WeakRef<SysWindow>& w) { return w.lock() == me; });
+    if (!known)
+        registerWindow();
+    theKeyWindow() = me;
+}
+
+void SysWindow::makeKeyAndVisible() {
+    setHidden(false);
+    makeKeyWindow();
+    requestRender();
+}
+
+bool SysWindow::isKeyWindow() const {
+    return theKeyWindow().lock().get() == this;
+}
+
+// Drawing
+
+void SysWindow::requestRender() {
+    if (_renderRequested)
+        return;
+    _renderRequested = true;
+    if (_needsRenderHandler) {
+        auto handler = _needsRenderHandler; // the handler may replace itself
+        handler();
+    }
+}
+
+void SysWindow::addDamage(const DwRect& rect) {
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    _damage = _damage ? SysUnion(*_damage, rect) : rect.standardized();
+    requestRender();
+}
+
+void SysWindow::animationStarted(const Ref<SysView>& view) {
+    for (const WeakRef<SysView>& weak : _animating)
+        if (weak.lock() == view)
+            return;
+    if (view->_animator)
+        view->_animator->lastArea = view->screenArea(true);
+    _animating.push_back(view);
+    requestRender();
+}
+
+SysWindow::RenderResult SysWindow::render() {
+    if (!_renderRequested && !_damage)
+        return {};
+    Ref<SysView> keep = self<SysView>();
+    _renderRequested = false;
+    for (int round = 0; round < 4 && (_needsLayout || _descendantNeedsLayout); ++round)
+        layoutIfNeeded();
+
+    double scale = SysScreen::mainScreenScale();
+    DwSize screen = SysScreen::mainScreenBounds().size;
+    if (!_buffer || _buffer->size() != screen || _buffer->scale() != scale) {
+        _buffer = DwContext::createBitmap(screen, scale);
+        _damage = DwRect{0, 0, screen.width, screen.height};
+    }
+    SysViewRenderer::display(*this, scale);
+
+    bool stillAnimating = false;
+    SysClock::TimePoint now = SysClock::now();
+    std::vector<WeakRef<SysView>> animating;
+    for (const WeakRef<SysView>& weak : _animating) {
+        Ref<SysView> view = weak.lock();
+        if (!view || !view->_animator || view->window().get() != this)
+            continue;
+        DwRect area = view->screenArea(true);
+        addDamage(SysUnion(area, view->_animator->lastArea));
+        view->_animator->lastArea = area;
+        if (view->_animator->isActive(now)) {
+            animating.push_back(view);
+            stillAnimating = true;
+        } else {
+            view->_animator->prune(now);
+        }
+    }
+    _animating = std::move(animating);
+
+    RenderResult result;
+    if (_damage && _buffer) {
+        DwRect area = _damage->intersection({0, 0, screen.width, screen.height}).integral();
+        if (area.width() > 0 && area.height() > 0) {
+            _buffer->saveState();
+            _buffer->clipToRect(area);
+            _buffer->clearRect(area);
+            SysViewRenderer::compose(*_buffer, *this, area);
+            _buffer->restoreState();
+            result = {true, area};
+        }
+    }
+    _damage.reset();
+    // Drawing may have asked for more; an animation needs the next frame anyway.
+    _renderRequested = stillAnimating || _needsLayout || _descendantNeedsLayout || _descendantNeedsDisplay;
+    return result;
+}
+
+// Input
+
+DwPoint SysWindow::windowPointForScreenPoint(DwPoint point) const {
+    return SysInvert(transformToSuperview(false)).apply(point);
+}
+
+DwPoint SysWindow::screenPointForWindowPoint(DwPoint point) const {
+    return transformToSuperview(false).apply(point);
+}
+
+bool SysWindow::sendInputEvent(const SysInputEvent& event) {
+    Ref<SysView> keep = self<SysView>();
+    if (event.isTouch())
+        return sendTouchEvent(event);
+    switch (event.kind) {
+    case SysInputEvent::Kind::wheel: {
+        Ref<SysView> hit = hitTestWithEvent(windowPointForScreenPoint(event.location), nullptr);
+        return hit && hit->handleWheel(event);
+    }
+    case SysInputEvent::Kind::keyDown:
+    case SysInputEvent::Kind::keyUp:
+    case SysInputEvent::Kind::text: {
+        Ref<SysResponder> first = firstResponder();
+        if (!first)
+            return false;
+        if (event.kind == SysInputEvent::Kind::text)
+            return first->handleText(event.text);
+        return event.kind == SysInputEvent::Kind::keyDown ? first->handleKeyDown(event) : first->handleKeyUp(event);
+    }
+    default:
+        return false;
+    }
+}
+
+bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
+    DwPoint point = windowPointForScreenPoint(event.location);
+    auto found = _touches.find(event.touchID);
+    if (event.kind == SysInputEvent::Kind::touchDown) {
+        if (found != _touches.end()) { // a down without its up: the old touch is over
+            SysInputEvent cancel = event;
+            cancel.kind = SysInputEvent::Kind::touchCancel;
+            sendTouchEvent(cancel);
+        }
+        Ref<SysView> hit = hitTestWithEvent(point, make<SysEvent>(SysTouchSet{}, SysClock::now()));
+        bool clear = !backgroundColor() || backgroundColor()->alpha() <= 0;
+        if (!hit || (hit.get() == this && clear))
+            return false;
+        auto touch = make<SysTouch>(std::static_pointer_cast<SysWindow>(self<SysView>()), hit, point);
+        if (_lastTap && SysDuration(SysClock::now() - _lastTap->time).count() < multipleTapSeconds &&
+            std::hypot(point.x - _lastTap->location.x, point.y - _lastTap->location.y) < multipleTapDistance)
+            touch->setTapCount(_lastTap->count + 1);
+        _touches[event.touchID] = touch;
+        hit->touchesBeganWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+        return true;
+    }
+    if (found == _touches.end())
+        return false; // a pointer moving with no button down, or an up of a touch no view took
+    Ref<SysTouch> touch = found->second;
+    Ref<SysView> view = touch->view();
+    auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+    switch (event.kind) {
+    case SysInputEvent::Kind::touchMove:
+        touch->moveTo(point, SysTouchPhase::moved);
+        view->touchesMovedWithEvent({touch}, ev);
+        break;
+    case SysInputEvent::Kind::touchUp:
+        touch->moveTo(point, SysTouchPhase::ended);
+        _touches.erase(found);
+        _lastTap = LastTap{point, touch->timestamp(), touch->tapCount()};
+        view->touchesEndedWithEvent({touch}, ev);
+        break;
+    default:
+        touch->moveTo(point, SysTouchPhase::cancelled);
+        _touches.erase(found);
+        view->touchesCancelledWithEvent({touch}, ev);
+        break;
+    }
+    return true;
+}
+
+void SysWindow::cancelAllTouches() {
+    std::vector<int> ids;
+    for (const auto& [id, touch] : _touches)
+        ids.push_back(id);
+    for (int id : ids) {
+        SysInputEvent cancel;
+        cancel.kind = SysInputEvent::Kind::touchCancel;
+        cancel.touchID = id;
+        if (auto found = _touches.find(id); found != _touches.end()) {
+            Ref<SysTouch> touch = found->second;
+            touch->moveTo(touch->windowLocation(), SysTouchPhase::cancelled);
+            _touches.erase(found);
+            touch->view()->touchesCancelledWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+        }
+    }
+}
+
+} // namespace ludora
