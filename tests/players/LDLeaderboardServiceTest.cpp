@@ -1,0 +1,293 @@
+// Leaderboards through the library, the device's daemon and the service, all
+// real: one service in a temporary folder, four devices (four device folders,
+// each in a process of its own). Three players report 64-bit scores with
+// contexts; the fourth reports a lower one and reads the board in every scope.
+
+#include "support/TemporaryFolder.h"
+
+#include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/players/LDLeaderboard.h"
+#include "ludora/players/LDLocalPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace ludora;
+
+namespace {
+
+const std::string binaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
+
+struct Entry {
+    const char* account;
+    const char* alias;
+    std::int64_t value;
+    std::uint64_t context;
+};
+
+// In the order of the board (high to low); the last is the player who reads it.
+const Entry entries[] = {
+    {"cy@example.org", "Cy", std::numeric_limits<std::int64_t>::max() - 1, std::uint64_t(1) << 63},
+    {"ann@example.org", "Ann", 5'000'000'000'003, std::numeric_limits<std::uint64_t>::max() - 1},
+    {"bo@example.org", "Bo", std::int64_t(1) << 40, 7},
+    {"dee@example.org", "Dee", std::int64_t(1) << 32, 0},
+};
+const char* const password = "a long password for tests";
+
+/// A child process with its standard input and output on pipes.
+class Child {
+public:
+    Child(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> variables(environment);
+        for (char** variable = environ; *variable; ++variable)
+            variables.emplace_back(*variable); // the first of a name wins
+        std::vector<char*> argv, envp;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        for (auto& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            _pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        _input = in[1];
+        _output = out[0];
+    }
+    ~Child() {
+        if (_pid > 0 && !_reaped) {
+            ::kill(_pid, SIGTERM);
+            ::waitpid(_pid, nullptr, 0);
+        }
+        if (_input >= 0)
+            ::close(_input);
+        ::close(_output);
+    }
+    void write(const std::string& text) {
+        [[maybe_unused]] auto written = ::write(_input, text.data(), text.size());
+        ::close(_input);
+        _input = -1;
+    }
+    std::string readLine() {
+        std::string line;
+        char c;
+        while (::read(_output, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    std::string readAll() {
+        std::string text;
+        char buffer[512];
+        ssize_t count;
+        while ((count = ::read(_output, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(count));
+        return text;
+    }
+    /// The exit status, or -1 when it did not exit normally.
+    int wait() {
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        _reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _input = -1;
+    int _output = -1;
+    bool _reaped = false;
+};
+
+int runTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
+    Child child(arguments);
+    child.write(input);
+    std::string output = child.readAll();
+    int status = child.wait();
+    if (status != 0)
+        ADD_FAILURE() << arguments[1] << ": " << output;
+    return status;
+}
+
+const char* variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+template <typename Done> void runMainQueueUntil(Done done) {
+    ASSERT_TRUE(SysMainQueue::runUntil(done, std::chrono::seconds(30))) << "no answer within 30 s";
+}
+
+Ref<LDLeaderboard> loadBoard(const std::function<void(LDLeaderboard&)>& setUp) {
+    auto board = make<LDLeaderboard>();
+    board->setCategory("classic");
+    setUp(*board);
+    bool answered = false;
+    board->loadScoresWithCompletionHandler([&](const auto&, const Ref<SysError>& error) {
+        EXPECT_FALSE(error) << error->description();
+        answered = true;
+    });
+    runMainQueueUntil([&] { return answered; });
+    return board;
+}
+
+void expectScores(const LDLeaderboard& board, std::vector<int> entryIndexes, std::vector<int> ranks) {
+    ASSERT_TRUE(board.scores());
+    ASSERT_EQ(board.scores()->size(), entryIndexes.size());
+    for (std::size_t i = 0; i < entryIndexes.size(); ++i) {
+        const LDScore& score = *(*board.scores())[i];
+        const Entry& entry = entries[entryIndexes[i]];
+        SCOPED_TRACE(entry.alias);
+        EXPECT_EQ(score.value(), entry.value);
+        EXPECT_EQ(score.context(), entry.context);
+        EXPECT_EQ(score.rank(), ranks[i]);
+        EXPECT_EQ(score.category(), "classic");
+        EXPECT_TRUE(score.playerID() && !score.playerID()->empty());
+    }
+}
+
+// The reader's checks, once its own score is in.
+void readTheBoard() {
+    auto me = LDLocalPlayer::localPlayer();
+    auto expectOwnScore = [&](const LDLeaderboard& board, int rank) {
+        ASSERT_TRUE(board.localPlayerScore());
+        EXPECT_EQ(board.localPlayerScore()->rank(), rank);
+        EXPECT_EQ(board.localPlayerScore()->value(), entries[3].value);
+        EXPECT_EQ(board.localPlayerScore()->playerID(), me->playerID());
+    };
+
+    auto everybody = loadBoard([](LDLeaderboard&) {});
+    expectScores(*everybody, {0, 1, 2, 3}, {1, 2, 3, 4});
+    EXPECT_EQ(everybody->title(), "Classic");
+    EXPECT_EQ(everybody->maxRange(), 4u);
+    expectOwnScore(*everybody, 4);
+    ASSERT_TRUE(everybody->scores() && everybody->scores()->size() == 4);
+    EXPECT_EQ((*everybody->scores())[0]->formattedValue(), "9,223,372,036,854,775,806");
+
+    // Ranks 2 to 3 of today's board: the own score comes although it is outside the window.
+    auto window = loadBoard([](LDLeaderboard& board) {
+        board.setTimeScope(LDLeaderboardTimeScope::Today);
+        board.setRange({2, 2});
+    });
+    expectScores(*window, {1, 2}, {2, 3});
+    EXPECT_EQ(window->maxRange(), 4u);
+    expectOwnScore(*window, 4);
+
+    // Nobody is the reader's friend, and the friends scope holds the reader.
+    auto friends = loadBoard([](LDLeaderboard& board) { board.setPlayerScope(LDLeaderboardPlayerScope::FriendsOnly); });
+    expectScores(*friends, {3}, {1});
+    EXPECT_EQ(friends->maxRange(), 1u);
+    expectOwnScore(*friends, 1);
+
+    // A list of players: the best and the reader, by identifier.
+    std::string best = (*everybody->scores())[0]->playerID().value_or("");
+    auto listed = loadBoard([&](LDLeaderboard& board) {
+        board.setPlayerIDs(std::vector<std::string>{*me->playerID(), best});
+    });
+    ASSERT_TRUE(listed->scores());
+    ASSERT_EQ(listed->scores()->size(), 2u);
+    EXPECT_EQ((*listed->scores())[0]->playerID(), best);
+    EXPECT_EQ((*listed->scores())[0]->value(), entries[0].value);
+    EXPECT_EQ((*listed->scores())[1]->playerID(), me->playerID());
+    EXPECT_EQ((*listed->scores())[1]->value(), entries[3].value);
+}
+
+// One device: signs in with its account and reports its score; the reader then reads the board.
+// It runs only when the scene below starts it in a process of its own.
+TEST(LDLeaderboardServiceScene, DISABLED_Device) {
+    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
+    auto bundle = SysBundle::mainBundle();
+    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
+    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    const Entry& entry = entries[std::atoi(variable("LUDORA_TEST_ENTRY"))];
+
+    auto me = LDLocalPlayer::localPlayer();
+    bool signedIn = false;
+    me->authenticateExistingAccountPasswordCompletionHandler(entry.account, password, [&](const Ref<SysError>& error) {
+        EXPECT_FALSE(error) << error->description();
+        signedIn = true;
+    });
+    runMainQueueUntil([&] { return signedIn; });
+    ASSERT_TRUE(me->isAuthenticated());
+    EXPECT_EQ(me->alias(), entry.alias);
+
+    auto score = make<LDScore>("classic");
+    score->setValue(entry.value);
+    score->setContext(entry.context);
+    bool reported = false;
+    score->reportScoreWithCompletionHandler([&](const Ref<SysError>& error) {
+        EXPECT_FALSE(error) << error->description();
+        reported = true;
+    });
+    runMainQueueUntil([&] { return reported; });
+    if (&entry == &entries[3])
+        readTheBoard();
+}
+
+TEST(LDLeaderboardServiceScene, ThreePlayersReportAndAFourthReadsEveryScope) {
+    test::TemporaryFolder folder;
+    std::string data = (folder.path() / "service").string();
+    std::string game = folder.write("ludora-game.json", R"({
+        "bundle-id": "org.example.tiles", "name": "Tiles", "default-leaderboard": "classic",
+        "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}]
+    })");
+    ASSERT_EQ(runTool({binaries + "arenet", "--data", data, "games", "load", game}), 0);
+    for (const Entry& entry : entries)
+        ASSERT_EQ(
+            runTool({binaries + "arenet", "--data", data, "accounts", "add", entry.account, "--alias", entry.alias},
+                    std::string(password) + "\n"),
+            0);
+
+    Child service({binaries + "arenet", "--data", data, "serve", "--port", "0", "--idle", "0"});
+    std::string serving = service.readLine();
+    const std::string prefix = "arenet: serving ";
+    ASSERT_EQ(serving.rfind(prefix, 0), 0u) << serving;
+    std::string fingerprint;
+    std::ifstream(data + "/certificate.sha256") >> fingerprint;
+
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    for (int index = 0; index < 4; ++index) {
+        std::string device = (folder.path() / ("device-" + std::to_string(index))).string();
+        std::filesystem::create_directories(device);
+        std::vector<std::string> environment = {"LUDORA_TEST_DEVICE=" + device,
+                                                "LUDORA_HOME=" + device,
+                                                "XDG_DATA_HOME=" + (folder.path() / "data").string(),
+                                                "LUDORA_TEST_ENTRY=" + std::to_string(index),
+                                                "LUDORA_SERVICE=" + serving.substr(prefix.size()),
+                                                "LUDORA_SERVICE_FINGERPRINT=" + fingerprint,
+                                                "LUDORA_DAEMON_IDLE=30"};
+        {
+            Child player(
+                {self, "--gtest_also_run_disabled_tests", "--gtest_filter=LDLeaderboardServiceScene.DISABLED_Device"},
+                environment);
+            std::string output = player.readAll();
+            EXPECT_EQ(player.wait(), 0) << output;
+        }
+        Child stop({binaries + "arenactl", "stop"}, environment);
+        stop.readAll();
+        stop.wait();
+    }
+}
+
+} // namespace
