@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -39,8 +40,11 @@ public:
     }
     std::optional<bool> matchShouldReinvitePlayer(const Ref<LDMatch>&, const std::string& playerID) override {
         add("reinvite? " + playerID);
-        return false;
+        return reinviteAnswer;
     }
+
+    /// What `matchShouldReinvitePlayer` answers.
+    std::optional<bool> reinviteAnswer = false;
 
     std::vector<std::string> lines() {
         std::lock_guard guard(_lock);
@@ -84,7 +88,12 @@ struct MatchEnd {
         });
         SysMainQueue::runUntil([&] { return answered; }, std::chrono::seconds(5));
     }
-    SysDictionary peerDictionary() const { return {{LDMatchPeerIDKey, player}, {LDMatchPeerBlobKey, blob}}; }
+    /// The dictionary a matchmaker would hand the other side.
+    SysDictionary peerDictionary() const {
+        return {{LDMatchPeerIDKey, player},
+                {LDMatchPeerBlobKey, blob},
+                {LDMatchSessionTokenKey, SysData::fromString("match-token")}};
+    }
     void connect(const MatchEnd& other, std::uint8_t version = 1) {
         match->connectToPeersWithDictionariesVersionSessionTokenRvxTicket(
             {other.peerDictionary()}, version, SysData::fromString("match-token"), std::nullopt);
@@ -98,6 +107,8 @@ struct MatchEnd {
 class LDMatchTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A match that loses its only opponent loads players; no real daemon may start for that here.
+        setenv("LUDORA_ARENAD", "/nonexistent", 1);
         LDSConnectivitySettings::setLoopbackOnly(true);
         LDSConnectivitySettings::setDirectLinksBlocked(false);
         LDSConnectivitySettings::setClientOptions({});
