@@ -13,7 +13,7 @@ namespace ludora {
 
 namespace {
 
-constexpr double padding = 12, buttonHeight = 44, gap = 8;
+constexpr double padding = 12, buttonHeight = 44, gap = 8, edgeGap = 8;
 
 Ref<SysImage> body(DwColor fill, DwColor border) {
     Ref<DwContext> context = DwContext::createBitmap({24, buttonHeight}, 2);
@@ -138,9 +138,11 @@ void SysActionSheet::place(bool) {
         double height = layOutColumn(area.width());
         setFrame({area.minX(), area.maxY() - height, area.width(), height});
     } else {
-        double width = std::min(boxWidth, area.width());
+        // A box keeps a little way from the edges of the screen.
+        DwRect room = area.width() > boxWidth + 2 * edgeGap ? area.insetBy(edgeGap, 0) : area;
+        double width = std::min(boxWidth, room.width());
         double height = layOutColumn(width);
-        double x = std::clamp(_anchor->midX() - width / 2, area.minX(), std::max(area.minX(), area.maxX() - width));
+        double x = std::clamp(_anchor->midX() - width / 2, room.minX(), std::max(room.minX(), room.maxX() - width));
         double below = _anchor->maxY() + 4;
         double y = below + height <= area.maxY() ? below : std::max(area.minY(), _anchor->minY() - 4 - height);
         setFrame({std::round(x), std::round(y), width, height});
@@ -158,8 +160,10 @@ void SysActionSheet::drawRect(const DwRect&) {
     path.addRoundedRect(bounds(), _anchor ? 10 : 0);
     context->setFillColor(fill);
     context->fillPath(path);
-    context->setFillColor(DwColor::grey(1, 0.25));
-    context->fillRect({0, 0, bounds().width(), 1});
+    if (!_anchor) {
+        context->setFillColor(DwColor::grey(1, 0.25));
+        context->fillRect({0, 0, bounds().width(), 1});
+    }
 }
 
 void SysActionSheet::tellClicked(int index) {
