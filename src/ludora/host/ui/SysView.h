@@ -133,7 +133,7 @@ public:
     /// The size that suits the view within `size`; the default is the current size.
     virtual DwSize sizeThatFits(DwSize size) const { return _bounds.size; }
     /// Resizes to `sizeThatFits`, keeping the origin.
-    void sizeToFit();
+    virtual void sizeToFit();
 
     // Drawing.
     void setNeedsDisplay();
