@@ -82,6 +82,8 @@ TEST(SysAlertView, APressTellsTheDelegateInOrderAndDidDismissComesAfterItHasGone
     ASSERT_EQ(driver.shownAlerts().size(), 1u);
     EXPECT_TRUE(driver.find("Sign in failed"));
     EXPECT_TRUE(driver.find("Try again later."));
+    EXPECT_FALSE(driver.pressAlertButton("Later")) << "no such button";
+    EXPECT_FALSE(driver.pressAlertButton(2));
     EXPECT_TRUE(driver.pressAlertButton("Retry"));
     driver.advance(0.5);
     EXPECT_EQ(log->calls,
@@ -89,6 +91,7 @@ TEST(SysAlertView, APressTellsTheDelegateInOrderAndDidDismissComesAfterItHasGone
     EXPECT_TRUE(log->goneAtDidDismiss);
     EXPECT_TRUE(driver.shownAlerts().empty());
     EXPECT_TRUE(weak.expired()) << "let go once did-dismiss has returned";
+    EXPECT_FALSE(driver.pressAlertButton(0)) << "nothing on show";
 }
 
 TEST(SysAlertView, DismissalFromCodeAndASilencedDelegate) {
