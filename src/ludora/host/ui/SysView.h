@@ -12,6 +12,7 @@
 namespace ludora {
 
 class SysColor;
+class SysTouch;
 class SysViewAnimator;
 
 /// Which parts of a view stretch when its superview's size changes, as bits.
@@ -152,6 +153,11 @@ public:
     /// when the point is outside. An override may answer a view outside the tree; it gets the touch.
     virtual Ref<SysView> hitTestWithEvent(DwPoint point, const Ref<SysEvent>& event);
     virtual bool pointInsideWithEvent(DwPoint point, const Ref<SysEvent>& event) const;
+    /// Sees each touch on this view or a descendant before that view gets it, innermost view first,
+    /// in every phase. Answering true while the touch moves takes it over: the view it began on gets
+    /// `touchesCancelledWithEvent`, and from then on only this call sees the touch, to its end. A
+    /// scroll view follows a finger that began on one of its rows this way. The default takes nothing.
+    virtual bool observeTouchWithEvent(const Ref<SysTouch>&, const Ref<SysEvent>&) { return false; }
 
     // Coordinates. A null view means the window's coordinates.
     DwPoint convertPointToView(DwPoint point, const Ref<SysView>& view) const;

@@ -212,7 +212,9 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
             std::hypot(point.x - _lastTap->location.x, point.y - _lastTap->location.y) < multipleTapDistance)
             touch->setTapCount(_lastTap->count + 1);
         _touches[event.touchID] = touch;
-        hit->touchesBeganWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+        auto began = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+        if (!offerTouchToObservers(touch, began))
+            hit->touchesBeganWithEvent({touch}, began);
         return true;
     }
     if (found == _touches.end())
@@ -223,21 +225,48 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     switch (event.kind) {
     case SysInputEvent::Kind::touchMove:
         touch->moveTo(point, SysTouchPhase::moved);
-        view->touchesMovedWithEvent({touch}, ev);
+        if (!offerTouchToObservers(touch, ev))
+            view->touchesMovedWithEvent({touch}, ev);
         break;
     case SysInputEvent::Kind::touchUp:
         touch->moveTo(point, SysTouchPhase::ended);
         _touches.erase(found);
         _lastTap = LastTap{point, touch->timestamp(), touch->tapCount()};
-        view->touchesEndedWithEvent({touch}, ev);
+        if (!offerTouchToObservers(touch, ev))
+            view->touchesEndedWithEvent({touch}, ev);
         break;
     default:
         touch->moveTo(point, SysTouchPhase::cancelled);
         _touches.erase(found);
-        view->touchesCancelledWithEvent({touch}, ev);
+        if (!offerTouchToObservers(touch, ev))
+            view->touchesCancelledWithEvent({touch}, ev);
         break;
     }
     return true;
+}
+
+bool SysWindow::offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) {
+    bool over = touch->phase() == SysTouchPhase::ended || touch->phase() == SysTouchPhase::cancelled;
+    if (auto captor = _touchCaptors.find(touch.get()); captor != _touchCaptors.end()) {
+        Ref<SysView> view = captor->second;
+        if (over)
+            _touchCaptors.erase(captor);
+        view->observeTouchWithEvent(touch, event);
+        return true;
+    }
+    std::vector<Ref<SysView>> chain;
+    for (Ref<SysView> v = touch->view(); v && v.get() != this; v = v->superview())
+        chain.push_back(v);
+    for (const Ref<SysView>& observer : chain) {
+        bool takes = observer->observeTouchWithEvent(touch, event);
+        if (!takes || over)
+            continue;
+        _touchCaptors[touch.get()] = observer;
+        if (touch->phase() != SysTouchPhase::began)
+            touch->view()->touchesCancelledWithEvent({touch}, event);
+        return true;
+    }
+    return false;
 }
 
 void SysWindow::cancelAllTouches() {
@@ -252,7 +281,9 @@ void SysWindow::cancelAllTouches() {
             Ref<SysTouch> touch = found->second;
             touch->moveTo(touch->windowLocation(), SysTouchPhase::cancelled);
             _touches.erase(found);
-            touch->view()->touchesCancelledWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+            auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+            if (!offerTouchToObservers(touch, ev))
+                touch->view()->touchesCancelledWithEvent({touch}, ev);
         }
     }
 }

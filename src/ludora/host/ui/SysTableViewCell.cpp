@@ -1,0 +1,316 @@
+#include "ludora/host/ui/SysTableViewCell.h"
+
+#include "ludora/host/draw/DwPath.h"
+#include "ludora/host/draw/SysColor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ludora {
+
+namespace {
+
+constexpr double accessoryMargin = 10;
+constexpr double groupedCornerRadius = 8;
+
+/// The cell's own background and selection colour: a plain row with its separator line, or a
+/// rounded group part by its section location.
+class SysTableCellFill : public SysView {
+public:
+    SysTableCellFill(DwColor fill, DwColor line)
+        : _fill(fill)
+        , _line(line) {
+        setUserInteractionEnabled(false);
+        setOpaque(false);
+        setContentMode(SysViewContentMode::redraw);
+    }
+    void setLook(bool grouped, bool separator, SysTableViewCellSectionLocation location) {
+        if (grouped == _grouped && separator == _separator && location == _location)
+            return;
+        _grouped = grouped, _separator = separator, _location = location;
+        setNeedsDisplay();
+    }
+    void drawRect(const DwRect&) override {
+        Ref<DwContext> context = DwContext::current();
+        DwRect b = bounds();
+        if (!_grouped) {
+            context->setFillColor(_fill);
+            context->fillRect(b);
+            if (_separator) {
+                context->setFillColor(_line);
+                context->fillRect({b.origin.x, b.maxY() - 1, b.size.width, 1});
+            }
+            return;
+        }
+        unsigned corners = 0;
+        if (_location == SysTableViewCellSectionLocation::top || _location == SysTableViewCellSectionLocation::alone)
+            corners |= DwCornerTopLeft | DwCornerTopRight;
+        if (_location == SysTableViewCellSectionLocation::bottom || _location == SysTableViewCellSectionLocation::alone)
+            corners |= DwCornerBottomLeft | DwCornerBottomRight;
+        DwPath outline;
+        outline.addRoundedRect(b, groupedCornerRadius, corners);
+        context->setFillColor(_line);
+        context->fillPath(outline);
+        // The line shows around the group and between its rows: the fill leaves it at the sides and below.
+        DwPath inner;
+        inner.addRoundedRect({b.origin.x + 1, b.origin.y + ((corners & DwCornerTopLeft) ? 1 : 0), b.size.width - 2,
+                              b.size.height - ((corners & DwCornerTopLeft) ? 1 : 0) - 1},
+                             groupedCornerRadius - 1, corners);
+        context->setFillColor(_fill);
+        context->fillPath(inner);
+    }
+
+private:
+    DwColor _fill, _line;
+    bool _grouped = false, _separator = false;
+    SysTableViewCellSectionLocation _location = SysTableViewCellSectionLocation::unset;
+};
+
+/// The mark an accessory type draws at the right of the row.
+class SysTableCellAccessoryMark : public SysView {
+public:
+    explicit SysTableCellAccessoryMark(SysTableViewCellAccessoryType type)
+        : _type(type) {
+        setUserInteractionEnabled(false);
+        setOpaque(false);
+        DwSize size = sizeThatFits({});
+        setFrame({0, 0, size.width, size.height});
+    }
+    SysTableViewCellAccessoryType type() const { return _type; }
+    DwSize sizeThatFits(DwSize) const override {
+        switch (_type) {
+        case SysTableViewCellAccessoryType::detailDisclosureButton:
+            return {22, 22};
+        case SysTableViewCellAccessoryType::checkmark:
+            return {14, 14};
+        default:
+            return {9, 14};
+        }
+    }
+    void drawRect(const DwRect&) override {
+        Ref<DwContext> context = DwContext::current();
+        DwRect b = bounds();
+        DwColor grey = DwColor::grey(0.5), blue = DwColor::rgba(0.2, 0.4, 0.85);
+        auto chevron = [&](DwRect r, DwColor colour, double width) {
+            DwPath path;
+            path.addPolygon({{r.minX(), r.minY()},
+                             {r.maxX(), r.midY()},
+                             {r.minX(), r.maxY()},
+                             {r.minX() + width, r.maxY()},
+                             {r.maxX() + width, r.midY()},
+                             {r.minX() + width, r.minY()}});
+            context->setFillColor(colour);
+            context->fillPath(path);
+        };
+        if (_type == SysTableViewCellAccessoryType::checkmark) {
+            DwPath path;
+            path.addPolygon({{b.minX(), b.midY()},
+                             {b.minX() + 2.5, b.midY() - 2.5},
+                             {b.minX() + 5, b.maxY() - 5},
+                             {b.maxX() - 2.5, b.minY()},
+                             {b.maxX(), b.minY() + 2.5},
+                             {b.minX() + 5, b.maxY()}});
+            context->setFillColor(blue);
+            context->fillPath(path);
+        } else if (_type == SysTableViewCellAccessoryType::detailDisclosureButton) {
+            DwPath circle;
+            circle.addEllipse(b);
+            context->setFillColor(blue);
+            context->fillPath(circle);
+            chevron({b.midX() - 3, b.midY() - 5, 5, 10}, DwColor::white(), 2.5);
+        } else {
+            chevron({b.minX(), b.minY(), b.size.width - 3, b.size.height}, grey, 3);
+        }
+    }
+
+private:
+    SysTableViewCellAccessoryType _type;
+};
+
+} // namespace
+
+SysTableViewCell::SysTableViewCell(SysTableViewCellStyle style, std::string reuseIdentifier)
+    : SysView(DwRect{0, 0, 320, 44})
+    , _cellStyle(style)
+    , _reuseIdentifier(std::move(reuseIdentifier)) {}
+
+SysTableViewCell::~SysTableViewCell() = default;
+
+void SysTableViewCell::didConstruct() {
+    _contentView = make<SysView>(bounds());
+    _contentView->setOpaque(false);
+    addSubview(_contentView);
+}
+
+// Accessory
+
+void SysTableViewCell::setAccessoryType(SysTableViewCellAccessoryType type) {
+    _accessoryType = type;
+    if (_accessoryMark) {
+        _accessoryMark->removeFromSuperview();
+        _accessoryMark = nullptr;
+    }
+    if (type != SysTableViewCellAccessoryType::none && !_accessoryView) {
+        _accessoryMark = make<SysTableCellAccessoryMark>(type);
+        addSubview(_accessoryMark);
+    }
+    setNeedsLayout();
+}
+
+void SysTableViewCell::setAccessoryView(Ref<SysView> view) {
+    if (view == _accessoryView)
+        return;
+    if (_accessoryView)
+        _accessoryView->removeFromSuperview();
+    _accessoryView = std::move(view);
+    if (_accessoryView)
+        addSubview(_accessoryView);
+    setAccessoryType(_accessoryType); // the type's own mark shows only without a view
+}
+
+// Backgrounds and selection
+
+void SysTableViewCell::setSelectionStyle(SysTableViewCellSelectionStyle style) {
+    _selectionStyle = style;
+    updateSelectionLook(false);
+}
+
+void SysTableViewCell::insertBackground(const Ref<SysView>& view, bool selected) {
+    // Backgrounds lie at the back: the plain one first, the selected one above it.
+    std::size_t index = 0;
+    if (selected) {
+        const auto& children = subviews();
+        for (const Ref<SysView>& below : {_backgroundView, _ownBackground})
+            if (below)
+                if (auto at = std::find(children.begin(), children.end(), below); at != children.end())
+                    index = std::max(index, std::size_t(at - children.begin()) + 1);
+    }
+    insertSubviewAtIndex(view, index);
+    view->setFrame(bounds());
+}
+
+void SysTableViewCell::setBackgroundView(Ref<SysView> view) {
+    if (view == _backgroundView)
+        return;
+    if (_backgroundView)
+        _backgroundView->removeFromSuperview();
+    _backgroundView = std::move(view);
+    if (_backgroundView) {
+        if (_ownBackground)
+            _ownBackground->removeFromSuperview();
+        _ownBackground = nullptr;
+        insertBackground(_backgroundView, false);
+    } else {
+        _setTableLook(_grouped, _separator);
+    }
+    updateSelectionLook(false);
+}
+
+void SysTableViewCell::setSelectedBackgroundViewAnimated(Ref<SysView> view, bool animated) {
+    if (view == _selectedBackgroundView)
+        return;
+    if (_selectedBackgroundView)
+        _selectedBackgroundView->removeFromSuperview();
+    _selectedBackgroundView = std::move(view);
+    if (_selectedBackgroundView) {
+        if (_ownSelectedBackground)
+            _ownSelectedBackground->removeFromSuperview();
+        _ownSelectedBackground = nullptr;
+        insertBackground(_selectedBackgroundView, true);
+    }
+    updateSelectionLook(animated);
+}
+
+void SysTableViewCell::_setTableLook(bool grouped, bool separator) {
+    _grouped = grouped;
+    _separator = separator;
+    if (!_backgroundView) {
+        if (!_ownBackground) {
+            _ownBackground = make<SysTableCellFill>(DwColor::white(), DwColor::grey(0.82));
+            insertBackground(_ownBackground, false);
+        }
+        static_cast<SysTableCellFill&>(*_ownBackground).setLook(grouped, separator, _sectionLocation);
+    }
+    if (_ownSelectedBackground)
+        static_cast<SysTableCellFill&>(*_ownSelectedBackground).setLook(grouped, separator, _sectionLocation);
+}
+
+Ref<SysView> SysTableViewCell::shownSelectedBackground() {
+    if (_selectedBackgroundView || _selectionStyle == SysTableViewCellSelectionStyle::none)
+        return _selectedBackgroundView;
+    if (!_ownSelectedBackground) {
+        bool blue = _selectionStyle == SysTableViewCellSelectionStyle::blue;
+        DwColor fill = blue ? DwColor::rgba(0.02, 0.45, 0.93) : DwColor::grey(0.75);
+        auto own = make<SysTableCellFill>(fill, fill);
+        own->setLook(_grouped, false, _sectionLocation);
+        _ownSelectedBackground = own;
+        insertBackground(_ownSelectedBackground, true);
+    }
+    return _ownSelectedBackground;
+}
+
+void SysTableViewCell::updateSelectionLook(bool animated) {
+    bool on = (_highlighted || _selected) && _selectionStyle != SysTableViewCellSelectionStyle::none;
+    if (_ownSelectedBackground && (_selectedBackgroundView || _selectionStyle == SysTableViewCellSelectionStyle::none))
+        _ownSelectedBackground->setHidden(true);
+    Ref<SysView> selected =
+        on ? shownSelectedBackground() : (_selectedBackgroundView ? _selectedBackgroundView : _ownSelectedBackground);
+    if (selected) {
+        if (on)
+            selected->setHidden(false);
+        if (animated) {
+            animateWithDurationAnimationsCompletion(0.3, [&] { selected->setAlpha(on ? 1 : 0); });
+        } else {
+            performWithoutAnimation([&] { selected->setAlpha(on ? 1 : 0); });
+            selected->setHidden(!on);
+        }
+    }
+    _updateHighlightColorsForViewHighlighted(_contentView, on);
+}
+
+void SysTableViewCell::setSectionLocationAnimated(SysTableViewCellSectionLocation location, bool) {
+    _sectionLocation = location;
+    for (const Ref<SysView>& own : {_ownBackground, _ownSelectedBackground})
+        if (own)
+            static_cast<SysTableCellFill&>(*own).setLook(_grouped, own == _ownBackground && _separator, location);
+}
+
+void SysTableViewCell::setHighlightedAnimated(bool highlighted, bool animated) {
+    _highlighted = highlighted;
+    updateSelectionLook(animated);
+}
+
+void SysTableViewCell::setSelectedAnimated(bool selected, bool animated) {
+    _selected = selected;
+    updateSelectionLook(animated);
+}
+
+// Layout
+
+void SysTableViewCell::layoutSubviews() {
+    DwRect b = bounds();
+    for (const Ref<SysView>& background :
+         {_backgroundView, _selectedBackgroundView, _ownBackground, _ownSelectedBackground})
+        if (background)
+            background->setFrame(b);
+    double contentWidth = b.size.width;
+    if (Ref<SysView> accessory = _accessoryView ? _accessoryView : _accessoryMark) {
+        DwSize size = accessory->frame().size;
+        if (accessory == _accessoryMark)
+            size = accessory->sizeThatFits(b.size);
+        double x = b.maxX() - accessoryMargin - size.width;
+        accessory->setFrame({x, std::floor(b.midY() - size.height / 2), size.width, size.height});
+        contentWidth = std::max(0.0, x - accessoryMargin);
+    }
+    _contentView->setFrame({b.origin.x, b.origin.y, contentWidth, b.size.height});
+    layoutTexts(_contentView->bounds());
+}
+
+std::string SysTableViewCell::description() const {
+    std::string text = SysView::description();
+    if (!_reuseIdentifier.empty())
+        text.insert(text.size() - 1, "; reuseIdentifier = " + _reuseIdentifier);
+    return text;
+}
+
+} // namespace ludora
