@@ -77,6 +77,13 @@ public:
         setFrame({0, 0, size.width, size.height});
     }
     SysTableViewCellAccessoryType type() const { return _type; }
+    /// On a highlighted or selected row the mark turns white.
+    void setOnSelection(bool on) {
+        if (on == _onSelection)
+            return;
+        _onSelection = on;
+        setNeedsDisplay();
+    }
     DwSize sizeThatFits(DwSize) const override {
         switch (_type) {
         case SysTableViewCellAccessoryType::detailDisclosureButton:
@@ -90,7 +97,8 @@ public:
     void drawRect(const DwRect&) override {
         Ref<DwContext> context = DwContext::current();
         DwRect b = bounds();
-        DwColor grey = DwColor::grey(0.5), blue = DwColor::rgba(0.2, 0.4, 0.85);
+        DwColor grey = _onSelection ? DwColor::white() : DwColor::grey(0.5);
+        DwColor blue = _onSelection ? DwColor::white() : DwColor::rgba(0.2, 0.4, 0.85);
         auto chevron = [&](DwRect r, DwColor colour, double width) {
             DwPath path;
             path.addPolygon({{r.minX(), r.minY()},
@@ -117,7 +125,8 @@ public:
             circle.addEllipse(b);
             context->setFillColor(blue);
             context->fillPath(circle);
-            chevron({b.midX() - 3, b.midY() - 5, 5, 10}, DwColor::white(), 2.5);
+            chevron({b.midX() - 3, b.midY() - 5, 5, 10},
+                    _onSelection ? DwColor::rgba(0.2, 0.4, 0.85) : DwColor::white(), 2.5);
         } else {
             chevron({b.minX(), b.minY(), b.size.width - 3, b.size.height}, grey, 3);
         }
@@ -125,6 +134,7 @@ public:
 
 private:
     SysTableViewCellAccessoryType _type;
+    bool _onSelection = false;
 };
 
 } // namespace
@@ -151,7 +161,9 @@ void SysTableViewCell::setAccessoryType(SysTableViewCellAccessoryType type) {
         _accessoryMark = nullptr;
     }
     if (type != SysTableViewCellAccessoryType::none && !_accessoryView) {
-        _accessoryMark = make<SysTableCellAccessoryMark>(type);
+        auto mark = make<SysTableCellAccessoryMark>(type);
+        mark->setOnSelection((_highlighted || _selected) && _selectionStyle != SysTableViewCellSelectionStyle::none);
+        _accessoryMark = mark;
         addSubview(_accessoryMark);
     }
     setNeedsLayout();
@@ -265,6 +277,8 @@ void SysTableViewCell::updateSelectionLook(bool animated) {
             selected->setHidden(!on);
         }
     }
+    if (_accessoryMark)
+        static_cast<SysTableCellAccessoryMark&>(*_accessoryMark).setOnSelection(on);
     _updateHighlightColorsForViewHighlighted(_contentView, on);
 }
 
