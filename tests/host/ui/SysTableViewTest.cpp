@@ -282,6 +282,21 @@ TEST(SysTableView, HeightsHeaderViewsGapsAndSectionInsets) {
     EXPECT_EQ(f.table->rectForRowAtIndexPath({0, 1}).size.height, 0) << "rows of height 0 are allowed";
 }
 
+TEST(SysTableView, TheBackgroundViewStaysBehindTheRowsWhileTheyScroll) {
+    Fixture f(SysTableViewStyle::plain, 100);
+    auto background = make<SysView>();
+    f.table->setBackgroundView(background);
+    f.table->setContentOffset({0, 500});
+    f.driver.render();
+    EXPECT_EQ(background->frame(), (DwRect{0, 500, 320, 480}));
+    EXPECT_EQ(f.table->subviews().front(), background);
+    f.table->setContentOffset({0, 520});
+    f.table->_updateBackgroundViewPosition();
+    EXPECT_EQ(background->frame().origin.y, 520) << "at once, when asked";
+    for (const Ref<SysTableViewCell>& cell : f.table->visibleCells())
+        EXPECT_EQ(cell->superview(), f.table);
+}
+
 TEST(SysTableView, WithoutADataSourceOrDelegateTheTableIsEmpty) {
     SysUIDriver driver;
     auto table = make<SysTableView>(DwRect{0, 0, 320, 480}, SysTableViewStyle::grouped);
@@ -302,10 +317,21 @@ TEST(SysTableView, WithoutADataSourceOrDelegateTheTableIsEmpty) {
     EXPECT_EQ(table->numberOfSections(), 1u) << "one section unless answered";
     EXPECT_EQ(table->visibleCells().size(), 3u);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->frame().size.height, 44) << "without a delegate, the row height";
-    rows.reset();
+    rows->fill(0, 2, 10);
+    table->reloadData();
+    EXPECT_EQ(table->contentSize().height, 10 + 5 * 44 + 10) << "the content height is known right after a reload";
+
+    auto other = std::make_shared<Rows>();
+    other->fill(0, 1, 70);
+    table->setDataSource(other);
+    driver.render();
+    ASSERT_EQ(table->visibleCells().size(), 1u) << "another source's rows replace all of them";
+    EXPECT_EQ(std::static_pointer_cast<RecordingCell>(table->visibleCells().front())->item, 70);
+    other.reset();
     table->reloadData();
     driver.render();
     EXPECT_EQ(table->numberOfSections(), 0u) << "a data source that went away leaves the table empty";
+    EXPECT_TRUE(table->visibleCells().empty());
 }
 
 TEST(SysTableView, BatchesThatDoNotAddUpAndUpdatesOffScreenAreHarmless) {

@@ -31,6 +31,9 @@ SysTableView::SysTableView(const DwRect& frame, SysTableViewStyle style)
 SysTableView::~SysTableView() = default;
 
 void SysTableView::setDataSource(const Ref<SysTableViewDataSource>& dataSource) {
+    // The rows of another source are other rows: nothing shown so far stays.
+    dropAllCells();
+    _selected.reset();
     _dataSource = dataSource;
     _loaded = false;
     setNeedsLayout();
