@@ -180,6 +180,19 @@ TEST(SysScrollView, ADragThatStartsOnASubviewScrollsAndCancelsItsTouchButATapRea
     EXPECT_EQ(f.recorder->log.back(), "end decelerating");
 }
 
+TEST(SysScrollView, NestedScrollViewsEachTakeTheDragsOfTheirOwnDirection) {
+    Fixture f;
+    auto strip = make<WatchedScrollView>(DwRect{0, 100, 320, 100});
+    strip->setContentSize({1000, 100});
+    f.scroll->addSubview(strip);
+    f.driver.drag({200, 150}, {100, 150}, 4, 0.5);
+    EXPECT_EQ(strip->contentOffset().x, 100) << "sideways: the inner one, which scrolls sideways";
+    EXPECT_EQ(f.y(), 0);
+    f.driver.drag({200, 190}, {200, 90}, 4, 0.5);
+    EXPECT_EQ(f.y(), 100) << "up and down: the outer one";
+    EXPECT_EQ(strip->contentOffset(), (DwPoint{100, 0}));
+}
+
 TEST(SysScrollView, TheWheelScrollsWithinTheEndsAndAPauseEndsIt) {
     Fixture f;
     auto w = f.driver.window();

@@ -54,6 +54,9 @@ TEST(SysTableViewCell, EveryLayoutPassPutsTheContentAndBackgroundsBack) {
     cell->addSubview(header);
     cell->setBackgroundView(make<SysView>());
     cell->setSelectedBackgroundView(make<SysView>());
+    cell->setAccessoryType(SysTableViewCellAccessoryType::checkmark);
+    cell->setAccessoryView(make<SysView>());
+    cell->setHighlighted(true);
     const auto& subviews = cell->subviews();
     EXPECT_EQ(subviews[0], cell->backgroundView());
     EXPECT_EQ(subviews[1], cell->selectedBackgroundView());

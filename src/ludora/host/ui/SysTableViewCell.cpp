@@ -164,7 +164,7 @@ void SysTableViewCell::setAccessoryType(SysTableViewCellAccessoryType type) {
         auto mark = make<SysTableCellAccessoryMark>(type);
         mark->setOnSelection((_highlighted || _selected) && _selectionStyle != SysTableViewCellSelectionStyle::none);
         _accessoryMark = mark;
-        addSubview(_accessoryMark);
+        insertSubviewAboveSubview(_accessoryMark, _contentView);
     }
     setNeedsLayout();
 }
@@ -175,8 +175,9 @@ void SysTableViewCell::setAccessoryView(Ref<SysView> view) {
     if (_accessoryView)
         _accessoryView->removeFromSuperview();
     _accessoryView = std::move(view);
+    // Just above the content: what a subclass added on top stays on top.
     if (_accessoryView)
-        addSubview(_accessoryView);
+        insertSubviewAboveSubview(_accessoryView, _contentView);
     setAccessoryType(_accessoryType); // the type's own mark shows only without a view
 }
 
