@@ -21,6 +21,8 @@ public:
     std::vector<std::string>* log = nullptr;
     int rowCountChanges = 0;
     std::optional<double> inset;
+    bool variableMargins = true;
+    bool usesVariableMargins() const override { return variableMargins && SysTableView::usesVariableMargins(); }
     void touchesBeganWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override {
         if (log)
             log->push_back("began");
@@ -238,6 +240,14 @@ TEST(SysTableView, GroupedCellsGetTheirSectionLocationAndSideMargins) {
     f.table->setNeedsLayout();
     f.driver.render();
     EXPECT_EQ(f.cell(0, 1)->frame().origin.x, 10) << "the table's own margin";
+    f.table->setFrame({0, 0, 768, 480});
+    f.driver.render();
+    EXPECT_EQ(f.cell(0, 1)->frame().origin.x, 46) << "a wide grouped table's margin grows with it";
+    f.table->variableMargins = false;
+    f.table->setNeedsLayout();
+    f.driver.render();
+    EXPECT_EQ(f.cell(0, 1)->frame().origin.x, 10);
+    f.table->setFrame({0, 0, 320, 480});
 
     // Deleting the middle row makes the others top and bottom.
     f.rows->sections[1].erase(f.rows->sections[1].begin() + 1);
