@@ -166,6 +166,37 @@ TEST(SysTableViewCell, DefaultAndSubtitleTexts) {
     EXPECT_NEAR(top.minY() + bottom.maxY(), 44, 2) << "both centred together";
 }
 
+TEST(SysTableViewCell, WhatACellDrawsItselfShowsOverItsOwnBackground) {
+    SysUIDriver driver;
+    struct DrawingCell : SysTableViewCell {
+        using SysTableViewCell::SysTableViewCell;
+        void drawRect(const DwRect&) override {
+            DwContext::current()->setFillColor(DwColor::rgba(1, 0, 0));
+            DwContext::current()->fillRect({0, 0, 50, 20});
+        }
+    };
+    struct Source : test::Rows {
+        Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>&, const SysIndexPath&) override {
+            return make<DrawingCell>(SysTableViewCellStyle::defaultStyle, "");
+        }
+    };
+    for (SysTableViewStyle style : {SysTableViewStyle::plain, SysTableViewStyle::grouped}) {
+        auto rows = std::make_shared<Source>();
+        rows->fill(0, 1);
+        auto table = make<SysTableView>(DwRect{0, 0, 320, 480}, style);
+        table->setDataSource(rows);
+        driver.window()->addSubview(table);
+        Ref<DwImage> picture = driver.snapshot();
+        DwRect row = table->rectForRowAtIndexPath({0, 0});
+        DwColor drawn = picture->pixelAt(int(row.minX()) + 20, int(row.minY()) + 10);
+        DwColor beside = picture->pixelAt(int(row.minX()) + 100, int(row.minY()) + 10);
+        EXPECT_GT(drawn.red, 0.9);
+        EXPECT_LT(drawn.green, 0.1) << int(style);
+        EXPECT_GT(beside.green, 0.95) << int(style) << ": white beside it";
+        table->removeFromSuperview();
+    }
+}
+
 TEST(SysTableViewCell, ATableAndPlainAndGroupedCellsAsPictures) {
     for (SysTableViewStyle style : {SysTableViewStyle::plain, SysTableViewStyle::grouped}) {
         SysUIDriver driver;

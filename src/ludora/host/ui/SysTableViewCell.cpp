@@ -1,10 +1,14 @@
 #include "ludora/host/ui/SysTableViewCell.h"
 
+#include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/draw/SysImage.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace ludora {
 
@@ -13,57 +17,77 @@ namespace {
 constexpr double accessoryMargin = 10;
 constexpr double groupedCornerRadius = 8;
 
-/// The cell's own background and selection colour: a plain row with its separator line, or a
-/// rounded group part by its section location.
+/// How the cell's own background and selection colour look: a plain row with its separator line,
+/// or a rounded part of a group by its section location.
+struct CellFillLook {
+    DwColor fill, line;
+    bool grouped = false, separator = false;
+    SysTableViewCellSectionLocation location = SysTableViewCellSectionLocation::unset;
+};
+
+void drawCellFill(DwContext& context, const DwRect& b, const CellFillLook& look) {
+    if (!look.grouped) {
+        context.setFillColor(look.fill);
+        context.fillRect(b);
+        if (look.separator) {
+            context.setFillColor(look.line);
+            context.fillRect({b.origin.x, b.maxY() - 1, b.size.width, 1});
+        }
+        return;
+    }
+    using L = SysTableViewCellSectionLocation;
+    unsigned corners = 0;
+    if (look.location == L::top || look.location == L::alone)
+        corners |= DwCornerTopLeft | DwCornerTopRight;
+    if (look.location == L::bottom || look.location == L::alone)
+        corners |= DwCornerBottomLeft | DwCornerBottomRight;
+    DwPath outline;
+    outline.addRoundedRect(b, groupedCornerRadius, corners);
+    context.setFillColor(look.line);
+    context.fillPath(outline);
+    // The line shows around the group and between its rows: the fill leaves it at the sides and below.
+    double top = (corners & DwCornerTopLeft) ? 1 : 0;
+    DwPath inner;
+    inner.addRoundedRect({b.origin.x + 1, b.origin.y + top, b.size.width - 2, b.size.height - top - 1},
+                         groupedCornerRadius - 1, corners);
+    context.setFillColor(look.fill);
+    context.fillPath(inner);
+}
+
+/// The cell's own background as a stretchable picture, which goes under the cell's own drawing.
+Ref<SysImage> cellBackgroundPicture(bool grouped, bool separator, SysTableViewCellSectionLocation location) {
+    static auto* pictures = new std::map<std::tuple<bool, bool, int, double>, Ref<SysImage>>();
+    double scale = SysScreen::mainScreenScale();
+    Ref<SysImage>& picture = (*pictures)[{grouped, separator, int(location), scale}];
+    if (!picture) {
+        constexpr double side = 2 * groupedCornerRadius + 4;
+        Ref<DwContext> context = DwContext::createBitmap({side, side}, scale);
+        drawCellFill(*context, {0, 0, side, side},
+                     {DwColor::white(), DwColor::grey(0.82), grouped, separator, location});
+        picture = SysImage::imageWithDwImage(context->makeImage());
+    }
+    return picture;
+}
+
+/// The cell's own selection colour while no selected background view is set.
 class SysTableCellFill : public SysView {
 public:
-    SysTableCellFill(DwColor fill, DwColor line)
-        : _fill(fill)
-        , _line(line) {
+    explicit SysTableCellFill(DwColor fill) {
+        _look.fill = _look.line = fill;
         setUserInteractionEnabled(false);
         setOpaque(false);
         setContentMode(SysViewContentMode::redraw);
     }
-    void setLook(bool grouped, bool separator, SysTableViewCellSectionLocation location) {
-        if (grouped == _grouped && separator == _separator && location == _location)
+    void setLook(bool grouped, SysTableViewCellSectionLocation location) {
+        if (grouped == _look.grouped && location == _look.location)
             return;
-        _grouped = grouped, _separator = separator, _location = location;
+        _look.grouped = grouped, _look.location = location;
         setNeedsDisplay();
     }
-    void drawRect(const DwRect&) override {
-        Ref<DwContext> context = DwContext::current();
-        DwRect b = bounds();
-        if (!_grouped) {
-            context->setFillColor(_fill);
-            context->fillRect(b);
-            if (_separator) {
-                context->setFillColor(_line);
-                context->fillRect({b.origin.x, b.maxY() - 1, b.size.width, 1});
-            }
-            return;
-        }
-        unsigned corners = 0;
-        if (_location == SysTableViewCellSectionLocation::top || _location == SysTableViewCellSectionLocation::alone)
-            corners |= DwCornerTopLeft | DwCornerTopRight;
-        if (_location == SysTableViewCellSectionLocation::bottom || _location == SysTableViewCellSectionLocation::alone)
-            corners |= DwCornerBottomLeft | DwCornerBottomRight;
-        DwPath outline;
-        outline.addRoundedRect(b, groupedCornerRadius, corners);
-        context->setFillColor(_line);
-        context->fillPath(outline);
-        // The line shows around the group and between its rows: the fill leaves it at the sides and below.
-        DwPath inner;
-        inner.addRoundedRect({b.origin.x + 1, b.origin.y + ((corners & DwCornerTopLeft) ? 1 : 0), b.size.width - 2,
-                              b.size.height - ((corners & DwCornerTopLeft) ? 1 : 0) - 1},
-                             groupedCornerRadius - 1, corners);
-        context->setFillColor(_fill);
-        context->fillPath(inner);
-    }
+    void drawRect(const DwRect&) override { drawCellFill(*DwContext::current(), bounds(), _look); }
 
 private:
-    DwColor _fill, _line;
-    bool _grouped = false, _separator = false;
-    SysTableViewCellSectionLocation _location = SysTableViewCellSectionLocation::unset;
+    CellFillLook _look;
 };
 
 /// The mark an accessory type draws at the right of the row.
@@ -193,7 +217,7 @@ void SysTableViewCell::insertBackground(const Ref<SysView>& view, bool selected)
     std::size_t index = 0;
     if (selected) {
         const auto& children = subviews();
-        for (const Ref<SysView>& below : {_backgroundView, _ownBackground})
+        for (const Ref<SysView>& below : {_backgroundView})
             if (below)
                 if (auto at = std::find(children.begin(), children.end(), below); at != children.end())
                     index = std::max(index, std::size_t(at - children.begin()) + 1);
@@ -208,14 +232,9 @@ void SysTableViewCell::setBackgroundView(Ref<SysView> view) {
     if (_backgroundView)
         _backgroundView->removeFromSuperview();
     _backgroundView = std::move(view);
-    if (_backgroundView) {
-        if (_ownBackground)
-            _ownBackground->removeFromSuperview();
-        _ownBackground = nullptr;
+    if (_backgroundView)
         insertBackground(_backgroundView, false);
-    } else {
-        _setTableLook(_grouped, _separator);
-    }
+    updateOwnBackground();
     updateSelectionLook(false);
 }
 
@@ -237,15 +256,20 @@ void SysTableViewCell::setSelectedBackgroundViewAnimated(Ref<SysView> view, bool
 void SysTableViewCell::_setTableLook(bool grouped, bool separator) {
     _grouped = grouped;
     _separator = separator;
-    if (!_backgroundView) {
-        if (!_ownBackground) {
-            _ownBackground = make<SysTableCellFill>(DwColor::white(), DwColor::grey(0.82));
-            insertBackground(_ownBackground, false);
-        }
-        static_cast<SysTableCellFill&>(*_ownBackground).setLook(grouped, separator, _sectionLocation);
+    _tableLookKnown = true;
+    updateOwnBackground();
+}
+
+void SysTableViewCell::updateOwnBackground() {
+    // Without a background view, the cell's own lies under whatever the cell draws itself.
+    bool own = !_backgroundView && _tableLookKnown;
+    Ref<SysImage> picture = own ? cellBackgroundPicture(_grouped, _separator, _sectionLocation) : nullptr;
+    if (picture != layer().contents()) {
+        layer().setContents(picture);
+        layer().setContentsCenter({0.45, 0.45, 0.1, 0.1});
     }
     if (_ownSelectedBackground)
-        static_cast<SysTableCellFill&>(*_ownSelectedBackground).setLook(grouped, separator, _sectionLocation);
+        static_cast<SysTableCellFill&>(*_ownSelectedBackground).setLook(_grouped, _sectionLocation);
 }
 
 Ref<SysView> SysTableViewCell::shownSelectedBackground() {
@@ -254,8 +278,8 @@ Ref<SysView> SysTableViewCell::shownSelectedBackground() {
     if (!_ownSelectedBackground) {
         bool blue = _selectionStyle == SysTableViewCellSelectionStyle::blue;
         DwColor fill = blue ? DwColor::rgba(0.02, 0.45, 0.93) : DwColor::grey(0.75);
-        auto own = make<SysTableCellFill>(fill, fill);
-        own->setLook(_grouped, false, _sectionLocation);
+        auto own = make<SysTableCellFill>(fill);
+        own->setLook(_grouped, _sectionLocation);
         _ownSelectedBackground = own;
         insertBackground(_ownSelectedBackground, true);
     }
@@ -285,9 +309,7 @@ void SysTableViewCell::updateSelectionLook(bool animated) {
 
 void SysTableViewCell::setSectionLocationAnimated(SysTableViewCellSectionLocation location, bool) {
     _sectionLocation = location;
-    for (const Ref<SysView>& own : {_ownBackground, _ownSelectedBackground})
-        if (own)
-            static_cast<SysTableCellFill&>(*own).setLook(_grouped, own == _ownBackground && _separator, location);
+    updateOwnBackground();
 }
 
 void SysTableViewCell::setHighlightedAnimated(bool highlighted, bool animated) {
@@ -304,8 +326,7 @@ void SysTableViewCell::setSelectedAnimated(bool selected, bool animated) {
 
 void SysTableViewCell::layoutSubviews() {
     DwRect b = bounds();
-    for (const Ref<SysView>& background :
-         {_backgroundView, _selectedBackgroundView, _ownBackground, _ownSelectedBackground})
+    for (const Ref<SysView>& background : {_backgroundView, _selectedBackgroundView, _ownSelectedBackground})
         if (background)
             background->setFrame(b);
     double contentWidth = b.size.width;

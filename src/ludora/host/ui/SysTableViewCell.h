@@ -82,6 +82,7 @@ private:
     /// What the table tells a cell about itself before it shows.
     void _setTableLook(bool grouped, bool separator);
     void updateSelectionLook(bool animated);
+    void updateOwnBackground();
     Ref<SysView> shownSelectedBackground();
     void insertBackground(const Ref<SysView>& view, bool selected);
     void layoutTexts(const DwRect& area);
@@ -97,11 +98,13 @@ private:
     Ref<SysView> _accessoryMark;
     SysTableViewCellSelectionStyle _selectionStyle = SysTableViewCellSelectionStyle::blue;
     Ref<SysView> _backgroundView, _selectedBackgroundView;
-    /// The cell's own backgrounds, used while none is set.
-    Ref<SysView> _ownBackground, _ownSelectedBackground;
+    /// The cell's own selection colour, used while no selected background is set.
+    Ref<SysView> _ownSelectedBackground;
     SysTableViewCellSectionLocation _sectionLocation = SysTableViewCellSectionLocation::unset;
     bool _highlighted = false, _selected = false;
     bool _grouped = false, _separator = false;
+    /// Set once a table has said how its rows look.
+    bool _tableLookKnown = false;
 };
 
 } // namespace ludora
