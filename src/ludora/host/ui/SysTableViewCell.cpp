@@ -166,14 +166,17 @@ private:
 SysTableViewCell::SysTableViewCell(SysTableViewCellStyle style, std::string reuseIdentifier)
     : SysView(DwRect{0, 0, 320, 44})
     , _cellStyle(style)
-    , _reuseIdentifier(std::move(reuseIdentifier)) {}
+    , _reuseIdentifier(std::move(reuseIdentifier))
+    , _contentView(make<SysView>(bounds())) {
+    // Made here so that a subclass's constructor may already fill it; it joins the cell once the cell is made.
+    _contentView->setOpaque(false);
+}
 
 SysTableViewCell::~SysTableViewCell() = default;
 
 void SysTableViewCell::didConstruct() {
-    _contentView = make<SysView>(bounds());
-    _contentView->setOpaque(false);
-    addSubview(_contentView);
+    if (_contentView->superview().get() != this)
+        insertSubviewAtIndex(_contentView, subviews().size());
 }
 
 // Accessory
