@@ -13,6 +13,7 @@ namespace ludora {
 
 class SysColor;
 class SysGestureRecognizer;
+class SysTouch;
 class SysViewAnimator;
 
 /// Which parts of a view stretch when its superview's size changes, as bits.
@@ -157,6 +158,11 @@ public:
     void addGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer);
     const std::vector<Ref<SysGestureRecognizer>>& gestureRecognizers() const { return _gestureRecognizers; }
+    /// Sees each touch on this view or a descendant before that view gets it, innermost view first,
+    /// in every phase. Answering true while the touch moves takes it over: the view it began on gets
+    /// `touchesCancelledWithEvent`, and from then on only this call sees the touch, to its end. A
+    /// scroll view follows a finger that began on one of its rows this way. The default takes nothing.
+    virtual bool observeTouchWithEvent(const Ref<SysTouch>&, const Ref<SysEvent>&) { return false; }
 
     // Coordinates. A null view means the window's coordinates.
     DwPoint convertPointToView(DwPoint point, const Ref<SysView>& view) const;

@@ -215,7 +215,7 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
         _touches[event.touchID] = touch;
         auto began = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
         SysGestureRecognizer::touchBegan(touch, began);
-        if (touch->isDeliveredToView())
+        if (!offerTouchToObservers(touch, began) && touch->isDeliveredToView())
             hit->touchesBeganWithEvent({touch}, began);
         return true;
     }
@@ -229,7 +229,7 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     case SysInputEvent::Kind::touchMove:
         touch->moveTo(point, SysTouchPhase::moved);
         SysGestureRecognizer::touchChanged(touch, ev);
-        if (touch->isDeliveredToView())
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
             view->touchesMovedWithEvent({touch}, ev);
         break;
     case SysInputEvent::Kind::touchUp:
@@ -237,18 +237,45 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
         _touches.erase(found);
         _lastTap = LastTap{point, touch->timestamp(), touch->tapCount()};
         SysGestureRecognizer::touchChanged(touch, ev);
-        if (touch->isDeliveredToView())
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
             view->touchesEndedWithEvent({touch}, ev);
         break;
     default:
         touch->moveTo(point, SysTouchPhase::cancelled);
         _touches.erase(found);
         SysGestureRecognizer::touchChanged(touch, ev);
-        if (touch->isDeliveredToView())
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
             view->touchesCancelledWithEvent({touch}, ev);
         break;
     }
     return true;
+}
+
+bool SysWindow::offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) {
+    bool over = touch->phase() == SysTouchPhase::ended || touch->phase() == SysTouchPhase::cancelled;
+    if (auto captor = _touchCaptors.find(touch.get()); captor != _touchCaptors.end()) {
+        Ref<SysView> view = captor->second;
+        if (over)
+            _touchCaptors.erase(captor);
+        view->observeTouchWithEvent(touch, event);
+        return true;
+    }
+    std::vector<Ref<SysView>> chain;
+    for (Ref<SysView> v = touch->view(); v && v.get() != this; v = v->superview())
+        chain.push_back(v);
+    for (const Ref<SysView>& observer : chain) {
+        bool takes = observer->observeTouchWithEvent(touch, event);
+        if (!takes || over)
+            continue;
+        _touchCaptors[touch.get()] = observer;
+        // The view it began on hears no more of it, once (a recogniser may have told it already).
+        if (touch->phase() != SysTouchPhase::began && touch->isDeliveredToView()) {
+            touch->setDeliveredToView(false);
+            touch->view()->touchesCancelledWithEvent({touch}, event);
+        }
+        return true;
+    }
+    return false;
 }
 
 void SysWindow::cancelAllTouches() {
@@ -265,7 +292,7 @@ void SysWindow::cancelAllTouches() {
             _touches.erase(found);
             auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
             SysGestureRecognizer::touchChanged(touch, ev);
-            if (touch->isDeliveredToView())
+            if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
                 touch->view()->touchesCancelledWithEvent({touch}, ev);
         }
     }
