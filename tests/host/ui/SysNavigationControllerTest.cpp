@@ -211,5 +211,18 @@ TEST(SysNavigationController, TheBarsBackButtonPopsAndAScreenMayPushFromItsDidAp
     EXPECT_EQ(s.nav->navigationBar()->items().size(), 2u);
 }
 
+TEST(SysNavigationController, AViewMadeAgainAfterAnUnloadShowsTheTopAgain) {
+    Log log = makeLog();
+    auto root = makeController("root", log);
+    auto nav = make<SysNavigationController>(root);
+    nav->view();
+    nav->didReceiveMemoryWarning();
+    ASSERT_FALSE(nav->isViewLoaded());
+    SysUIDriver driver;
+    driver.window()->setRootViewController(nav);
+    EXPECT_EQ(root->view()->window(), driver.window());
+    EXPECT_EQ(root->view()->frame(), (DwRect{0, 0, 320, 436}));
+}
+
 } // namespace
 } // namespace ludora

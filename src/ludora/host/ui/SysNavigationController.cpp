@@ -62,6 +62,7 @@ void SysNavigationController::loadView() {
     view->addSubview(_bar);
     setView(view);
     layoutContainer();
+    _shown = nullptr; // a view made again after an unload holds no child yet
     installTop();
 }
 
