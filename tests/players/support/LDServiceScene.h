@@ -83,6 +83,14 @@ public:
             text.append(buffer, static_cast<std::size_t>(count));
         return text;
     }
+    pid_t pid() const { return _pid; }
+    /// Sends `signal` and waits for the end.
+    void kill(int signal) {
+        if (_pid > 0 && !_reaped) {
+            ::kill(_pid, signal);
+            wait();
+        }
+    }
     /// The exit status, or -1 when it did not exit normally.
     int wait() {
         int status = 0;
@@ -126,6 +134,8 @@ public:
             ADD_FAILURE() << "the service did not start: " << serving;
         std::ifstream(data + "/certificate.sha256") >> _fingerprint;
     }
+    pid_t pid() const { return _child.pid(); }
+    void kill(int signal) { _child.kill(signal); }
     /// The environment that points a device's daemon at this service.
     std::vector<std::string> deviceEnvironment(const std::string& device) const {
         return {"LUDORA_TEST_DEVICE=" + device, "LUDORA_HOME=" + device, "LUDORA_SERVICE=" + _address,
