@@ -1,6 +1,6 @@
 #include "ludora/host/ui/SysBarButtonItem.h"
 
-#include "ludora/host/ui/SysView.h"
+#include "ludora/host/ui/SysControl.h"
 
 namespace ludora {
 
@@ -50,7 +50,10 @@ void SysBarButtonItem::sendAction() {
 
 void SysBarButtonItem::setEnabled(bool enabled) {
     _enabled = enabled;
-    if (_customView)
+    // A control greys itself; another view only stops taking touches.
+    if (auto* control = dynamic_cast<SysControl*>(_customView.get()))
+        control->setEnabled(enabled);
+    else if (_customView)
         _customView->setUserInteractionEnabled(enabled);
     changed();
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysAction.h"
 #include "ludora/host/ui/SysView.h"
 
 #include <vector>
 
 namespace ludora {
 
+class SysBarButtonItem;
 class SysNavigationBar;
+class SysNavigationButton;
 class SysNavigationItem;
 
 /// Hears the bar's back button.
@@ -29,6 +32,7 @@ public:
     SysNavigationBar();
     explicit SysNavigationBar(const DwRect& frame);
     ~SysNavigationBar() override;
+    void didConstruct() override;
 
     const std::vector<Ref<SysNavigationItem>>& items() const { return _items; }
     void setItemsAnimated(std::vector<Ref<SysNavigationItem>> items, bool animated);
@@ -49,6 +53,8 @@ public:
     const Ref<SysView>& leftView() const { return _leftView; }
     const Ref<SysView>& rightView() const { return _rightView; }
     const Ref<SysView>& titleView() const { return _titleView; }
+    /// The back button to the previous item, while it shows.
+    const Ref<SysNavigationButton>& backButton() const { return _backButton; }
     /// Taps the back button, as a touch on it does.
     void goBack();
 
@@ -58,6 +64,7 @@ public:
 
 private:
     void rebuild();
+    Ref<SysView> viewForItem(const Ref<SysBarButtonItem>& item, const SysAction<>& action);
     void watch(const Ref<SysNavigationItem>& item);
 
     std::vector<Ref<SysNavigationItem>> _items;
@@ -66,6 +73,7 @@ private:
     Ref<SysView> _leftView;
     Ref<SysView> _rightView;
     Ref<SysView> _titleView;
+    Ref<SysNavigationButton> _backButton;
 };
 
 } // namespace ludora

@@ -40,27 +40,43 @@ public:
         }
     }
 
+    /// The body and the arrow as one outline, clockwise from the top left.
     DwPath outline() const {
-        DwPath path;
-        DwRect r = body();
-        path.addRoundedRect(r, cornerRadius);
+        DwRect r = body().insetBy(0.5, 0.5);
+        double x0 = r.minX(), x1 = r.maxX(), y0 = r.minY(), y1 = r.maxY();
+        double rad = cornerRadius, k = rad * 0.4477; // control points of a quarter circle
         double a = SysPopoverController::arrowLength, o = arrowOffset;
-        switch (arrow) {
-        case SysPopoverArrowDirectionUp:
-            path.addPolygon({{o - a, r.minY() + 1}, {o, r.minY() - a}, {o + a, r.minY() + 1}});
-            break;
-        case SysPopoverArrowDirectionDown:
-            path.addPolygon({{o - a, r.maxY() - 1}, {o, r.maxY() + a}, {o + a, r.maxY() - 1}});
-            break;
-        case SysPopoverArrowDirectionLeft:
-            path.addPolygon({{r.minX() + 1, o - a}, {r.minX() - a, o}, {r.minX() + 1, o + a}});
-            break;
-        case SysPopoverArrowDirectionRight:
-            path.addPolygon({{r.maxX() - 1, o - a}, {r.maxX() + a, o}, {r.maxX() - 1, o + a}});
-            break;
-        default:
-            break;
+        DwPath path;
+        path.moveTo({x0 + rad, y0});
+        if (arrow == SysPopoverArrowDirectionUp) {
+            path.lineTo({o - a, y0});
+            path.lineTo({o, y0 - a});
+            path.lineTo({o + a, y0});
         }
+        path.lineTo({x1 - rad, y0});
+        path.curveTo({x1 - k, y0}, {x1, y0 + k}, {x1, y0 + rad});
+        if (arrow == SysPopoverArrowDirectionRight) {
+            path.lineTo({x1, o - a});
+            path.lineTo({x1 + a, o});
+            path.lineTo({x1, o + a});
+        }
+        path.lineTo({x1, y1 - rad});
+        path.curveTo({x1, y1 - k}, {x1 - k, y1}, {x1 - rad, y1});
+        if (arrow == SysPopoverArrowDirectionDown) {
+            path.lineTo({o + a, y1});
+            path.lineTo({o, y1 + a});
+            path.lineTo({o - a, y1});
+        }
+        path.lineTo({x0 + rad, y1});
+        path.curveTo({x0 + k, y1}, {x0, y1 - k}, {x0, y1 - rad});
+        if (arrow == SysPopoverArrowDirectionLeft) {
+            path.lineTo({x0, o + a});
+            path.lineTo({x0 - a, o});
+            path.lineTo({x0, o - a});
+        }
+        path.lineTo({x0, y0 + rad});
+        path.curveTo({x0, y0 + k}, {x0 + k, y0}, {x0 + rad, y0});
+        path.close();
         return path;
     }
 
@@ -70,12 +86,13 @@ public:
         c->saveState();
         c->clipToPath(path);
         DwRect b = bounds();
-        c->drawLinearGradient(DwGradient::withColors({DwColor::rgba8(86, 96, 116), DwColor::rgba8(20, 26, 38)}),
-                              {0, b.minY()}, {0, b.minY() + 44});
-        c->setFillColor(DwColor::rgba8(20, 26, 38));
-        c->fillRect({b.minX(), b.minY() + 44, b.width(), b.height()});
+        double top = body().minY() - (arrow == SysPopoverArrowDirectionUp ? SysPopoverController::arrowLength : 0);
+        c->drawLinearGradient(DwGradient::withColors({DwColor::rgba8(112, 122, 142), DwColor::rgba8(24, 30, 44)}),
+                              {0, top}, {0, body().minY() + 40});
+        c->setFillColor(DwColor::rgba8(24, 30, 44));
+        c->fillRect({b.minX(), body().minY() + 40, b.width(), b.height()});
         c->restoreState();
-        c->setStrokeColor(DwColor::grey(0, 0.8));
+        c->setStrokeColor(DwColor::grey(0, 0.85));
         c->setLineWidth(1);
         c->strokePath(path);
     }

@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysLog.h"
+#include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysWindow.h"
 
@@ -39,10 +40,13 @@ std::function<void()> once(std::function<void()> finish) {
 }
 
 void frameAfresh(const Ref<SysViewController>& controller, const DwRect& area) {
-    if (controller->presentingViewController() && controller->parentViewController() == nullptr)
-        controller->view()->setFrame(SysPresentation::presentedFrame(*controller, area));
-    else if (controller->isViewLoaded() && controller->view()->superview() &&
-             !controller->view()->superview()->superview())
+    if (controller->presentingViewController() && controller->parentViewController() == nullptr) {
+        DwRect frame = SysPresentation::presentedFrame(*controller, area);
+        if (!isFullScreen(*controller))
+            frame.origin = {0, 0}; // within its sheet
+        controller->view()->setFrame(frame);
+    } else if (controller->isViewLoaded() && controller->view()->superview() &&
+               !controller->view()->superview()->superview())
         controller->view()->setFrame(area); // the window's root
 }
 
@@ -61,7 +65,7 @@ Ref<SysView> SysPresentation::screenView(const Ref<SysViewController>& controlle
 
 Ref<SysView> SysPresentation::movingView(const Ref<SysViewController>& presented) {
     Ref<SysView> container = presented->_presentationContainer;
-    return container == presented->view() ? container : presented->view();
+    return container == presented->view() ? container : presented->view()->superview();
 }
 
 DwRect SysPresentation::presentedFrame(const SysViewController& presented, const DwRect& area) {
@@ -121,9 +125,21 @@ void SysPresentation::present(const Ref<SysViewController>& presenter, const Ref
             backdrop->setBackgroundColor(SysColor::blackColor());
             backdrop->setAlpha(backdropAlpha);
             container->addSubview(backdrop);
-            view->setAutoresizingMask(SysViewAutoresizingFlexibleLeftMargin | SysViewAutoresizingFlexibleRightMargin |
-                                      SysViewAutoresizingFlexibleTopMargin | SysViewAutoresizingFlexibleBottomMargin);
-            container->addSubview(view);
+            // The sheet floats on a shadow of its own, over the dimmed screen.
+            DwRect sheetFrame = presentedFrame(*presented, area);
+            auto sheet = make<SysView>(sheetFrame);
+            sheet->setAutoresizingMask(SysViewAutoresizingFlexibleLeftMargin | SysViewAutoresizingFlexibleRightMargin |
+                                       SysViewAutoresizingFlexibleTopMargin | SysViewAutoresizingFlexibleBottomMargin);
+            DwPath outline;
+            outline.addRect({0, 0, sheetFrame.width(), sheetFrame.height()});
+            sheet->layer().setShadowPath(outline);
+            sheet->layer().setShadowOpacity(0.6);
+            sheet->layer().setShadowRadius(12);
+            sheet->layer().setShadowOffset({0, 4});
+            container->addSubview(sheet);
+            view->setFrame({0, 0, sheetFrame.width(), sheetFrame.height()});
+            view->setAutoresizingMask(SysViewAutoresizingFlexibleWidth | SysViewAutoresizingFlexibleHeight);
+            sheet->addSubview(view);
             presented->_presentationContainer = container;
         }
         presented->beginAppearanceTransition(true, animated);
