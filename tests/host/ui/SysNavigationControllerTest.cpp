@@ -1,5 +1,6 @@
 #include "LoggingViewController.h"
 
+#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
@@ -209,6 +210,20 @@ TEST(SysNavigationController, TheBarsBackButtonPopsAndAScreenMayPushFromItsDidAp
     s.driver.advance(1);
     EXPECT_EQ(s.nav->topViewController(), a);
     EXPECT_EQ(s.nav->navigationBar()->items().size(), 2u);
+}
+
+TEST(SysNavigationController, AMemoryWarningLetsGoOfCoveredViewsOnly) {
+    Scene s;
+    auto top = makeController("top", s.log);
+    s.nav->pushViewControllerAnimated(top, false);
+    s.log->clear();
+    SysApplication::didReceiveMemoryWarning();
+    s.driver.runMainQueue();
+    EXPECT_EQ(*s.log, (Lines{"root viewDidUnload"}));
+    EXPECT_TRUE(top->isViewLoaded());
+    s.nav->popViewControllerAnimated(false);
+    EXPECT_EQ(s.root->view()->window(), s.driver.window()) << "it comes back when it shows again";
+    EXPECT_EQ(s.root->view()->frame(), (DwRect{0, 0, 320, 436}));
 }
 
 TEST(SysNavigationController, AViewMadeAgainAfterAnUnloadShowsTheTopAgain) {

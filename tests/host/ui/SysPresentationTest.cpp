@@ -170,6 +170,22 @@ TEST(SysPresentation, ATabletSheetStaysCentredWhenTheWindowTurns) {
     EXPECT_EQ(sheet->view()->convertRectToView(sheet->view()->bounds(), nullptr), (DwRect{302, 125, 420, 518}));
 }
 
+TEST(SysPresentation, TheGameMayDismissFromInsideDidAppear) {
+    Scene s;
+    auto sheet = makeController("sheet", s.log);
+    bool closed = false;
+    sheet->onDidAppear = [&] {
+        s.root->dismissViewControllerAnimatedCompletion(true, [&] { closed = true; });
+    };
+    s.root->presentViewControllerAnimatedCompletion(sheet, true);
+    s.driver.advance(0.5);
+    EXPECT_FALSE(closed) << "the dismissal animates in turn";
+    s.driver.advance(0.5);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(s.root->presentedViewController(), nullptr);
+    EXPECT_EQ(s.log->back(), "root didAppear");
+}
+
 TEST(SysPresentation, DismissingDuringThePresentationAnimationIsClean) {
     Scene s;
     auto sheet = makeController("sheet", s.log);

@@ -1,5 +1,6 @@
 #include "ludora/host/ui/SysViewController.h"
 
+#include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/host/ui/SysPresentation.h"
@@ -12,6 +13,18 @@
 namespace ludora {
 
 SysViewController::SysViewController() = default;
+
+void SysViewController::didConstruct() {
+    SysResponder::didConstruct();
+    WeakRef<SysViewController> weak = self<SysViewController>();
+    _memoryWarnings = SysNotificationCenter::defaultCenter().addObserver(
+        SysApplicationDidReceiveMemoryWarningNotification, nullptr,
+        [weak](const SysNotification&) {
+            if (Ref<SysViewController> controller = weak.lock())
+                controller->didReceiveMemoryWarning();
+        },
+        SysQueue::main());
+}
 
 SysViewController::~SysViewController() {
     if (_view)

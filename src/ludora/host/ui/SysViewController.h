@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysResponder.h"
 
@@ -33,6 +34,8 @@ class SysViewController : public SysResponder {
 public:
     SysViewController();
     ~SysViewController() override;
+    /// Starts hearing the application's memory warnings. A subclass that overrides it calls it.
+    void didConstruct() override;
 
     // The view.
     /// The controller's view, made on first use by `loadView` and then `viewDidLoad`.
@@ -46,7 +49,8 @@ public:
     virtual void viewDidLoad() {}
     /// After the view was let go under memory pressure.
     virtual void viewDidUnload() {}
-    /// Lets go of the view when no window shows it, then calls `viewDidUnload`.
+    /// Lets go of the view when it is in no superview, then calls `viewDidUnload`. Every
+    /// controller gets it on the main queue when the application's memory runs low.
     virtual void didReceiveMemoryWarning();
 
     // Appearance. Containers send these to the children they show; animated, a will and its did
@@ -137,6 +141,7 @@ private:
     enum class Appearance { disappeared, willAppear, appeared, willDisappear };
 
     Ref<SysView> _view;
+    SysSubscription _memoryWarnings;
     std::string _title;
     Ref<SysNavigationItem> _navigationItem;
     bool _editing = false;
