@@ -22,6 +22,7 @@ const SysAction<> rightTapped{"navigationBarRight"};
 /// Between the bar's ends and its buttons, and between buttons and title.
 constexpr double edge = 5;
 constexpr double gap = 8;
+constexpr double fadeDuration = 0.3;
 
 SysNavigationButton::Kind kindFor(const SysBarButtonItem& item) {
     switch (item.style()) {
@@ -76,14 +77,14 @@ void SysNavigationBar::didConstruct() {
 
 // Items
 
-void SysNavigationBar::setItemsAnimated(std::vector<Ref<SysNavigationItem>> items, bool) {
+void SysNavigationBar::setItemsAnimated(std::vector<Ref<SysNavigationItem>> items, bool animated) {
     for (const Ref<SysNavigationItem>& old : _items)
         if (std::find(items.begin(), items.end(), old) == items.end())
             old->setChangeHandler(nullptr);
     _items = std::move(items);
     for (const Ref<SysNavigationItem>& item : _items)
         watch(item);
-    rebuild();
+    rebuild(animated);
 }
 
 void SysNavigationBar::pushNavigationItemAnimated(const Ref<SysNavigationItem>& item, bool animated) {
@@ -143,7 +144,7 @@ Ref<SysView> SysNavigationBar::viewForItem(const Ref<SysBarButtonItem>& item, co
     return button;
 }
 
-void SysNavigationBar::rebuild() {
+void SysNavigationBar::rebuild(bool animated) {
     Ref<SysView> keep = self<SysView>();
     for (Ref<SysView>* slot : {&_leftView, &_rightView, &_titleView})
         if (*slot && (*slot)->superview().get() == this)
@@ -182,6 +183,19 @@ void SysNavigationBar::rebuild() {
     for (const Ref<SysView>& v : {_leftView, _titleView, _rightView})
         if (v)
             addSubview(v);
+    if (animated && SysView::areAnimationsEnabled()) {
+        // The new title and buttons fade in while the screens slide.
+        std::vector<Ref<SysView>> fresh;
+        for (const Ref<SysView>& v : {_leftView, _titleView, _rightView})
+            if (v && v->alpha() > 0) {
+                SysView::performWithoutAnimation([&] { v->setAlpha(0); });
+                fresh.push_back(v);
+            }
+        SysView::animateWithDurationAnimationsCompletion(fadeDuration, [&] {
+            for (const Ref<SysView>& v : fresh)
+                v->setAlpha(1);
+        });
+    }
     setNeedsLayout();
     setNeedsDisplay();
 }

@@ -63,7 +63,7 @@ public:
     void drawRect(const DwRect& rect) override;
 
 private:
-    void rebuild();
+    void rebuild(bool animated = false);
     Ref<SysView> viewForItem(const Ref<SysBarButtonItem>& item, const SysAction<>& action);
     void watch(const Ref<SysNavigationItem>& item);
 
