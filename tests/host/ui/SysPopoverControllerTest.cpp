@@ -123,5 +123,19 @@ TEST(SysPopoverController, ShowingItAgainWhileItFadesOutKeepsItUp) {
     EXPECT_TRUE(s.content->isAppearing());
 }
 
+TEST(SysPopoverController, APopoverLetGoWhileShownLeavesNothingBehind) {
+    Scene s;
+    s.popover->presentPopoverFromRectInViewPermittedArrowDirectionsAnimated({100, 100, 40, 30}, s.root->view(),
+                                                                            SysPopoverArrowDirectionAny, true);
+    WeakRef<SysView> frame = s.popover->view();
+    WeakRef<SysViewController> popover = s.popover;
+    s.popover = nullptr;
+    s.driver.advance(0.5);
+    EXPECT_TRUE(popover.expired());
+    EXPECT_TRUE(frame.expired());
+    EXPECT_EQ(s.driver.window()->subviews().size(), 1u) << "only the root's view is left";
+    EXPECT_FALSE(s.driver.tapAt({700, 900})) << "the cover went with it";
+}
+
 } // namespace
 } // namespace ludora

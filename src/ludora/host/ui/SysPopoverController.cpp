@@ -128,8 +128,11 @@ void SysPopoverController::didConstruct() {
 }
 
 SysPopoverController::~SysPopoverController() {
+    // A popover let go while shown takes its frame and its cover with it.
     if (_overlay)
         _overlay->removeFromSuperview();
+    if (isViewLoaded())
+        view()->removeFromSuperview();
 }
 
 void SysPopoverController::loadView() {
