@@ -207,8 +207,9 @@ TEST(SysNavigationController, TheBarsBackButtonPopsAndAScreenMayPushFromItsDidAp
     s.driver.advance(1);
     EXPECT_EQ(s.nav->topViewController(), b);
     s.nav->navigationBar()->goBack();
+    s.nav->navigationBar()->goBack();
     s.driver.advance(1);
-    EXPECT_EQ(s.nav->topViewController(), a);
+    EXPECT_EQ(s.nav->topViewController(), a) << "a second tap while sliding back is not another pop";
     EXPECT_EQ(s.nav->navigationBar()->items().size(), 2u);
 }
 

@@ -200,7 +200,9 @@ void SysNavigationController::setNavigationBarHiddenAnimated(bool hidden, bool a
 }
 
 bool SysNavigationController::navigationBarShouldPopItem(SysNavigationBar&, const Ref<SysNavigationItem>&) {
-    popViewControllerAnimated(true);
+    // A second tap while the screens slide would go back one more than the player saw.
+    if (!_transitioning)
+        popViewControllerAnimated(true);
     return false; // the pop has set the bar's items
 }
 
