@@ -87,6 +87,10 @@ TEST(SysViewController, TouchesThatNothingTakesOverAClearRootAreTheGames) {
     auto button = make<SysView>(DwRect{10, 10, 50, 50});
     button->setBackgroundColor(SysColor::whiteColor());
     root->view()->addSubview(button);
+    Ref<DwImage> picture = driver.snapshot();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelAt(200, 200).alpha, 0) << "the game shows through the clear root";
+    EXPECT_EQ(picture->pixelAt(30, 30).alpha, 1);
     EXPECT_FALSE(driver.tapAt({200, 200})) << "the clear root lets the touch through";
     EXPECT_TRUE(driver.tapAt({30, 30})) << "a view on it takes it";
     root->view()->setBackgroundColor(SysColor::blackColor());
