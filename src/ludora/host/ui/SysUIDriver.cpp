@@ -31,6 +31,7 @@ SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
     SysScreen::setMainScreenBounds(tablet ? DwSize{768, 1024} : DwSize{320, 480});
     SysScreen::setUserInterfaceIdiom(tablet ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
     SysScreen::setMainScreenScale(scale);
+    SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
     _window = make<SysWindow>();
     _window->makeKeyAndVisible();
 }
@@ -38,6 +39,7 @@ SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
 SysUIDriver::~SysUIDriver() {
     _window->cancelAllTouches();
     SysButtonPanel::removeAllPanelsWithoutNotice();
+    SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
     SysScreen::setMainScreenBounds(_oldScreen);
     SysScreen::setMainScreenScale(_oldScale);
     SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
