@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysKeyboard.h"
 
 #include <fstream>
 
@@ -36,6 +37,8 @@ SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
 
 SysUIDriver::~SysUIDriver() {
     _window->cancelAllTouches();
+    SysKeyboard::automaticKeyboard()->setHeight(0);
+    runMainQueue();
     SysScreen::setMainScreenBounds(_oldScreen);
     SysScreen::setMainScreenScale(_oldScale);
     SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
@@ -89,6 +92,11 @@ bool SysUIDriver::pressKey(SysKeyCode key, unsigned modifiers) {
     bool used = send(SysInputEvent::keyDownEvent(key, modifiers));
     send(SysInputEvent::keyUpEvent(key, modifiers));
     return used;
+}
+
+void SysUIDriver::setKeyboardHeight(double height) {
+    SysKeyboard::automaticKeyboard()->setHeight(height);
+    runMainQueue();
 }
 
 void SysUIDriver::runMainQueue() {

@@ -37,6 +37,10 @@ public:
     bool type(std::string text);
     bool pressKey(SysKeyCode key, unsigned modifiers = SysKeyModifierNone);
 
+    /// Gives the automatic keyboard a height (0 takes it away): it then shows while a text is
+    /// being typed into, and posts its notices. Runs the main queue, so they have come.
+    void setKeyboardHeight(double height);
+
     /// Moves the clock on, runs what falls due on the main queue and renders.
     void advance(double seconds);
     /// Runs the main queue's work that is due now, and what it queues in turn.

@@ -68,6 +68,8 @@ public:
     void setNeedsRenderHandler(std::function<void()> handler) { _needsRenderHandler = std::move(handler); }
 
     Ref<SysResponder> nextResponder() const override { return nullptr; }
+    /// Made on first use; shared by the window's responders.
+    Ref<SysUndoManager> undoManager() const override;
     void didConstruct() override { registerWindow(); }
 
 private:
@@ -83,6 +85,7 @@ private:
     bool sendTouchEvent(const SysInputEvent& event);
 
     Ref<SysViewController> _rootViewController;
+    mutable Ref<SysUndoManager> _undoManager;
     WeakRef<SysObject> _delegate;
     WeakRef<SysResponder> _firstResponder;
     std::map<int, Ref<SysTouch>> _touches;
