@@ -65,6 +65,8 @@ public:
     void setSecureTextEntry(bool secure);
     SysKeyboardType keyboardType() const { return _traits.keyboardType; }
     void setKeyboardType(SysKeyboardType type) { _traits.keyboardType = type; }
+    SysKeyboardAppearance keyboardAppearance() const { return _traits.keyboardAppearance; }
+    void setKeyboardAppearance(SysKeyboardAppearance appearance) { _traits.keyboardAppearance = appearance; }
     SysTextAutocapitalizationType autocapitalizationType() const { return _traits.autocapitalizationType; }
     void setAutocapitalizationType(SysTextAutocapitalizationType type) { _traits.autocapitalizationType = type; }
     SysTextAutocorrectionType autocorrectionType() const { return _traits.autocorrectionType; }

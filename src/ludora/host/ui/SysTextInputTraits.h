@@ -14,6 +14,9 @@ enum class SysKeyboardType {
     emailAddress = 7,
 };
 
+/// How the keyboard would look.
+enum class SysKeyboardAppearance { defaultAppearance = 0, alert = 1 };
+
 /// Which letters the keyboard would start in capitals.
 enum class SysTextAutocapitalizationType { none = 0, words = 1, sentences = 2, allCharacters = 3 };
 
@@ -28,6 +31,7 @@ enum class SysReturnKeyType { defaultType = 0, go = 1, join = 3, next = 4, route
 /// field (its text shows as dots and cannot be copied).
 struct SysTextInputTraits {
     SysKeyboardType keyboardType = SysKeyboardType::defaultType;
+    SysKeyboardAppearance keyboardAppearance = SysKeyboardAppearance::defaultAppearance;
     SysTextAutocapitalizationType autocapitalizationType = SysTextAutocapitalizationType::sentences;
     SysTextAutocorrectionType autocorrectionType = SysTextAutocorrectionType::defaultType;
     SysReturnKeyType returnKeyType = SysReturnKeyType::defaultType;

@@ -61,7 +61,14 @@ public:
 
     // How the text is typed, and the caret's looks (as a text field has them).
     const SysTextInputTraits& textInputTraits() const override { return _traits; }
-    SysTextInputTraits& mutableTextInputTraits() { return _traits; }
+    SysKeyboardType keyboardType() const { return _traits.keyboardType; }
+    void setKeyboardType(SysKeyboardType type) { _traits.keyboardType = type; }
+    SysTextAutocapitalizationType autocapitalizationType() const { return _traits.autocapitalizationType; }
+    void setAutocapitalizationType(SysTextAutocapitalizationType type) { _traits.autocapitalizationType = type; }
+    SysTextAutocorrectionType autocorrectionType() const { return _traits.autocorrectionType; }
+    void setAutocorrectionType(SysTextAutocorrectionType type) { _traits.autocorrectionType = type; }
+    SysReturnKeyType returnKeyType() const { return _traits.returnKeyType; }
+    void setReturnKeyType(SysReturnKeyType type) { _traits.returnKeyType = type; }
     const Ref<SysColor>& insertionPointColor() const { return _insertionPointColor; }
     void setInsertionPointColor(Ref<SysColor> color);
     const Ref<SysColor>& selectionBarColor() const { return _selectionBarColor; }
