@@ -60,6 +60,21 @@ TEST_F(TextViewFixture, TextSetByCodeIsReportedToNoOne) {
     EXPECT_EQ(view->contentSize().height, std::ceil(2 * view->font()->lineHeight() + 2 * SysTextView::textInset));
 }
 
+TEST_F(TextViewFixture, AWordWiderThanTheViewBreaksBetweenCharacters) {
+    view->setFrame({10, 10, 60, 120});
+    double lineHeight = view->font()->lineHeight();
+    auto lines = [&](const std::string& text) {
+        view->setText(text);
+        return std::lround((view->contentSize().height - 2 * SysTextView::textInset) / lineHeight);
+    };
+    long word = lines("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_GT(word, 2);
+    EXPECT_EQ(lines("abcdefghijklmnopqrstuvwxyz\nb"), word + 1) << "the line break adds one line, no empty one";
+    EXPECT_EQ(lines("abcdefghijklmnopqrstuvwxyz\n"), word + 1) << "a break at the end opens an empty last line";
+    EXPECT_EQ(lines(""), 1);
+    EXPECT_EQ(lines("a\n\nb"), 3);
+}
+
 TEST_F(TextViewFixture, ReturnStartsALineAndUpDownMoveBetweenLines) {
     view->setText("alpha");
     ASSERT_TRUE(view->becomeFirstResponder());

@@ -122,15 +122,15 @@ const std::vector<SysTextView::Line>& SysTextView::lines() const {
                 start = fitted;
                 continue;
             }
-            // One word wider than the view: it breaks between characters.
+            // One word wider than the view: it breaks between characters, never after its line break.
             std::size_t end = buffer.nextCharacterBoundary(start);
-            while (end < b && fits(start, buffer.nextCharacterBoundary(end)))
+            while (end < b && text[end] != '\n' && fits(start, buffer.nextCharacterBoundary(end)))
                 end = buffer.nextCharacterBoundary(end);
             _lines.push_back({start, end});
             start = fitted = end;
         }
         fitted = b;
-        if (b > 0 && text[b - 1] == '\n') { // a hard break ends the line here
+        if (text[b - 1] == '\n') { // a hard break ends the line here
             _lines.push_back({start, b - 1});
             start = fitted = b;
         }
