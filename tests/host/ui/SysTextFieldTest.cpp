@@ -113,6 +113,35 @@ TEST_F(TextFieldFixture, TheDelegateMayRefuse) {
     EXPECT_EQ(changeNotices, 2);
 }
 
+/// Finishes an address on a comma, as a recipient field does: it empties the field from inside
+/// the question and keeps the comma out.
+struct AddressTaker : Recorder {
+    Ref<SysTextField> field;
+    std::vector<std::string> addresses;
+    bool keyboardInputShouldInsertTextIsMarkedText(const Ref<SysKeyboard>& k, const std::string& text,
+                                                   bool marked) override {
+        Recorder::keyboardInputShouldInsertTextIsMarkedText(k, text, marked);
+        if (text != "," || field->searchText().empty())
+            return true;
+        addresses.push_back(field->searchText());
+        field->setText("");
+        return false;
+    }
+};
+
+TEST_F(TextFieldFixture, TheDelegateMayChangeTheTextFromInsideAQuestion) {
+    auto taker = std::make_shared<AddressTaker>();
+    taker->field = field;
+    field->setDelegate(taker);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    driver.type("ann,bob,");
+    EXPECT_EQ(taker->addresses, (std::vector<std::string>{"ann", "bob"}));
+    EXPECT_EQ(field->text(), "");
+    driver.type(",");
+    EXPECT_EQ(field->text(), ",") << "a comma in an empty field is text";
+    EXPECT_EQ(changeNotices, 7) << "one notice for each character inserted, none for the code's change";
+}
+
 TEST_F(TextFieldFixture, TextMayBeNoneUntilTheUserTypes) {
     EXPECT_EQ(field->text(), std::nullopt);
     EXPECT_EQ(field->searchText(), "");
