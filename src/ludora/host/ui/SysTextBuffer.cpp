@@ -10,16 +10,14 @@
 
 namespace ludora {
 
-namespace {
-
 /// The segments of a UTF-8 text that a break iterator finds, as byte offsets; for words, only
 /// the segments that are words (not spaces or punctuation).
-struct Segments {
+struct SysTextBuffer::Segments {
     std::vector<std::size_t> characterBoundaries; // 0 and the text's size included
     std::vector<SysTextRange> words;
 };
 
-Segments segment(const std::string& text) {
+SysTextBuffer::Segments SysTextBuffer::segment(const std::string& text) {
     Segments result;
     UErrorCode status = U_ZERO_ERROR;
     UText* utext = utext_openUTF8(nullptr, text.data(), std::int64_t(text.size()), &status);
@@ -48,7 +46,15 @@ Segments segment(const std::string& text) {
     return result;
 }
 
-} // namespace
+const SysTextBuffer::Segments& SysTextBuffer::segments() const {
+    if (!_segments)
+        _segments = std::make_shared<const Segments>(segment(_text));
+    return *_segments;
+}
+
+const std::vector<std::size_t>& SysTextBuffer::characterBoundaries() const {
+    return segments().characterBoundaries;
+}
 
 SysTextBuffer::SysTextBuffer(std::string text) {
     setText(std::move(text));
@@ -62,6 +68,7 @@ std::string SysTextBuffer::validUTF8(std::string_view text) {
 
 void SysTextBuffer::setText(std::string text) {
     _text = validUTF8(text);
+    _segments.reset();
     _caret = _anchor = _text.size();
 }
 
@@ -73,7 +80,7 @@ SysTextRange SysTextBuffer::selectedRange() const {
 std::size_t SysTextBuffer::characterBoundaryAtOrBefore(std::size_t index) const {
     if (index >= _text.size())
         return _text.size();
-    std::vector<std::size_t> bounds = segment(_text).characterBoundaries;
+    const std::vector<std::size_t>& bounds = characterBoundaries();
     auto it = std::upper_bound(bounds.begin(), bounds.end(), index);
     return it == bounds.begin() ? 0 : *(it - 1);
 }
@@ -162,6 +169,7 @@ void SysTextBuffer::replaceRange(SysTextRange range, std::string_view text) {
     std::size_t length = std::min(range.length, _text.size() - start);
     std::string inserted = validUTF8(text);
     _text.replace(start, length, inserted);
+    _segments.reset();
     _caret = _anchor = start + inserted.size();
 }
 
@@ -196,7 +204,7 @@ bool SysTextBuffer::deleteForward() {
 std::size_t SysTextBuffer::previousCharacterBoundary(std::size_t index) const {
     if (index == 0)
         return 0;
-    std::vector<std::size_t> bounds = segment(_text).characterBoundaries;
+    const std::vector<std::size_t>& bounds = characterBoundaries();
     auto it = std::lower_bound(bounds.begin(), bounds.end(), std::min(index, _text.size()));
     return it == bounds.begin() ? 0 : *(it - 1);
 }
@@ -204,28 +212,28 @@ std::size_t SysTextBuffer::previousCharacterBoundary(std::size_t index) const {
 std::size_t SysTextBuffer::nextCharacterBoundary(std::size_t index) const {
     if (index >= _text.size())
         return _text.size();
-    std::vector<std::size_t> bounds = segment(_text).characterBoundaries;
+    const std::vector<std::size_t>& bounds = characterBoundaries();
     auto it = std::upper_bound(bounds.begin(), bounds.end(), index);
     return it == bounds.end() ? _text.size() : *it;
 }
 
 std::size_t SysTextBuffer::previousWordStart(std::size_t index) const {
     std::size_t result = 0;
-    for (const SysTextRange& word : segment(_text).words)
+    for (const SysTextRange& word : segments().words)
         if (word.location < index)
             result = word.location;
     return result;
 }
 
 std::size_t SysTextBuffer::nextWordEnd(std::size_t index) const {
-    for (const SysTextRange& word : segment(_text).words)
+    for (const SysTextRange& word : segments().words)
         if (word.end() > index)
             return word.end();
     return _text.size();
 }
 
 SysTextRange SysTextBuffer::wordRangeAt(std::size_t index) const {
-    for (const SysTextRange& word : segment(_text).words)
+    for (const SysTextRange& word : segments().words)
         if (index >= word.location && index < word.end())
             return word;
     return {characterBoundaryAtOrBefore(index), 0};
@@ -245,7 +253,7 @@ std::size_t SysTextBuffer::lineEnd(std::size_t index) const {
 }
 
 std::size_t SysTextBuffer::characterCount() const {
-    return _text.empty() ? 0 : segment(_text).characterBoundaries.size() - 1;
+    return _text.empty() ? 0 : characterBoundaries().size() - 1;
 }
 
 } // namespace ludora

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ludora {
 
@@ -76,17 +78,24 @@ public:
 
     /// How many characters the text has.
     std::size_t characterCount() const;
+    /// Every character boundary of the text in order, 0 and the text's size included.
+    const std::vector<std::size_t>& characterBoundaries() const;
 
     /// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
     static std::string validUTF8(std::string_view text);
 
 private:
+    struct Segments;
+    /// The text's characters and words, found once for each version of the text.
+    const Segments& segments() const;
+    static Segments segment(const std::string& text);
     bool setCaretAndAnchor(std::size_t caret, std::size_t anchor);
     bool move(std::size_t target, bool extend, bool collapseTowardsStart);
 
     std::string _text;
     std::size_t _caret = 0;
     std::size_t _anchor = 0;
+    mutable std::shared_ptr<const Segments> _segments;
 };
 
 } // namespace ludora

@@ -339,12 +339,11 @@ SysTextField::Display SysTextField::display() const {
     Display d;
     const SysTextBuffer& buffer = _editor.buffer();
     const std::string& text = buffer.text();
-    for (std::size_t at = 0;; at = buffer.nextCharacterBoundary(at)) {
-        d.textBoundaries.push_back(at);
+    d.textBoundaries = buffer.characterBoundaries();
+    if (d.textBoundaries.empty())
+        d.textBoundaries.push_back(0);
+    for (std::size_t at : d.textBoundaries)
         d.displayBoundaries.push_back(_traits.secureTextEntry ? d.displayBoundaries.size() * bullet.size() : at);
-        if (at >= text.size())
-            break;
-    }
     if (_traits.secureTextEntry)
         for (std::size_t i = 1; i < d.textBoundaries.size(); ++i)
             d.text += bullet;
