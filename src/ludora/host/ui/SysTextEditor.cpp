@@ -54,7 +54,7 @@ void SysTextEditor::setSelectedRange(SysTextRange range) {
     _client.textEditorNeedsDisplay();
 }
 
-// The editing session and the caret
+// Editing and the caret
 
 void SysTextEditor::beginEditing() {
     if (_editing)

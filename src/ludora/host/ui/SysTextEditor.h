@@ -55,7 +55,7 @@ public:
     SysTextRange selectedRange() const { return _buffer.selectedRange(); }
     void setSelectedRange(SysTextRange range);
 
-    // The editing session: the caret shows and blinks only within one.
+    // Editing: the caret shows and blinks only meanwhile.
     void beginEditing();
     void endEditing();
     bool isEditing() const { return _editing; }
