@@ -148,8 +148,20 @@ TEST_F(TextViewFixture, ScrollingKeepsTheCaretInSightAndTellsTheDelegate) {
     EXPECT_EQ(view->contentOffset().y, 0) << "with scrolling off the caret does not move the content";
 }
 
+TEST_F(TextViewFixture, EditingIsBeingFirstResponder) {
+    view->setText("abc");
+    view->setEditing(true);
+    EXPECT_TRUE(view->isFirstResponder());
+    EXPECT_EQ(view->selectedRange(), (SysTextRange{3, 0}));
+    view->setEditing(false);
+    EXPECT_FALSE(view->isFirstResponder());
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"begin", "end"}));
+}
+
 TEST_F(TextViewFixture, NotEditableTakesNoFocus) {
     view->setEditable(false);
+    view->setEditing(true);
+    EXPECT_FALSE(view->isEditing());
     driver.tap(view);
     EXPECT_FALSE(view->isEditing());
     EXPECT_FALSE(driver.type("x"));

@@ -37,6 +37,8 @@ public:
     void setEditable(bool editable);
     /// Whether it is being edited (it is first responder).
     bool isEditing() const { return _editor.isEditing(); }
+    /// Starts or stops editing: becomes or resigns first responder.
+    void setEditing(bool editing) { editing ? (void)becomeFirstResponder() : (void)resignFirstResponder(); }
     bool isEditingText() const override { return isEditing(); }
     void setCaretHiddenByKeyboard(bool hidden) override { _editor.setCaretHidden(hidden); }
 
