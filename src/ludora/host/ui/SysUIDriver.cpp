@@ -3,6 +3,7 @@
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysButton.h"
+#include "ludora/host/ui/SysKeyboard.h"
 
 #include <fstream>
 
@@ -40,6 +41,8 @@ SysUIDriver::~SysUIDriver() {
     _window->cancelAllTouches();
     SysButtonPanel::removeAllPanelsWithoutNotice();
     SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
+    SysKeyboard::automaticKeyboard()->setHeight(0);
+    runMainQueue();
     SysScreen::setMainScreenBounds(_oldScreen);
     SysScreen::setMainScreenScale(_oldScale);
     SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
@@ -111,6 +114,11 @@ bool SysUIDriver::pressAlertButton(std::string_view title) {
         if (panels.back()->buttonTitleAtIndex(i) == title)
             return pressAlertButton(i);
     return false;
+}
+
+void SysUIDriver::setKeyboardHeight(double height) {
+    SysKeyboard::automaticKeyboard()->setHeight(height);
+    runMainQueue();
 }
 
 void SysUIDriver::runMainQueue() {

@@ -45,6 +45,9 @@ public:
     /// such button.
     bool pressAlertButton(int index);
     bool pressAlertButton(std::string_view title);
+    /// Gives the automatic keyboard a height (0 takes it away): it then shows while a text is
+    /// being typed into, and posts its notices. Runs the main queue, so they have come.
+    void setKeyboardHeight(double height);
 
     /// Moves the clock on, runs what falls due on the main queue and renders.
     void advance(double seconds);

@@ -251,6 +251,9 @@ void SysView::notifyWindowChange(const Ref<SysWindow>& oldWindow) {
         return;
     if (newWindow && _animator)
         newWindow->animationStarted(self<SysView>());
+    // A view that has left a window no longer takes its keys.
+    if (oldWindow && oldWindow->firstResponder().get() == this)
+        oldWindow->setFirstResponder(nullptr);
     didMoveToWindow();
     std::vector<Ref<SysView>> children = _subviews;
     for (const Ref<SysView>& child : children)

@@ -6,6 +6,7 @@
 #include "ludora/host/ui/SysGestureRecognizer.h"
 #include "ludora/host/ui/SysTouch.h"
 #include "ludora/host/ui/SysUIGeometry.h"
+#include "ludora/host/ui/SysUndoManager.h"
 #include "ludora/host/ui/SysViewAnimator.h"
 #include "ludora/host/ui/SysViewController.h"
 #include "ludora/host/ui/SysViewRenderer.h"
@@ -78,6 +79,12 @@ void SysWindow::makeKeyAndVisible() {
 
 bool SysWindow::isKeyWindow() const {
     return theKeyWindow().lock().get() == this;
+}
+
+Ref<SysUndoManager> SysWindow::undoManager() const {
+    if (!_undoManager)
+        _undoManager = make<SysUndoManager>();
+    return _undoManager;
 }
 
 // Drawing

@@ -74,6 +74,8 @@ public:
     void setNeedsRenderHandler(std::function<void()> handler) { _needsRenderHandler = std::move(handler); }
 
     Ref<SysResponder> nextResponder() const override { return nullptr; }
+    /// Made on first use; shared by the window's responders.
+    Ref<SysUndoManager> undoManager() const override;
     void didConstruct() override { registerWindow(); }
 
 private:
@@ -92,6 +94,7 @@ private:
     bool passesTouchesThrough(const Ref<SysView>& hit) const;
 
     Ref<SysViewController> _rootViewController;
+    mutable Ref<SysUndoManager> _undoManager;
     WeakRef<SysObject> _delegate;
     WeakRef<SysResponder> _firstResponder;
     std::map<int, Ref<SysTouch>> _touches;
