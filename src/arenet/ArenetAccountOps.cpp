@@ -111,6 +111,8 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         return answer;
     }
     ArenetRecords::notePlayed(service, account.id, game->bundleID, call.now);
+    // What waits for the game on this device is announced again: the library looks only when told.
+    ArenetPending::repeatNotices(service, account.id, call.deviceID, game->bundleID);
     answer.extras.emplace("game", wireRecord(*ArenetRecords::game(service, *game, call.bundleVersion, account.id)));
     return answer;
 }

@@ -18,11 +18,12 @@ constexpr std::size_t largestIncoming = 4096;
 } // namespace
 
 ArenetPushSession::ArenetPushSession(ArenetServer& server, beast::ssl_stream<beast::tcp_stream> stream,
-                                     std::int64_t account)
+                                     std::int64_t account, std::string device)
     : _hub(server.service().push())
     , _presence(server)
     , _socket(std::move(stream))
-    , _account(account) {}
+    , _account(account)
+    , _device(std::move(device)) {}
 
 ArenetPushSession::~ArenetPushSession() {
     _hub.remove(_account, this);
@@ -43,7 +44,7 @@ void ArenetPushSession::run(Request request) {
         if (error)
             return;
         self->_open = true;
-        self->_hub.add(self->_account, self);
+        self->_hub.add(self->_account, self, self->_device);
         self->read();
     });
 }
