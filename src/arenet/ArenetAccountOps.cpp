@@ -1,5 +1,6 @@
 // Accounts and sign-in: "ld-authenticate-user" and "ld-logout-user".
 
+#include "ArenetDevices.h"
 #include "ArenetOperations.h"
 #include "ArenetRecords.h"
 #include "ArenetService.h"
@@ -100,6 +101,7 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         "limits", SysDictionary{{"maxPlayersP2P", 4u}, {"maxPlayersHosted", 16u}, {"maxPlayersTurnBased", 16u}});
     answer.extras.emplace("sandboxed", false);
     ArenetAccounts::touch(database, account.id, call.now);
+    ArenetDevices::note(database, account.id, call.deviceID);
     // A caller that names no game (a tool of the device setting up its account) signs in without one.
     if (call.bundleID.empty())
         return answer;
