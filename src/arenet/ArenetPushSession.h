@@ -32,6 +32,10 @@ private:
     void read();
     void writeNext();
 
+    /// Tells the device again of the invitations that still wait for its answer.
+    void announceWaiting();
+
+    ArenetServer& _server;
     ArenetPushHub& _hub;
     ArenetServer::Presence _presence;
     boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>> _socket;
