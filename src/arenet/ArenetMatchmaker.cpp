@@ -86,7 +86,9 @@ std::vector<std::size_t> ArenetMatchmaker::pickGroup(const std::vector<std::size
             least = std::max(least, next.minPlayers);
             newest = std::max(newest, _waiting[other].started);
         }
-        bool fits = chosen.size() > 1 && sum >= least && sum <= most;
+        // A search that already brings enough players (a match adding to itself, a host with the invitees who
+        // accepted) may form alone: it then ends with nobody new.
+        bool fits = sum >= least && sum <= most;
         if (fits && (sum == most || now - newest >= GatherSeconds))
             return chosen;
     }

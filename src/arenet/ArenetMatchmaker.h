@@ -5,7 +5,8 @@
 // player. A search weighs the players it brings, and a match forms when the sum
 // lies within the minimum and maximum of every member and their role masks share
 // no bit (a mask of 0 fits anywhere). A match that could still grow waits a few
-// seconds for more players before it forms with what it has.
+// seconds for more players before it forms with what it has; a search that
+// brings enough players itself then ends with nobody new.
 //
 // Nobody is answered from here: the operations ask for the outcome of a search,
 // and each member's answer waits until its device fetches it.

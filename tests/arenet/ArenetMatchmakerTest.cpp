@@ -58,6 +58,8 @@ TEST(ArenetMatchmaker, GroupsSearchesByGroupPlayersWeightsAndRoles) {
         {"three of three", {{1, 0, 1, 3, 3}, {2, 0, 1, 3, 3}, {3, 0, 1, 3, 3}}, 0, {{0, 1, 2}}},
         {"a fourth waits for a match of its own", {{1}, {2}, {3}, {4}}, 0, {{0, 1}, {2, 3}}},
         {"a search brings its own players", {{1, 0, 2, 3, 3}, {2, 0, 1, 3, 3}}, 0, {{0, 1}}},
+        {"a search that brings enough waits for more", {{1, 0, 2, 2, 3}}, wait - 0.5, {}},
+        {"and then ends with nobody new", {{1, 0, 2, 2, 3}}, wait, {{0}}},
         {"too many players together", {{1, 0, 3, 2, 4}, {2, 0, 2, 2, 4}}, 60, {}},
         {"a minimum nobody reaches", {{1, 0, 1, 3, 3}, {2, 0, 1, 3, 3}}, 60, {}},
         {"a minimum above another's maximum", {{1, 0, 1, 3, 4}, {2, 0, 1, 2, 2}, {3, 0, 1, 2, 2}}, 60, {{1, 2}}},

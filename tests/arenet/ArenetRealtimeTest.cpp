@@ -308,6 +308,34 @@ TEST_F(ArenetRealtimeTest, TokensActOnlyForThoseWhoTakePart) {
     EXPECT_FALSE(carlPush->next(std::chrono::milliseconds(100))) << "Carl hears nothing of it";
 }
 
+TEST_F(ArenetRealtimeTest, HostedSearchesGiveIdentifiersAndCountTheInviteesWhoAccepted) {
+    // Three hosted searchers learn the other two, by identifier only.
+    SysDictionary three{{"bucket-id", 4}, {"min-peers", 3}, {"max-peers", 3}, {"server-based", 1}};
+    ASSERT_TRUE(bob.call("ld-request-match", three)["waiting"].string());
+    ASSERT_TRUE(carl.call("ld-request-match", three)["waiting"].string());
+    auto last = ann.call("ld-request-match", three);
+    ASSERT_TRUE(last.result()["matches"]);
+    const SysArray& others = *last.result()["matches"]->array();
+    ASSERT_EQ(others.size(), 2u);
+    for (const SysValue& entry : others) {
+        EXPECT_TRUE(*entry["player-id"]->string() == bobID || *entry["player-id"]->string() == carlID);
+        EXPECT_FALSE(entry["client-data"]);
+    }
+
+    // A host counts the players who accepted its hosted invitation.
+    std::string inviteID = invite(ann, {bobID, carlID}, SysDictionary{{"hosted", true}});
+    ASSERT_EQ(bob.call("ld-answer-invitation", SysDictionary{{"invite-id", inviteID}, {"accept", true}}).status(), 0);
+    SysDictionary hosted{{"bucket-id", 0}, {"min-peers", 3}, {"max-peers", 3}, {"server-based", 1}};
+    auto waiting = ann.call("ld-request-match", hosted);
+    ASSERT_EQ(waiting.status(), 0);
+    EXPECT_TRUE(waiting["waiting"].string()) << "the host and one invitee are two of three";
+    ASSERT_EQ(carl.call("ld-answer-invitation", SysDictionary{{"invite-id", inviteID}, {"accept", true}}).status(), 0);
+    auto full = ann.call("ld-request-match", hosted);
+    ASSERT_EQ(full.status(), 0);
+    ASSERT_TRUE(full.result()["matches"]) << "three now, with nobody new";
+    EXPECT_TRUE(full.result()["matches"]->array()->empty());
+}
+
 TEST_F(ArenetRealtimeTest, PlayersToInviteAreKeptUntilTheGameTakesThem) {
     auto tabletPush = pushOf(bobTablet);
     EXPECT_TRUE(bob.call("ld-get-players-to-invite").result().isNull());
