@@ -4,6 +4,7 @@
 #include "ArenetService.h"
 #include "ArenetWire.h"
 
+#include "ludora/host/base/SysBase64.h"
 #include "ludora/host/base/SysPropertyList.h"
 
 #include <algorithm>
@@ -108,6 +109,42 @@ int ArenetInvitations::acceptedHostedInvitees(std::int64_t inviter, const std::s
         return static_cast<int>(players.size());
     }
     return 0;
+}
+
+std::size_t ArenetInvitations::expireUnanswered(ArenetService& service, double now) {
+    constexpr int NoAnswer = 3;
+    std::size_t declined = 0;
+    for (auto& [id, invitation] : _invitations) {
+        if (now - invitation.created < UnansweredSeconds)
+            continue;
+        for (ArenetInvitee& invitee : invitation.invitees)
+            if (invitee.state == ArenetInviteeState::Invited) {
+                decline(service, invitation, invitee, NoAnswer);
+                ++declined;
+            }
+    }
+    return declined;
+}
+
+void ArenetInvitations::decline(ArenetService& service, ArenetInvitation& invitation, ArenetInvitee& invitee,
+                                int reason) {
+    constexpr int DeclinedByPlayer = 1;
+    invitee.state = ArenetInviteeState::Declined;
+    auto& told = invitation.declinedPlayers;
+    if (std::find(told.begin(), told.end(), invitee.account) != told.end())
+        return;
+    bool everyDevice = std::all_of(invitation.invitees.begin(), invitation.invitees.end(), [&](const auto& each) {
+        return each.account != invitee.account || each.state == ArenetInviteeState::Declined ||
+               each.state == ArenetInviteeState::Withdrawn;
+    });
+    if (reason != DeclinedByPlayer && !everyDevice)
+        return;
+    told.push_back(invitee.account);
+    service.push().postToDevice(invitation.inviter, invitation.inviterDevice.identifier, "LDInviteeDeclinedGameInvite",
+                                SysDictionary{{"x-ld-bundle-id", invitation.bundleID},
+                                              {"I", invitee.playerID},
+                                              {"P", SysBase64::encode(invitee.device.pushToken)},
+                                              {"y", reason}});
 }
 
 void ArenetInvitations::withdraw(ArenetService& service, ArenetInvitation& invitation, ArenetInvitee& invitee) {

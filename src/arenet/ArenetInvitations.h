@@ -45,6 +45,8 @@ struct ArenetInvitation {
     bool complete = false;
     double created = 0;
     std::vector<ArenetInvitee> invitees;
+    /// The players whose decline the inviter has been told of.
+    std::vector<std::int64_t> declinedPlayers;
 
     ArenetInvitee* inviteeOn(std::int64_t account, const std::string& device);
     /// Whether the account takes part: the inviter or one of the invitees.
@@ -61,6 +63,8 @@ public:
     static constexpr std::size_t MostInvitees = 16;
     static constexpr std::size_t LargestConnectionData = 4096;
     static constexpr std::size_t LongestMessage = 1000;
+    /// A device that has not answered an invitation for this long has declined it with no answer (reason 3).
+    static constexpr double UnansweredSeconds = 120;
 
     ArenetInvitation& add(ArenetInvitation invitation);
     ArenetInvitation* byID(const std::string& id);
@@ -75,6 +79,12 @@ public:
     /// The invitees of the inviter's open hosted invitation of the game who accepted.
     int acceptedHostedInvitees(std::int64_t inviter, const std::string& bundleID);
 
+    /// Declines for the devices that left the invitation unanswered too long. Answers how many it declined for.
+    std::size_t expireUnanswered(ArenetService& service, double now);
+
+    /// One device declines: the inviter hears of it for reason 1 at once, for the others once every device of
+    /// the player has declined or been withdrawn, and of each player once.
+    static void decline(ArenetService& service, ArenetInvitation& invitation, ArenetInvitee& invitee, int reason);
     /// Withdraws the invitation from an invitee's device: drops its stored invite and tells the device.
     static void withdraw(ArenetService& service, ArenetInvitation& invitation, ArenetInvitee& invitee);
     /// Tells an invited device that an invitation asks for its answer.

@@ -49,15 +49,6 @@ const ArenetDevice& callerDevice(ArenetCall& call, std::optional<ArenetDevice>& 
     return *holder;
 }
 
-void postDeclined(ArenetCall& call, const ArenetInvitation& invitation, const ArenetInvitee& invitee, int reason) {
-    call.service.push().postToDevice(invitation.inviter, invitation.inviterDevice.identifier,
-                                     "LDInviteeDeclinedGameInvite",
-                                     SysDictionary{{"x-ld-bundle-id", invitation.bundleID},
-                                                   {"I", invitee.playerID},
-                                                   {"P", SysBase64::encode(invitee.device.pushToken)},
-                                                   {"y", reason}});
-}
-
 // The devices that a "peers" list of {"id", "push-token"} names within an invitation.
 std::vector<ArenetInvitee*> namedDevices(ArenetCall& call, ArenetInvitation& invitation) {
     std::vector<ArenetInvitee*> named;
@@ -191,16 +182,7 @@ ArenetAnswer answerInvitation(ArenetCall& call) {
         service.push().postToDevice(invitee->account, invitee->device.identifier, "LDAcceptedGameInvite", invite);
         return {};
     }
-    invitee->state = ArenetInviteeState::Declined;
-    // A player declines once; the other reasons tell of a device, and count when every device of the player
-    // has given one.
-    bool everyDevice =
-        std::all_of(invitation->invitees.begin(), invitation->invitees.end(), [&](const ArenetInvitee& each) {
-            return each.account != invitee->account || each.state == ArenetInviteeState::Declined ||
-                   each.state == ArenetInviteeState::Withdrawn;
-        });
-    if (reason == DeclinedByPlayer || everyDevice)
-        postDeclined(call, *invitation, *invitee, reason);
+    ArenetInvitations::decline(service, *invitation, *invitee, reason);
     return {};
 }
 

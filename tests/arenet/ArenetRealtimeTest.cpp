@@ -277,6 +277,31 @@ TEST_F(ArenetRealtimeTest, DeclinesWithdrawalsAndUnreachablePlayers) {
     EXPECT_TRUE(ann.call("ld-get-invite-session-token").result().isNull());
 }
 
+TEST_F(ArenetRealtimeTest, AnInvitationLeftUnansweredIsDeclinedOnceForThePlayer) {
+    auto annPush = pushOf(ann);
+    std::string inviteID = invite(ann, {bobID, carlID});
+    ASSERT_EQ(carl.call("ld-answer-invitation", SysDictionary{{"invite-id", inviteID}, {"accept", false}}).status(), 0);
+    auto carlDeclined = noticeNamed(*annPush, "LDInviteeDeclinedGameInvite");
+    ASSERT_TRUE(carlDeclined);
+    EXPECT_EQ(SysValue(*carlDeclined)["y"]->int64Value(), 1);
+    {
+        std::lock_guard guard(service.service().database().lock());
+        auto& invitations = service.service().invitations();
+        double soon = SysDate::now().secondsSince1970 + 10;
+        EXPECT_EQ(invitations.expireUnanswered(service.service(), soon), 0u) << "not yet";
+        double later = soon + ArenetInvitations::UnansweredSeconds;
+        EXPECT_EQ(invitations.expireUnanswered(service.service(), later), 2u) << "both of Bob's devices";
+        EXPECT_EQ(invitations.expireUnanswered(service.service(), later), 0u);
+    }
+    auto unanswered = noticeNamed(*annPush, "LDInviteeDeclinedGameInvite");
+    ASSERT_TRUE(unanswered);
+    EXPECT_EQ(SysValue(*unanswered)["y"]->int64Value(), 3);
+    EXPECT_EQ(*SysValue(*unanswered)["I"]->string(), bobID);
+    EXPECT_FALSE(noticeNamed(*annPush, "LDInviteeDeclinedGameInvite")) << "once for the player, none for Carl";
+    EXPECT_TRUE(bob.call("ld-get-pending-invitations").result().array()->empty());
+    EXPECT_NE(bob.call("ld-answer-invitation", SysDictionary{{"invite-id", inviteID}, {"accept", true}}).status(), 0);
+}
+
 TEST_F(ArenetRealtimeTest, TokensActOnlyForThoseWhoTakePart) {
     auto carlPush = pushOf(carl);
     std::string inviteID = invite(ann, {bobID});
