@@ -75,7 +75,8 @@ std::vector<std::unique_ptr<SysAction<>>> recordEvents(const Ref<SysControl>& co
     for (const EventName& e : eventNames) {
         actions.push_back(std::make_unique<SysAction<>>(e.name));
         std::string name = e.name;
-        log->handleAction(*actions.back(), std::function<void()>([log, name] { log->events.push_back(name); }));
+        EventLog* raw = log.get(); // the log owns its handlers
+        log->handleAction(*actions.back(), std::function<void()>([raw, name] { raw->events.push_back(name); }));
         control->addTargetActionForControlEvents(log, *actions.back(), e.event);
     }
     return actions;

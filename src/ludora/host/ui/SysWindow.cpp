@@ -3,6 +3,7 @@
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
+#include "ludora/host/ui/SysGestureRecognizer.h"
 #include "ludora/host/ui/SysTouch.h"
 #include "ludora/host/ui/SysUIGeometry.h"
 #include "ludora/host/ui/SysViewAnimator.h"
@@ -212,7 +213,10 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
             std::hypot(point.x - _lastTap->location.x, point.y - _lastTap->location.y) < multipleTapDistance)
             touch->setTapCount(_lastTap->count + 1);
         _touches[event.touchID] = touch;
-        hit->touchesBeganWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+        auto began = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+        SysGestureRecognizer::touchBegan(touch, began);
+        if (touch->isDeliveredToView())
+            hit->touchesBeganWithEvent({touch}, began);
         return true;
     }
     if (found == _touches.end())
@@ -220,21 +224,28 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     Ref<SysTouch> touch = found->second;
     Ref<SysView> view = touch->view();
     auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+    // Recognisers see each change first: one may cancel the touch in its view.
     switch (event.kind) {
     case SysInputEvent::Kind::touchMove:
         touch->moveTo(point, SysTouchPhase::moved);
-        view->touchesMovedWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (touch->isDeliveredToView())
+            view->touchesMovedWithEvent({touch}, ev);
         break;
     case SysInputEvent::Kind::touchUp:
         touch->moveTo(point, SysTouchPhase::ended);
         _touches.erase(found);
         _lastTap = LastTap{point, touch->timestamp(), touch->tapCount()};
-        view->touchesEndedWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (touch->isDeliveredToView())
+            view->touchesEndedWithEvent({touch}, ev);
         break;
     default:
         touch->moveTo(point, SysTouchPhase::cancelled);
         _touches.erase(found);
-        view->touchesCancelledWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (touch->isDeliveredToView())
+            view->touchesCancelledWithEvent({touch}, ev);
         break;
     }
     return true;
@@ -252,7 +263,10 @@ void SysWindow::cancelAllTouches() {
             Ref<SysTouch> touch = found->second;
             touch->moveTo(touch->windowLocation(), SysTouchPhase::cancelled);
             _touches.erase(found);
-            touch->view()->touchesCancelledWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+            auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+            SysGestureRecognizer::touchChanged(touch, ev);
+            if (touch->isDeliveredToView())
+                touch->view()->touchesCancelledWithEvent({touch}, ev);
         }
     }
 }
