@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysKeyboard.h"
 
 #include <fstream>
@@ -39,6 +40,7 @@ SysUIDriver::~SysUIDriver() {
     _window->cancelAllTouches();
     SysKeyboard::automaticKeyboard()->setHeight(0);
     runMainQueue();
+    SysButtonPanel::removeAllPanelsWithoutNotice();
     SysScreen::setMainScreenBounds(_oldScreen);
     SysScreen::setMainScreenScale(_oldScale);
     SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
@@ -97,6 +99,24 @@ bool SysUIDriver::pressKey(SysKeyCode key, unsigned modifiers) {
 void SysUIDriver::setKeyboardHeight(double height) {
     SysKeyboard::automaticKeyboard()->setHeight(height);
     runMainQueue();
+}
+
+bool SysUIDriver::pressAlertButton(int index) {
+    std::vector<Ref<SysButtonPanel>> panels = shownAlerts();
+    if (panels.empty())
+        return false;
+    Ref<SysButton> button = panels.back()->buttonAtIndex(index);
+    return button && tap(button);
+}
+
+bool SysUIDriver::pressAlertButton(std::string_view title) {
+    std::vector<Ref<SysButtonPanel>> panels = shownAlerts();
+    if (panels.empty())
+        return false;
+    for (int i = 0; i < panels.back()->numberOfButtons(); ++i)
+        if (panels.back()->buttonTitleAtIndex(i) == title)
+            return pressAlertButton(i);
+    return false;
 }
 
 void SysUIDriver::runMainQueue() {

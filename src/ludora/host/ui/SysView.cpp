@@ -1,6 +1,7 @@
 #include "ludora/host/ui/SysView.h"
 
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/ui/SysGestureRecognizer.h"
 #include "ludora/host/ui/SysUIGeometry.h"
 #include "ludora/host/ui/SysViewAnimator.h"
 #include "ludora/host/ui/SysWindow.h"
@@ -365,6 +366,24 @@ Ref<SysView> SysView::hitTestWithEvent(DwPoint point, const Ref<SysEvent>& event
 
 bool SysView::pointInsideWithEvent(DwPoint point, const Ref<SysEvent>&) const {
     return _bounds.contains(point);
+}
+
+void SysView::addGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer) {
+    if (!recognizer ||
+        std::find(_gestureRecognizers.begin(), _gestureRecognizers.end(), recognizer) != _gestureRecognizers.end())
+        return;
+    if (Ref<SysView> old = recognizer->view())
+        old->removeGestureRecognizer(recognizer);
+    recognizer->attachToView(self<SysView>());
+    _gestureRecognizers.push_back(recognizer);
+}
+
+void SysView::removeGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer) {
+    auto at = std::find(_gestureRecognizers.begin(), _gestureRecognizers.end(), recognizer);
+    if (at == _gestureRecognizers.end())
+        return;
+    recognizer->attachToView(nullptr);
+    _gestureRecognizers.erase(at);
 }
 
 // Coordinates

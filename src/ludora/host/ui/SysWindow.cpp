@@ -3,6 +3,7 @@
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
+#include "ludora/host/ui/SysGestureRecognizer.h"
 #include "ludora/host/ui/SysTouch.h"
 #include "ludora/host/ui/SysUIGeometry.h"
 #include "ludora/host/ui/SysUndoManager.h"
@@ -219,7 +220,10 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
             std::hypot(point.x - _lastTap->location.x, point.y - _lastTap->location.y) < multipleTapDistance)
             touch->setTapCount(_lastTap->count + 1);
         _touches[event.touchID] = touch;
-        hit->touchesBeganWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+        auto began = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+        SysGestureRecognizer::touchBegan(touch, began);
+        if (!offerTouchToObservers(touch, began) && touch->isDeliveredToView())
+            hit->touchesBeganWithEvent({touch}, began);
         return true;
     }
     if (found == _touches.end())
@@ -227,24 +231,58 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     Ref<SysTouch> touch = found->second;
     Ref<SysView> view = touch->view();
     auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+    // Recognisers see each change first: one may cancel the touch in its view.
     switch (event.kind) {
     case SysInputEvent::Kind::touchMove:
         touch->moveTo(point, SysTouchPhase::moved);
-        view->touchesMovedWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+            view->touchesMovedWithEvent({touch}, ev);
         break;
     case SysInputEvent::Kind::touchUp:
         touch->moveTo(point, SysTouchPhase::ended);
         _touches.erase(found);
         _lastTap = LastTap{point, touch->timestamp(), touch->tapCount()};
-        view->touchesEndedWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+            view->touchesEndedWithEvent({touch}, ev);
         break;
     default:
         touch->moveTo(point, SysTouchPhase::cancelled);
         _touches.erase(found);
-        view->touchesCancelledWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+            view->touchesCancelledWithEvent({touch}, ev);
         break;
     }
     return true;
+}
+
+bool SysWindow::offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) {
+    bool over = touch->phase() == SysTouchPhase::ended || touch->phase() == SysTouchPhase::cancelled;
+    if (auto captor = _touchCaptors.find(touch.get()); captor != _touchCaptors.end()) {
+        Ref<SysView> view = captor->second;
+        if (over)
+            _touchCaptors.erase(captor);
+        view->observeTouchWithEvent(touch, event);
+        return true;
+    }
+    std::vector<Ref<SysView>> chain;
+    for (Ref<SysView> v = touch->view(); v && v.get() != this; v = v->superview())
+        chain.push_back(v);
+    for (const Ref<SysView>& observer : chain) {
+        bool takes = observer->observeTouchWithEvent(touch, event);
+        if (!takes || over)
+            continue;
+        _touchCaptors[touch.get()] = observer;
+        // The view it began on hears no more of it, once (a recogniser may have told it already).
+        if (touch->phase() != SysTouchPhase::began && touch->isDeliveredToView()) {
+            touch->setDeliveredToView(false);
+            touch->view()->touchesCancelledWithEvent({touch}, event);
+        }
+        return true;
+    }
+    return false;
 }
 
 void SysWindow::cancelAllTouches() {
@@ -259,7 +297,10 @@ void SysWindow::cancelAllTouches() {
             Ref<SysTouch> touch = found->second;
             touch->moveTo(touch->windowLocation(), SysTouchPhase::cancelled);
             _touches.erase(found);
-            touch->view()->touchesCancelledWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+            auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+            SysGestureRecognizer::touchChanged(touch, ev);
+            if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+                touch->view()->touchesCancelledWithEvent({touch}, ev);
         }
     }
 }

@@ -83,12 +83,16 @@ private:
     void requestRender();
     void animationStarted(const Ref<SysView>& view);
     bool sendTouchEvent(const SysInputEvent& event);
+    /// Shows the touch to the views under it that watch touches; true when one of them has it.
+    bool offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event);
 
     Ref<SysViewController> _rootViewController;
     mutable Ref<SysUndoManager> _undoManager;
     WeakRef<SysObject> _delegate;
     WeakRef<SysResponder> _firstResponder;
     std::map<int, Ref<SysTouch>> _touches;
+    /// The views that took a touch over from the view it began on.
+    std::map<const SysTouch*, Ref<SysView>> _touchCaptors;
     /// The last tap, to count taps in quick succession.
     struct LastTap {
         DwPoint location;
