@@ -32,15 +32,17 @@ SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
     SysScreen::setMainScreenBounds(tablet ? DwSize{768, 1024} : DwSize{320, 480});
     SysScreen::setUserInterfaceIdiom(tablet ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
     SysScreen::setMainScreenScale(scale);
+    SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
     _window = make<SysWindow>();
     _window->makeKeyAndVisible();
 }
 
 SysUIDriver::~SysUIDriver() {
     _window->cancelAllTouches();
+    SysButtonPanel::removeAllPanelsWithoutNotice();
+    SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
     SysKeyboard::automaticKeyboard()->setHeight(0);
     runMainQueue();
-    SysButtonPanel::removeAllPanelsWithoutNotice();
     SysScreen::setMainScreenBounds(_oldScreen);
     SysScreen::setMainScreenScale(_oldScale);
     SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
@@ -96,11 +98,6 @@ bool SysUIDriver::pressKey(SysKeyCode key, unsigned modifiers) {
     return used;
 }
 
-void SysUIDriver::setKeyboardHeight(double height) {
-    SysKeyboard::automaticKeyboard()->setHeight(height);
-    runMainQueue();
-}
-
 bool SysUIDriver::pressAlertButton(int index) {
     std::vector<Ref<SysButtonPanel>> panels = shownAlerts();
     if (panels.empty())
@@ -117,6 +114,11 @@ bool SysUIDriver::pressAlertButton(std::string_view title) {
         if (panels.back()->buttonTitleAtIndex(i) == title)
             return pressAlertButton(i);
     return false;
+}
+
+void SysUIDriver::setKeyboardHeight(double height) {
+    SysKeyboard::automaticKeyboard()->setHeight(height);
+    runMainQueue();
 }
 
 void SysUIDriver::runMainQueue() {

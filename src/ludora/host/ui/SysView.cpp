@@ -4,6 +4,7 @@
 #include "ludora/host/ui/SysGestureRecognizer.h"
 #include "ludora/host/ui/SysUIGeometry.h"
 #include "ludora/host/ui/SysViewAnimator.h"
+#include "ludora/host/ui/SysViewController.h"
 #include "ludora/host/ui/SysWindow.h"
 
 #include <algorithm>
@@ -321,11 +322,15 @@ void SysView::layoutIfNeeded() {
     Ref<SysView> keep = self<SysView>();
     _inLayout = true;
     // A layout may ask for itself again; a few rounds settle any sane one.
+    bool laidOut = _needsLayout;
     for (int round = 0; _needsLayout && round < 4; ++round) {
         _needsLayout = false;
         layoutSubviews();
     }
     _needsLayout = false;
+    if (laidOut)
+        if (auto controller = std::dynamic_pointer_cast<SysViewController>(_viewController.lock()))
+            controller->viewDidLayoutSubviews();
     if (_descendantNeedsLayout) {
         _descendantNeedsLayout = false;
         std::vector<Ref<SysView>> children = _subviews;

@@ -8,6 +8,7 @@
 #include "ludora/host/ui/SysUIGeometry.h"
 #include "ludora/host/ui/SysUndoManager.h"
 #include "ludora/host/ui/SysViewAnimator.h"
+#include "ludora/host/ui/SysViewController.h"
 #include "ludora/host/ui/SysViewRenderer.h"
 
 #include <cmath>
@@ -202,6 +203,16 @@ bool SysWindow::sendInputEvent(const SysInputEvent& event) {
     }
 }
 
+bool SysWindow::passesTouchesThrough(const Ref<SysView>& hit) const {
+    // The window, and a root controller's view, without a colour of their own are clear glass
+    // over the game.
+    bool clear = !hit->backgroundColor() || hit->backgroundColor()->alpha() <= 0;
+    if (!clear)
+        return false;
+    return hit.get() == this ||
+           (_rootViewController && _rootViewController->isViewLoaded() && hit == _rootViewController->view());
+}
+
 bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     DwPoint point = windowPointForScreenPoint(event.location);
     auto found = _touches.find(event.touchID);
@@ -212,8 +223,7 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
             sendTouchEvent(cancel);
         }
         Ref<SysView> hit = hitTestWithEvent(point, make<SysEvent>(SysTouchSet{}, SysClock::now()));
-        bool clear = !backgroundColor() || backgroundColor()->alpha() <= 0;
-        if (!hit || (hit.get() == this && clear))
+        if (!hit || passesTouchesThrough(hit))
             return false;
         auto touch = make<SysTouch>(std::static_pointer_cast<SysWindow>(self<SysView>()), hit, point);
         if (_lastTap && SysDuration(SysClock::now() - _lastTap->time).count() < multipleTapSeconds &&
