@@ -237,6 +237,27 @@ TEST_F(TextFieldFixture, TheClearButtonEmptiesTheField) {
     EXPECT_EQ(field->text(), "some text");
 }
 
+TEST_F(TextFieldFixture, ALongTextScrollsToKeepTheCaretInSight) {
+    field->setInsertionPointColor(SysColor::colorWithRGBA(1, 0, 0, 1));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    driver.type("a text much longer than the field is wide, typed to its end");
+    DwRect text = field->convertRectToView(field->textRectForBounds(field->bounds()), nullptr);
+    auto caretColumn = [&] {
+        Ref<DwImage> picture = driver.snapshot();
+        for (int x = int(text.maxX()) + 2; x >= int(text.minX()) - 2; --x) {
+            DwColor c = picture->pixelAt(x, int(text.midY()));
+            if (c.red > 0.8 && c.green < 0.3 && c.blue < 0.3)
+                return x;
+        }
+        return -1;
+    };
+    EXPECT_GT(caretColumn(), int(text.maxX()) - 8) << "the caret stands at the right edge";
+    driver.pressKey(SysKeyCode::home);
+    int home = caretColumn();
+    EXPECT_GE(home, int(text.minX()) - 1);
+    EXPECT_LT(home, int(text.minX()) + 4) << "Home scrolls back to the start";
+}
+
 /// A field whose placeholder has a colour and a shadow of its own, through the hooks.
 struct StyledField : SysTextField {
     using SysTextField::SysTextField;

@@ -20,10 +20,10 @@ struct Recorder : SysTextViewDelegate {
         log.push_back("change " + view->text());
         heights.push_back(view->contentSize().height);
     }
-    void scrollViewDidScroll(const Ref<SysTextView>& view) override {
+    void scrollViewDidScroll(const Ref<SysScrollView>& view) override {
         log.push_back("scroll");
         if (onScroll)
-            onScroll(view);
+            onScroll(std::dynamic_pointer_cast<SysTextView>(view));
     }
 };
 
@@ -156,6 +156,26 @@ TEST_F(TextViewFixture, EditingIsBeingFirstResponder) {
     view->setEditing(false);
     EXPECT_FALSE(view->isFirstResponder());
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST_F(TextViewFixture, WhileEditingADragSelectsAndOtherwiseScrolls) {
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    view->setText(text);
+    ASSERT_GT(view->contentSize().height, 2 * view->bounds().height());
+    DwPoint top = driver.screenCenter(view);
+    top.y -= 40;
+    driver.drag({top.x, top.y + 80}, top);
+    EXPECT_GT(view->contentOffset().y, 0) << "not editing, a drag scrolls";
+    EXPECT_FALSE(view->isEditing());
+    view->setContentOffset({0, 0});
+    ASSERT_TRUE(view->becomeFirstResponder());
+    driver.tapAt(top);
+    driver.advance(1);
+    driver.drag(top, {top.x, top.y + 60});
+    EXPECT_GT(view->selectedRange().length, 0u) << "editing, a drag selects";
+    EXPECT_EQ(view->contentOffset().y, 0);
 }
 
 TEST_F(TextViewFixture, NotEditableTakesNoFocus) {

@@ -356,7 +356,7 @@ double SysTextField::offsetOfDisplayIndex(const Display& display, std::size_t in
     return index == 0 ? 0 : SysStringSizeWithFont(display.text.substr(0, index), _font).width;
 }
 
-DwPoint SysTextField::textOrigin(const Display& d, const DwRect& rect) {
+DwPoint SysTextField::textOrigin(const Display& d, const DwRect& rect) const {
     double width = SysStringSizeWithFont(d.text, _font).width;
     double lineHeight = _font->lineHeight();
     double y = rect.minY() + (rect.height() - lineHeight) / 2;
@@ -392,7 +392,7 @@ DwPoint SysTextField::textOrigin(const Display& d, const DwRect& rect) {
 std::size_t SysTextField::indexForPoint(DwPoint point) const {
     Display d = display();
     DwRect rect = currentTextRect();
-    DwPoint origin = const_cast<SysTextField*>(this)->textOrigin(d, rect);
+    DwPoint origin = textOrigin(d, rect);
     double x = point.x - origin.x;
     std::size_t best = 0;
     double bestDistance = INFINITY;

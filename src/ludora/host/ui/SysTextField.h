@@ -159,7 +159,7 @@ private:
     double offsetOfDisplayIndex(const Display& display, std::size_t index) const;
     std::size_t indexForPoint(DwPoint point) const;
     /// Where the text starts, left and top, in `rect`, keeping the caret in sight.
-    DwPoint textOrigin(const Display& display, const DwRect& rect);
+    DwPoint textOrigin(const Display& display, const DwRect& rect) const;
     void clearText();
 
     SysTextEditor _editor{*this};
@@ -177,7 +177,7 @@ private:
     WeakRef<SysTextFieldDelegate> _delegate;
     Ref<SysLabel> _placeholderLabelView;
     /// How far the text is scrolled to the left to keep the caret in sight.
-    double _scrollX = 0;
+    mutable double _scrollX = 0;
 };
 
 } // namespace ludora

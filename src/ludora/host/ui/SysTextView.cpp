@@ -44,13 +44,14 @@ SysTextView::SysTextView()
     : SysTextView(DwRect{}) {}
 
 SysTextView::SysTextView(const DwRect& frame)
-    : SysView(frame)
+    : SysScrollView(frame)
     , _font(SysFont::systemFontOfSize(17))
     , _textColor(SysColor::blackColor())
     , _insertionPointColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 1))
     , _selectionBarColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 1))
     , _selectionHighlightColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 0.3)) {
     setClipsToBounds(true);
+    invalidateLines();
 }
 
 SysTextView::~SysTextView() = default;
@@ -94,7 +95,13 @@ void SysTextView::setSelectionHighlightColor(Ref<SysColor> color) {
 
 void SysTextView::invalidateLines() {
     _linesWidth = -1;
+    setContentSize({bounds().width(), std::ceil(double(lines().size()) * _font->lineHeight() + 2 * textInset)});
     setNeedsDisplay();
+}
+
+void SysTextView::setDelegate(const Ref<SysTextViewDelegate>& delegate) {
+    _delegate = delegate;
+    SysScrollView::setDelegate(delegate);
 }
 
 const std::vector<SysTextView::Line>& SysTextView::lines() const {
@@ -138,10 +145,6 @@ const std::vector<SysTextView::Line>& SysTextView::lines() const {
     if (start < text.size() || _lines.empty() || text.back() == '\n')
         _lines.push_back({start, text.size()});
     return _lines;
-}
-
-DwSize SysTextView::contentSize() const {
-    return {bounds().width(), std::ceil(double(lines().size()) * _font->lineHeight() + 2 * textInset)};
 }
 
 std::size_t SysTextView::lineOfIndex(std::size_t index) const {
@@ -207,41 +210,22 @@ DwRect SysTextView::caretRect() const {
 // Scrolling
 
 void SysTextView::setBounds(const DwRect& b) {
-    SysView::setBounds(b);
+    double width = bounds().width();
+    SysScrollView::setBounds(b);
+    if (bounds().width() != width)
+        invalidateLines();
     setNeedsDisplay();
 }
 
-void SysTextView::setContentOffset(DwPoint offset) {
-    DwRect b = bounds();
-    if (b.origin.x == offset.x && b.origin.y == offset.y)
-        return;
-    b.origin = offset;
-    setBounds(b);
-    if (Ref<SysTextViewDelegate> d = delegate())
-        d->scrollViewDidScroll(std::static_pointer_cast<SysTextView>(self<SysView>()));
-}
-
 void SysTextView::scrollCaretIntoView() {
-    if (!_scrollEnabled || !_editor.isEditing())
+    if (!isScrollEnabled() || !_editor.isEditing())
         return;
-    DwRect caret = caretRect();
-    DwRect b = bounds();
-    double y = b.origin.y;
-    if (caret.maxY() + textInset > y + b.height())
-        y = caret.maxY() + textInset - b.height();
-    if (caret.minY() - textInset < y)
-        y = caret.minY() - textInset;
-    y = std::clamp(y, 0.0, std::max(0.0, contentSize().height - b.height()));
-    setContentOffset({b.origin.x, y});
+    scrollRectToVisible(caretRect().insetBy(0, -textInset), false);
 }
 
-bool SysTextView::handleWheel(const SysInputEvent& event) {
-    if (!_scrollEnabled)
-        return SysView::handleWheel(event);
-    double most = std::max(0.0, contentSize().height - bounds().height());
-    double y = std::clamp(contentOffset().y + event.wheelDelta.y, 0.0, most);
-    setContentOffset({contentOffset().x, y});
-    return true;
+bool SysTextView::observeTouchWithEvent(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) {
+    // While editing, a drag selects.
+    return !_editor.isEditing() && SysScrollView::observeTouchWithEvent(touch, event);
 }
 
 // First responder
@@ -249,7 +233,7 @@ bool SysTextView::handleWheel(const SysInputEvent& event) {
 bool SysTextView::becomeFirstResponder() {
     if (isFirstResponder())
         return true;
-    if (!SysView::becomeFirstResponder())
+    if (!SysScrollView::becomeFirstResponder())
         return false;
     auto me = std::static_pointer_cast<SysTextView>(self<SysView>());
     _editor.beginEditing();
@@ -260,7 +244,7 @@ bool SysTextView::becomeFirstResponder() {
 }
 
 bool SysTextView::resignFirstResponder() {
-    if (!SysView::resignFirstResponder())
+    if (!SysScrollView::resignFirstResponder())
         return false;
     endEditing();
     return true;
@@ -277,21 +261,21 @@ void SysTextView::endEditing() {
 }
 
 void SysTextView::didMoveToWindow() {
-    SysView::didMoveToWindow();
+    SysScrollView::didMoveToWindow();
     if (_editor.isEditing() && !isFirstResponder())
         endEditing();
 }
 
 bool SysTextView::handleKeyDown(const SysInputEvent& event) {
     if (!_editor.isEditing())
-        return SysView::handleKeyDown(event);
+        return SysScrollView::handleKeyDown(event);
     Ref<SysView> keep = self<SysView>();
-    return _editor.handleKeyDown(event) || SysView::handleKeyDown(event);
+    return _editor.handleKeyDown(event) || SysScrollView::handleKeyDown(event);
 }
 
 bool SysTextView::handleText(const std::string& text) {
     if (!_editor.isEditing())
-        return SysView::handleText(text);
+        return SysScrollView::handleText(text);
     Ref<SysView> keep = self<SysView>();
     _editor.typeText(text);
     return true;
@@ -301,10 +285,22 @@ void SysTextView::touchesBeganWithEvent(const SysTouchSet& touches, const Ref<Sy
     if (touches.empty() || !_editable)
         return;
     Ref<SysView> keep = self<SysView>();
-    if (!isFirstResponder() && !becomeFirstResponder())
+    if (!_editor.isEditing()) {
+        _pendingTap = touches.front();
         return;
+    }
     _touch = touches.front();
     _editor.touchDownAtIndex(indexForPoint(touches.front()->locationInView(keep)), touches.front()->tapCount());
+}
+
+void SysTextView::touchesEndedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>&) {
+    Ref<SysTouch> tap = _pendingTap.lock();
+    _pendingTap.reset();
+    if (!tap || std::find(touches.begin(), touches.end(), tap) == touches.end())
+        return;
+    Ref<SysView> keep = self<SysView>();
+    if (becomeFirstResponder())
+        _editor.touchDownAtIndex(indexForPoint(tap->locationInView(keep)), 1);
 }
 
 void SysTextView::touchesMovedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>&) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ludora/host/ui/SysScrollView.h"
 #include "ludora/host/ui/SysTextEditor.h"
 #include "ludora/host/ui/SysTextInput.h"
 #include "ludora/host/ui/SysTextViewDelegate.h"
-#include "ludora/host/ui/SysView.h"
 
 #include <string>
 #include <vector>
@@ -14,11 +14,12 @@ class SysColor;
 class SysFont;
 class SysImage;
 
-/// Editable text of several lines, wrapped at words to the view's width. It scrolls its content
-/// as a scroll view does: the bounds origin is the content offset. Editing is being first
-/// responder: a tap on an editable view makes it so and places the caret. Keys work as in a text
-/// field, with Up and Down moving between lines and Return starting a new one.
-class SysTextView : public SysView, public SysTextInput, private SysTextEditorClient {
+/// Editable text of several lines, wrapped at words to the view's width, in a scroll view whose
+/// content size is always that of the text. Editing is being first responder: a tap on an
+/// editable view makes it so and places the caret, while a drag scrolls; once it edits, a drag
+/// selects. Keys work as in a text field, with Up and Down moving between lines and Return
+/// starting a new one; the caret stays in sight while scrolling is enabled.
+class SysTextView : public SysScrollView, public SysTextInput, private SysTextEditorClient {
 public:
     SysTextView();
     explicit SysTextView(const DwRect& frame);
@@ -46,18 +47,6 @@ public:
     SysTextRange selectedRange() const { return _editor.selectedRange(); }
     void setSelectedRange(SysTextRange range);
 
-    // Scrolling.
-    /// The text's size with its margins: the view's width, and the height of its lines.
-    DwSize contentSize() const;
-    DwPoint contentOffset() const { return bounds().origin; }
-    /// Tells the delegate when the offset changed.
-    virtual void setContentOffset(DwPoint offset);
-    /// Off, the view moves its content for neither the wheel nor the caret.
-    bool isScrollEnabled() const { return _scrollEnabled; }
-    void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
-    /// Stored only: the content never moves beyond its ends.
-    bool bounces() const { return _bounces; }
-    void setBounces(bool bounces) { _bounces = bounces; }
     /// The margin around the text.
     static constexpr double textInset = 8;
 
@@ -80,8 +69,9 @@ public:
     const Ref<SysImage>& selectionDragDotImage() const { return _selectionDragDotImage; }
     void setSelectionDragDotImage(Ref<SysImage> image) { _selectionDragDotImage = std::move(image); }
 
+    /// Not owned; it hears the scrolling too.
     Ref<SysTextViewDelegate> delegate() const { return _delegate.lock(); }
-    void setDelegate(WeakRef<SysTextViewDelegate> delegate) { _delegate = std::move(delegate); }
+    void setDelegate(const Ref<SysTextViewDelegate>& delegate);
 
     // Responder.
     bool canBecomeFirstResponder() const override { return _editable; }
@@ -89,11 +79,11 @@ public:
     bool resignFirstResponder() override;
     bool handleKeyDown(const SysInputEvent& event) override;
     bool handleText(const std::string& text) override;
-    bool handleWheel(const SysInputEvent& event) override;
+    bool observeTouchWithEvent(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) override;
     void touchesBeganWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
     void touchesMovedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
-    void touchesEndedWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override {}
-    void touchesCancelledWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override {}
+    void touchesEndedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
+    void touchesCancelledWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override { _pendingTap.reset(); }
 
     void setBounds(const DwRect& bounds) override;
     void drawRect(const DwRect& rect) override;
@@ -116,6 +106,7 @@ private:
         std::size_t start = 0, end = 0;
     };
     const std::vector<Line>& lines() const;
+    /// After a change of text, font or width: the lines are laid out again and the content size follows.
     void invalidateLines();
     std::size_t lineOfIndex(std::size_t index) const;
     double xOfIndex(std::size_t index) const;
@@ -129,8 +120,6 @@ private:
     Ref<SysFont> _font;
     Ref<SysColor> _textColor;
     bool _editable = true;
-    bool _scrollEnabled = true;
-    bool _bounces = true;
     SysTextInputTraits _traits;
     Ref<SysColor> _insertionPointColor, _selectionBarColor, _selectionHighlightColor;
     Ref<SysImage> _selectionDragDotImage;
@@ -138,6 +127,9 @@ private:
     mutable std::vector<Line> _lines;
     mutable double _linesWidth = -1;
     WeakRef<SysTouch> _touch;
+    /// A touch that began while the view was not editing: a tap starts editing when it lifts,
+    /// unless the scroll view took it over for a drag.
+    WeakRef<SysTouch> _pendingTap;
 };
 
 } // namespace ludora
