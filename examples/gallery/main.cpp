@@ -1,18 +1,22 @@
-// Draws every control of the toolkit in each of its states, headless, into PNG files.
+// Draws every control of the toolkit in each of its states, headless into PNG files or in a window.
 //   gallery [FOLDER]    writes gallery.png (the controls) and gallery-alerts.png (an alert over
 //                       them, and an action sheet), into FOLDER or the current folder
+//   gallery --window    shows the controls in a window of a tablet's size, to scroll and press
 
 #include "Gallery.h"
 
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/sdl/SysSDLAdapter.h"
 #include "ludora/host/ui/SysActionSheet.h"
 #include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysScrollView.h"
 #include "ludora/host/ui/SysUIDriver.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 using namespace ludora;
 
@@ -50,7 +54,35 @@ bool save(SysUIDriver& driver, const std::filesystem::path& path) {
 
 } // namespace
 
+/// The page in a scroll view in a window of its own, until the window is closed.
+int showInAWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        SysUIDriver driver(SysUIDevice::tablet); // the tablet's screen and a window over it
+        DwRect screen = driver.window()->bounds();
+        auto scroller = make<SysScrollView>(screen);
+        Ref<SysView> content = page(screen.width(), screen.height());
+        scroller->addSubview(content);
+        scroller->setContentSize(content->frame().size);
+        driver.window()->addSubview(scroller);
+        if (auto screens = SysSDLAdapter::openWindow("Gallery")) {
+            screens->run();
+        } else {
+            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+            status = 1;
+        }
+    }
+    SDL_Quit();
+    return status;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--window")
+        return showInAWindow();
     std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     SysUIDriver driver(SysUIDevice::tablet);
     DwRect screen = driver.window()->bounds();
