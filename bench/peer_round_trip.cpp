@@ -1,10 +1,11 @@
-// A reliable 100-byte message and its echo between two match sessions on loopback, sealed and opened on every
-// datagram, against the same exchange over bare ENet, measured in the same run.
+// A reliable 100-byte message and its echo between two real-time matches on loopback (framed by the match
+// protocol, sealed and opened on every datagram), against the same exchange over bare ENet, in the same run.
 
 #include "ludora/host/base/SysQueue.h"
-#include "ludora/peer/LDConnection.h"
+#include "ludora/multiplayer/LDMatch.h"
+#include "ludora/multiplayer/LDMatchKeys.h"
+#include "ludora/multiplayer/LDMatchPacket.h"
 #include "ludora/peer/LDSConnectivitySettings.h"
-#include "ludora/peer/LDSessionInternal.h"
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
@@ -23,16 +24,15 @@ namespace {
 
 constexpr std::size_t kMessageBytes = 100;
 
-/// Echoes what one side receives, or counts the echoes on the other.
-struct Echo : LDSessionDataReceiveHandler {
-    Ref<LDSessionInternal> session;
+/// Echoes what one side receives, or counts the echoes on the other. Matches call it on their link thread.
+struct Echo : LDMatchDelegate {
     bool echoes = false;
     std::atomic<int> received{0};
-    void receiveDataFromPeerInSessionContext(const SysData& data, const std::string& peer, const Ref<LDSession>&,
-                                             void*) override {
+    void matchDidReceiveDataFromPlayer(const Ref<LDMatch>& match, const SysData& data,
+                                       const std::string& playerID) override {
         if (echoes) {
             Ref<SysError> error;
-            session->sendDataToPeersWithDataMode(data, {peer}, LDSessionSendDataReliable, &error);
+            match->sendDataToPlayersWithDataMode(data, {playerID}, LDMatchDataModeReliable, &error);
         } else {
             received.fetch_add(1);
             received.notify_all();
@@ -40,44 +40,60 @@ struct Echo : LDSessionDataReceiveHandler {
     }
 };
 
-SysData connectionData(const Ref<LDConnection>& connection) {
-    std::optional<SysData> data;
-    connection->getLocalConnectionDataWithCompletionHandler([&](std::optional<SysData> d, Ref<SysError>) { data = d; });
-    SysMainQueue::runUntil([&] { return data.has_value(); }, std::chrono::seconds(5));
-    return data.value_or(SysData());
-}
+/// One end: a match of its own player and the data by which the other end reaches it.
+struct End {
+    std::string player;
+    Ref<LDMatch> match;
+    SysData blob;
+    explicit End(std::string id)
+        : player(std::move(id))
+        , match(make<LDMatch>(player)) {
+        bool answered = false;
+        match->getLocalConnectionDataWithCompletionHandler([&](std::optional<SysData> data, Ref<SysError>) {
+            blob = data.value_or(SysData());
+            answered = true;
+        });
+        SysMainQueue::runUntil([&] { return answered; }, std::chrono::seconds(5));
+    }
+    void connect(const End& other) {
+        SysDictionary peer = {{LDMatchPeerIDKey, other.player},
+                              {LDMatchPeerBlobKey, other.blob},
+                              {LDMatchSessionTokenKey, SysData::fromString("bench")}};
+        match->connectToPeersWithDictionariesVersionSessionTokenRvxTicket({peer}, 1, SysData::fromString("bench"),
+                                                                          std::nullopt);
+    }
+};
 
-void BM_SessionRoundTrip(benchmark::State& state) {
+void BM_MatchRoundTrip(benchmark::State& state) {
+    // Two ends in one process, with no daemon: a lost opponent would otherwise look up players.
+    ::setenv("LUDORA_ARENAD", "/nonexistent", 1);
     LDSConnectivitySettings::setLoopbackOnly(true);
-    auto a = make<LDConnection>("G:bench-a"), b = make<LDConnection>("G:bench-b");
-    SysDictionary token = {{LDSSessionTokenData, SysData::fromString("bench")}};
-    a->connectParticipantsWithConnectionDataWithSessionInfo({{"G:bench-b", connectionData(b)}}, token);
-    b->connectParticipantsWithConnectionDataWithSessionInfo({{"G:bench-a", connectionData(a)}}, token);
+    End a("G:bench-a"), b("G:bench-b");
     auto counter = std::make_shared<Echo>(), echo = std::make_shared<Echo>();
-    auto sessionA = make<LDSessionInternal>(a, WeakRef<LDSession>(), WeakRef<LDSessionDelegate>());
-    auto sessionB = make<LDSessionInternal>(b, WeakRef<LDSession>(), WeakRef<LDSessionDelegate>());
-    echo->session = sessionB;
     echo->echoes = true;
-    sessionA->setDataReceiveHandlerWithContext(counter, nullptr);
-    sessionB->setDataReceiveHandlerWithContext(echo, nullptr);
+    a.match->setDelegate(counter);
+    b.match->setDelegate(echo);
+    a.connect(b);
+    b.connect(a);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((sessionA->connectedPeers().empty() || sessionB->connectedPeers().empty()) &&
+    while (!(a.match->connected(b.player) && b.match->connected(a.player)) &&
            std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (sessionA->connectedPeers().empty()) {
-        state.SkipWithError("the sessions did not link");
+        SysMainQueue::runOnce(std::chrono::milliseconds(5));
+    if (!a.match->connected(b.player)) {
+        state.SkipWithError("the matches did not connect");
         return;
     }
-    std::string peer = sessionA->connectedPeers().front();
+    // The connected states reach the delegates, and with them the go-ahead for data.
+    SysMainQueue::runOnce(std::chrono::milliseconds(50));
     SysData message(std::vector<std::uint8_t>(kMessageBytes, 0x42));
     Ref<SysError> error;
     for (auto _ : state) {
         int before = counter->received.load();
-        sessionA->sendDataToPeersWithDataMode(message, {peer}, LDSessionSendDataReliable, &error);
+        a.match->sendDataToPlayersWithDataMode(message, {b.player}, LDMatchDataModeReliable, &error);
         counter->received.wait(before);
     }
-    sessionA->reset();
-    sessionB->reset();
+    a.match->disconnect();
+    b.match->disconnect();
 }
 
 void BM_BareENetRoundTrip(benchmark::State& state) {
@@ -136,14 +152,14 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_SessionRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MatchRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_BareENetRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto session = reporter.nanoseconds.find("BM_SessionRoundTrip/real_time");
+    auto session = reporter.nanoseconds.find("BM_MatchRoundTrip/real_time");
     auto bare = reporter.nanoseconds.find("BM_BareENetRoundTrip/real_time");
     if (session == reporter.nanoseconds.end() || bare == reporter.nanoseconds.end() || bare->second <= 0)
         return 1;

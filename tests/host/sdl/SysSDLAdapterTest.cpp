@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
 #include "ludora/host/ui/SysTouch.h"
@@ -197,6 +198,31 @@ TEST(SysSDLAdapter, MinimisingIsTheBackgroundAndWorkFromAnotherThreadWakesTheLoo
     screens.drawFrame();
     EXPECT_TRUE(ran);
     EXPECT_FALSE(screens.needsFrame());
+}
+
+} // namespace
+} // namespace ludora
+
+namespace ludora {
+namespace {
+
+TEST(SysSDLAdapter, TurningTheDisplayTurnsTheKeyWindowAndTellsTheGame) {
+    SysUIDriver driver;
+    GameSurface game(320, 480);
+    SysSDLAdapter screens(game.renderer, nullptr);
+    int notices = 0;
+    auto turned = SysNotificationCenter::defaultCenter().addObserver(
+        SysApplicationDidChangeStatusBarOrientationNotification, nullptr, [&](const SysNotification&) { ++notices; });
+    SDL_Event display{};
+    display.type = SDL_DISPLAYEVENT;
+    display.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+    display.display.data1 = SDL_ORIENTATION_LANDSCAPE;
+    EXPECT_FALSE(screens.handleEvent(display));
+    EXPECT_EQ(SysScreen::statusBarOrientation(), SysInterfaceOrientation::landscapeLeft);
+    driver.advance(0.5);
+    EXPECT_EQ(driver.window()->bounds().size, (DwSize{480, 320})) << "the window's interface lies on its side";
+    screens.handleEvent(display);
+    EXPECT_EQ(notices, 1) << "the same orientation again changes nothing";
 }
 
 } // namespace

@@ -287,8 +287,14 @@ void SysSDLAdapter::changeOrientation(SDL_DisplayOrientation orientation) {
     }
     if (!turned || *turned == SysScreen::statusBarOrientation())
         return;
-    SysScreen::setStatusBarOrientation(*turned);
-    SysNotificationCenter::defaultCenter().post(SysApplicationDidChangeStatusBarOrientationNotification);
+    // The key window turns when its controllers allow it; with none, only the status bar does.
+    if (auto key = SysWindow::keyWindow()) {
+        if (!key->rotateToInterfaceOrientation(*turned))
+            return;
+    } else {
+        SysScreen::setStatusBarOrientation(*turned);
+        SysNotificationCenter::defaultCenter().post(SysApplicationDidChangeStatusBarOrientationNotification);
+    }
     _outputChanged = true;
 }
 

@@ -1,5 +1,7 @@
 #include "ludora/host/ui/SysPresentation.h"
 
+#include "ludora/host/base/SysNotificationCenter.h"
+
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/draw/DwPath.h"
@@ -365,6 +367,7 @@ bool SysPresentation::rotate(const Ref<SysWindow>& window, SysInterfaceOrientati
             for (const Ref<SysViewController>& c : controllers)
                 sendDidRotate(c, from);
         });
+    SysNotificationCenter::defaultCenter().post(SysApplicationDidChangeStatusBarOrientationNotification);
     return true;
 }
 
