@@ -3,6 +3,7 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 #include "ludora/players/requests/LDSignOutPlayerRequest.h"
 
@@ -14,6 +15,19 @@ using LDLocalPlayerSignInTest = LDLocalPlayerFixture;
 Ref<SysError> libraryError(LDErrorCode code) {
     return userErrorForCodeUnderlyingError(code);
 }
+
+/// Stands in for the sign-in screens: every question is shown and left open until the test answers.
+class OpenQuestions {
+public:
+    OpenQuestions() {
+        LDSignInQuestions::setCurrent({[this](LDSignInQuestion question) {
+            asked.push_back(question);
+            return true;
+        }});
+    }
+    ~OpenQuestions() { LDSignInQuestions::setCurrent({}); }
+    std::vector<LDSignInQuestion> asked;
+};
 
 TEST_F(LDLocalPlayerSignInTest, SilentSignInSignsInAndASecondCallerWaitsItsTurn) {
     answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
@@ -218,6 +232,79 @@ TEST_F(LDLocalPlayerSignInTest, RequestsParkedDuringASignInGoOnceItAnswers) {
     ASSERT_TRUE(LDRunMainUntil([&] { return status.calls == 1; })) << "nobody holds the request but its park";
     EXPECT_EQ(status.error, nullptr);
     EXPECT_EQ(requestsFor("ld-set-player-status").size(), 1u);
+}
+
+TEST_F(LDLocalPlayerSignInTest, APasswordCheckForAWebScreenIsNotInterruptedAndAnswersOnlyItsHandler) {
+    OpenQuestions questions;
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    auto player = LDLocalPlayer::localPlayer();
+    LDErrorRecord game;
+    player->authenticateWithCompletionHandler(game.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 1; }));
+
+    LDErrorRecord web;
+    player->authenticateCurrentAccountForWebViewWithCompletionHandler(web.handler());
+    EXPECT_EQ(questions.asked, std::vector<LDSignInQuestion>{LDSignInQuestion::LoginForCurrentAccount});
+    EXPECT_TRUE(player->isAuthenticatingCurrentAccount());
+
+    SysNotificationCenter::defaultCenter().post(SysApplicationWillEnterForegroundNotification);
+    SysClock::advance(SysSeconds(1.5));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 1u) << "no repeat while the password is asked for";
+    EXPECT_EQ(web.calls, 0) << "nothing was typed, so nothing has passed";
+    EXPECT_EQ(game.calls, 1);
+
+    player->finishAuthenticationWithError(nullptr); // the password was accepted
+    ASSERT_TRUE(LDRunMainUntil([&] { return web.calls == 1; }));
+    EXPECT_EQ(web.error, nullptr);
+    EXPECT_EQ(game.calls, 1) << "the game's handler is not the check's";
+    EXPECT_FALSE(player->isAuthenticatingCurrentAccount());
+    EXPECT_TRUE(player->isAuthenticated());
+}
+
+TEST_F(LDLocalPlayerSignInTest, ASilentSignInDuringAPasswordCheckFinishesForTheGame) {
+    OpenQuestions questions;
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    auto player = LDLocalPlayer::localPlayer();
+    LDErrorRecord game;
+    player->authenticateWithCompletionHandler(game.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 1; }));
+
+    // The repeat is under way when the check begins, so it runs all the same, and fails.
+    auto timedOut = make<SysError>(SysURLErrorDomain, -1001);
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada"), timedOut));
+    SysNotificationCenter::defaultCenter().post(SysApplicationWillEnterForegroundNotification);
+    LDErrorRecord web;
+    player->authenticateCurrentAccountForWebViewWithCompletionHandler(web.handler());
+    SysClock::advance(SysSeconds(1.0));
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 2; }));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    ASSERT_NE(game.error, nullptr);
+    EXPECT_EQ(game.error->code(), -1001) << "the game learns how its sign-in ended";
+    EXPECT_EQ(web.calls, 0) << "the check is still waiting for its password";
+    EXPECT_TRUE(player->isAuthenticated());
+
+    player->cancelAuthentication(); // the user gives up on the password
+    ASSERT_TRUE(LDRunMainUntil([&] { return web.calls == 1; }));
+    EXPECT_EQ(web.code(), static_cast<std::int64_t>(LDErrorCode::Cancelled));
+    EXPECT_EQ(game.calls, 2);
+}
+
+TEST_F(LDLocalPlayerSignInTest, WithNothingToAskAPasswordCheckFailsAndNeverPasses) {
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    auto player = LDLocalPlayer::localPlayer();
+    LDErrorRecord game;
+    player->authenticateWithCompletionHandler(game.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 1; }));
+
+    LDErrorRecord web;
+    player->authenticateCurrentAccountForWebViewWithCompletionHandler(web.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return web.calls == 1; }));
+    EXPECT_EQ(web.code(), static_cast<std::int64_t>(LDErrorCode::Cancelled));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(game.calls, 1);
+    EXPECT_TRUE(player->isAuthenticated());
+    EXPECT_FALSE(player->isArenetAuthenticating()) << "the check is not one of the service's sign-ins";
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "ludora/core/records/LDFriendRequestInternal.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/players/LDFriendRequest.h"
+#include "ludora/players/LDSignInQuestions.h"
+
+#include <atomic>
 
 namespace ludora {
 namespace {
@@ -49,6 +52,41 @@ TEST_F(LDLocalPlayerSocialTest, AFailedStatusShowsTheOldOneAgainAndStillAnnounce
     EXPECT_EQ(player->status(), "old");
     SysClock::advance(SysSeconds(0.2));
     EXPECT_TRUE(LDRunMainUntil([&] { return notices >= 1; }));
+}
+
+TEST_F(LDLocalPlayerSocialTest, AnAddressThatNeedsThePasswordGoesAgainOnlyOnceItIsGiven) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    answer("ld-add-email", [answered](const SysDictionary&) {
+        if ((*answered)++ < 2) // status 5000: the service wants the password again
+            return resultAnswer({}, userErrorForServerError(serverErrorForCodeWithUserInfo(5000, std::nullopt)));
+        return resultAnswer({});
+    });
+
+    LDErrorRecord unasked;
+    player->addEmailWithCompletionHandler("ada@example.org", unasked.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return unasked.calls == 1; }));
+    EXPECT_EQ(unasked.code(), static_cast<std::int64_t>(LDErrorCode::Cancelled))
+        << "with nobody to ask, the password is not given";
+    EXPECT_EQ(requestsFor("ld-add-email").size(), 1u);
+
+    std::vector<LDSignInQuestion> asked;
+    LDSignInQuestions::setCurrent({[&asked](LDSignInQuestion question) {
+        asked.push_back(question);
+        return true;
+    }});
+    LDErrorRecord given;
+    player->addEmailWithCompletionHandler("ada@example.org", given.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked, std::vector<LDSignInQuestion>{LDSignInQuestion::LoginForCurrentAccount});
+    EXPECT_EQ(given.calls, 0);
+    player->finishAuthenticationWithError(nullptr); // the password was accepted
+    ASSERT_TRUE(LDRunMainUntil([&] { return given.calls == 1; }));
+    LDSignInQuestions::setCurrent({});
+    EXPECT_EQ(given.error, nullptr);
+    auto sent = requestsFor("ld-add-email");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(bodyOf(sent[2])["email"], SysValue("ada@example.org"));
 }
 
 TEST_F(LDLocalPlayerSocialTest, NoRecommendationIsNoError) {

@@ -15,6 +15,7 @@ class LDGameRecommendation;
 class LDInvite;
 class LDSendFriendRequestDataRequest;
 class SysContactPerson;
+enum class LDSignInQuestion;
 struct SysNotification;
 
 /// The device's signed-in user as the game sees it: one object per process,
@@ -64,6 +65,16 @@ public:
     /// Signs in with an account name and password.
     void authenticateExistingAccountPasswordCompletionHandler(const std::string& accountName,
                                                               const std::string& password, ErrorHandler handler);
+    /// Asks for an account name and password (the login alert with an editable name).
+    void authenticateExistingAccountWithCompletionHandler(ErrorHandler handler);
+    /// Asks for the signed-in account's password for a web screen. Only the handler learns the
+    /// outcome; the game's sign-in, its flags and its handler are left alone.
+    void authenticateCurrentAccountForWebViewWithCompletionHandler(ErrorHandler handler);
+    /// Asks again for the signed-in account's password.
+    void authenticateCurrentAccountWithCompletionHandler(ErrorHandler handler);
+    /// The account screens that authorise an account or change its password.
+    void authorizeExistingAccountWithCompletionHandler(ErrorHandler handler);
+    void changePasswordForExistingAccountWithCompletionHandler(ErrorHandler handler);
 
     // The steps of a sign-in, for the account screens and alerts.
     /// The answer of a sign-in with credentials.
@@ -181,6 +192,8 @@ public:
     bool didAuthenticate() const { return _didAuthenticate; }
     bool shouldShowWelcomeBanner() const { return _shouldShowWelcomeBanner; }
     bool isArenetAuthenticating() const { return _arenetAuthenticating; }
+    /// The running question asks for the password of the account that is signed in.
+    bool isAuthenticatingCurrentAccount() const { return _authenticatingCurrentAccount; }
     const Ref<LDInvite>& acceptedInvite() const { return _acceptedInvite; }
     void setAcceptedInvite(Ref<LDInvite> invite) { _acceptedInvite = std::move(invite); }
     const Ref<SysError>& authenticateError() const { return _authenticateError; }
@@ -200,7 +213,11 @@ private:
     void invalidatedCache(const SysNotification& notice);
     void sendFriendRequest(const Ref<LDSendFriendRequestDataRequest>& request, FriendRequestResultsHandler handler);
     void finishSignIn(const Ref<SysError>& error);
-    void askUser(int tag, const Ref<SysError>& error);
+    /// Puts the question to the user; when nothing can ask, ends the sign-in with `error`.
+    void askUser(LDSignInQuestion question, const Ref<SysError>& error, bool silentSignIn);
+    /// Finishes, signing out first when `abort` and nobody is signed in. The game's silent sign-in
+    /// finishes without the web handler.
+    void endSignIn(const Ref<SysError>& error, bool abort, bool silentSignIn);
 
     bool _authenticated = false;
     bool _authenticating = false;
@@ -209,8 +226,10 @@ private:
     bool _arenetAuthenticating = false;
     bool _authenticateWasCancelled = false;
     bool _enteringForeground = false;
+    bool _authenticatingCurrentAccount = false;
     Ref<LDInvite> _acceptedInvite;
     ErrorHandler _authenticationCompletionHandler;
+    ErrorHandler _webAuthenticationCompletionHandler;
     std::set<std::string> _friendTestSet;
     std::optional<std::vector<Ref<LDFriendRequest>>> _friendRequests;
     std::optional<SysDictionary> _authenticateAlertDictionary;

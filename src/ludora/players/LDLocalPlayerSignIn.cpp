@@ -8,23 +8,18 @@
 #include "ludora/host/device/SysDeviceFacts.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDMultiplayerLink.h"
+#include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 #include "ludora/players/requests/LDSignOutPlayerRequest.h"
 #include "ludora/players/requests/LDUserCancelledAuthenticateRequest.h"
+
+#include <utility>
 
 namespace ludora {
 
 namespace {
 
-// The questions that a sign-in may put to the user.
-enum SignInAlert {
-    SignInOrCreateAlert = 101,
-    LoginFailedAlert = 105,
-    ConnectionFailedAlert = 106,
-    GameUnrecognizedAlert = 112,
-    ServiceDisabledAlert = 113,
-    ServiceMessageAlert = 114,
-};
+using Question = LDSignInQuestion;
 
 void callOnMain(const LDPlayer::ErrorHandler& handler, const Ref<SysError>& error) {
     if (handler)
@@ -57,6 +52,7 @@ void LDLocalPlayer::authenticateWithCompletionHandler(ErrorHandler handler) {
     _didAuthenticate = true;
     _shouldShowWelcomeBanner = true;
     _arenetAuthenticating = false;
+    _authenticatingCurrentAccount = false;
     startSilentSignIn(std::move(handler));
 }
 
@@ -79,25 +75,25 @@ void LDLocalPlayer::silentSignInAnswered(const Ref<LDAuthenticatePlayerRequest>&
     if (!error) {
         _authenticateAlertDictionary = request->alertDictionary;
         if (_authenticateAlertDictionary)
-            askUser(ServiceMessageAlert, nullptr);
+            askUser(Question::ServiceMessage, nullptr, true);
         else
             finishSignIn(nullptr);
     } else if (isNotConnected(error)) {
         finishSignIn(error);
     } else if (isLibraryError(error, LDErrorCode::GameUnrecognized)) {
-        askUser(GameUnrecognizedAlert, error);
+        askUser(Question::GameUnrecognized, error, true);
     } else if (isLibraryError(error, LDErrorCode::NotAuthenticated) ||
                isLibraryError(error, LDErrorCode::InvalidCredentials)) {
         if (request->loginDisabled)
-            cancelAuthentication();
+            endSignIn(userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), true, true);
         else if (_enteringForeground && _authenticateWasCancelled)
-            abortAuthenticationWithError(_authenticateError);
+            endSignIn(_authenticateError, true, true);
         else
-            askUser(SignInOrCreateAlert, error);
+            askUser(Question::SignInOrCreate, error, true);
     } else if (!_enteringForeground && !_authenticated) {
-        askUser(ConnectionFailedAlert, error);
+        askUser(Question::ConnectionFailed, error, true);
     } else {
-        abortAuthenticationWithError(error);
+        endSignIn(error, true, true);
     }
     if (_authenticateRequest == request)
         _authenticateRequest = nullptr;
@@ -109,37 +105,56 @@ void LDLocalPlayer::authenticateRequestCompletedWithError(const Ref<LDAuthentica
     if (!error) {
         _authenticateAlertDictionary = request ? request->alertDictionary : std::nullopt;
         if (_authenticateAlertDictionary && !_arenetAuthenticating)
-            askUser(ServiceMessageAlert, nullptr);
+            askUser(Question::ServiceMessage, nullptr, false);
         else
             finishAuthenticationWithError(nullptr);
     } else if (isNotConnected(error)) {
         finishAuthenticationWithError(error);
     } else if (error->domain() == LDErrorDomain) {
         if (isLibraryError(error, LDErrorCode::GameUnrecognized))
-            askUser(GameUnrecognizedAlert, error);
+            askUser(Question::GameUnrecognized, error, false);
         else if (isLibraryError(error, LDErrorCode::NotAuthenticated) && _arenetAuthenticating &&
                  !(request && request->alertDictionary))
             finishAuthenticationWithError(error);
         else
-            askUser(LoginFailedAlert, error);
+            askUser(Question::LoginFailed, error, false);
     } else {
-        askUser(LoginFailedAlert, error);
+        askUser(Question::LoginFailed, error, false);
     }
 }
 
-void LDLocalPlayer::askUser(int tag, const Ref<SysError>& error) {
-    // The alerts and account screens that would ask are not part of this library yet: each
-    // question ends the sign-in as leaving it unanswered would, so that no sign-in hangs.
-    LD_LOG(LDLogBitDefault, "sign-in: no way to ask the user (alert %d), ending the sign-in", tag);
-    if (tag == ServiceMessageAlert)
-        finishAuthenticationWithError(error);
-    else if (tag == ServiceDisabledAlert)
-        cancelAuthentication();
+void LDLocalPlayer::askUser(LDSignInQuestion question, const Ref<SysError>& error, bool silentSignIn) {
+    if (auto ask = LDSignInQuestions::current().ask; ask && ask(question))
+        return;
+    // Nothing can ask: the question ends the sign-in as leaving it unanswered would, so that no
+    // sign-in hangs.
+    LD_LOG(LDLogBitDefault, "sign-in: no way to ask the user (alert %d), ending the sign-in",
+           static_cast<int>(question));
+    if (question == Question::ServiceMessage)
+        endSignIn(error, false, silentSignIn);
+    else if (question == Question::ServiceDisabled)
+        endSignIn(userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), true, silentSignIn);
     else
-        abortAuthenticationWithError(error);
+        endSignIn(error, true, silentSignIn);
+}
+
+void LDLocalPlayer::endSignIn(const Ref<SysError>& error, bool abort, bool silentSignIn) {
+    if (abort && !_authenticated)
+        setAuthenticated(false);
+    // The silent sign-in is the game's: it never ends through a password check's web handler.
+    if (silentSignIn)
+        finishSignIn(error);
+    else
+        finishAuthenticationWithError(error);
 }
 
 void LDLocalPlayer::finishAuthenticationWithError(const Ref<SysError>& error) {
+    if (_webAuthenticationCompletionHandler) {
+        // A password check for a web screen: only its own handler learns the outcome.
+        _authenticatingCurrentAccount = false;
+        callOnMain(std::exchange(_webAuthenticationCompletionHandler, nullptr), error);
+        return;
+    }
     finishSignIn(error);
 }
 
@@ -171,9 +186,7 @@ void LDLocalPlayer::finishSignIn(const Ref<SysError>& error) {
 }
 
 void LDLocalPlayer::abortAuthenticationWithError(const Ref<SysError>& error) {
-    if (!_authenticated)
-        setAuthenticated(false);
-    finishAuthenticationWithError(error);
+    endSignIn(error, true, false);
 }
 
 void LDLocalPlayer::cancelAuthentication() {
@@ -188,7 +201,7 @@ void LDLocalPlayer::userCancelledAuthentication() {
         me->_authenticateWasCancelled = true;
         auto sent = weakRequest.lock();
         if (sent && sent->loginDisabled)
-            me->askUser(ServiceDisabledAlert, nullptr);
+            me->askUser(Question::ServiceDisabled, nullptr, false);
         else
             me->cancelAuthentication();
     });
@@ -206,7 +219,8 @@ void LDLocalPlayer::abandonRunningSignIn() {
 }
 
 void LDLocalPlayer::applicationWillEnterForeground() {
-    if (!_didAuthenticate || _arenetAuthenticating)
+    // The service's own flows, and a password check waiting for the user, are not interrupted.
+    if (!_didAuthenticate || _arenetAuthenticating || _webAuthenticationCompletionHandler)
         return;
     abandonRunningSignIn();
     auto me = self<LDLocalPlayer>();
@@ -260,6 +274,41 @@ void LDLocalPlayer::authenticateExistingAccountPasswordCompletionHandler(const s
             me->_authenticateRequest = nullptr;
     });
     request->send();
+}
+
+void LDLocalPlayer::authenticateExistingAccountWithCompletionHandler(ErrorHandler handler) {
+    _authenticating = true;
+    _arenetAuthenticating = true;
+    _authenticatingCurrentAccount = false;
+    _authenticationCompletionHandler = std::move(handler);
+    askUser(Question::LoginWithAccountName, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
+}
+
+void LDLocalPlayer::authenticateCurrentAccountForWebViewWithCompletionHandler(ErrorHandler handler) {
+    // The game's sign-in state is left as it is: only the web handler hears how the check ends.
+    _authenticatingCurrentAccount = true;
+    _webAuthenticationCompletionHandler = std::move(handler);
+    askUser(Question::LoginForCurrentAccount, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
+}
+
+void LDLocalPlayer::authenticateCurrentAccountWithCompletionHandler(ErrorHandler handler) {
+    _authenticating = true;
+    _arenetAuthenticating = true;
+    _authenticatingCurrentAccount = true;
+    _authenticationCompletionHandler = std::move(handler);
+    askUser(Question::LoginForCurrentAccount, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
+}
+
+void LDLocalPlayer::authorizeExistingAccountWithCompletionHandler(ErrorHandler handler) {
+    _authenticating = true;
+    _authenticationCompletionHandler = std::move(handler);
+    askUser(Question::AuthorizeAccountScreen, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
+}
+
+void LDLocalPlayer::changePasswordForExistingAccountWithCompletionHandler(ErrorHandler handler) {
+    _authenticating = true;
+    _authenticationCompletionHandler = std::move(handler);
+    askUser(Question::ChangePasswordScreen, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
 }
 
 void LDLocalPlayer::signOutWithCompletionHandler(ErrorHandler handler) {

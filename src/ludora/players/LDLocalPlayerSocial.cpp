@@ -19,6 +19,9 @@ namespace ludora {
 
 namespace {
 
+/// The service status under an e-mail answer's error that asks for the account's password again.
+constexpr std::int64_t kPasswordNeededStatus = 5000;
+
 void callOnMain(const LDPlayer::ErrorHandler& handler, const Ref<SysError>& error) {
     if (handler)
         SysQueue::main()->async([handler, error] { handler(error); });
@@ -66,11 +69,20 @@ void LDLocalPlayer::addEmailWithCompletionHandler(const std::string& address, Er
     }
     auto request = make<LDAddEmailRequest>();
     request->email = address;
-    // Status 5000 under the error means that the service wants the password again; asking for it
-    // belongs to the account screens, so until they exist the answer's error stands.
-    request->setCompletionBlock([handler](const Ref<LDResponse>& answer) {
-        if (handler)
-            handler(answer->error);
+    auto me = self<LDLocalPlayer>();
+    request->setCompletionBlock([me, address, handler](const Ref<LDResponse>& answer) {
+        auto underlying = answer->error ? answer->error->underlyingError() : nullptr;
+        if (!underlying || underlying->code() != kPasswordNeededStatus)
+            return callOnMain(handler, answer->error);
+        // The service wants the password again: once it has been given, the address goes again.
+        me->authenticateCurrentAccountWithCompletionHandler([address, handler](const Ref<SysError>& error) {
+            if (error)
+                return callOnMain(handler, error);
+            auto again = make<LDAddEmailRequest>();
+            again->email = address;
+            again->setCompletionBlock([handler](const Ref<LDResponse>& second) { callOnMain(handler, second->error); });
+            again->send();
+        });
     });
     request->send();
 }
