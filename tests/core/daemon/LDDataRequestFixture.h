@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -31,15 +32,20 @@ public:
         return [held](LDScriptedDaemon&, const LDScriptedDaemon::Request& r) {
             std::lock_guard guard(held->_lock);
             held->_items.push_back(r);
+            held->_added.notify_all();
         };
     }
+    /// The request held `index`-th. The daemon counts a request before its script holds it, so this
+    /// waits a little for one that is on its way.
     LDScriptedDaemon::Request at(std::size_t index) {
-        std::lock_guard guard(_lock);
+        std::unique_lock guard(_lock);
+        _added.wait_for(guard, std::chrono::seconds(10), [&] { return _items.size() > index; });
         return _items.at(index);
     }
 
 private:
     std::mutex _lock;
+    std::condition_variable _added;
     std::vector<LDScriptedDaemon::Request> _items;
 };
 
