@@ -3,6 +3,7 @@
 #include "ArenetOperations.h"
 #include "ArenetRecords.h"
 #include "ArenetService.h"
+#include "ArenetTurnEvents.h"
 #include "ArenetWire.h"
 
 namespace ludora::arenet {
@@ -111,6 +112,7 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         return answer;
     }
     ArenetRecords::notePlayed(service, account.id, game->bundleID, call.now);
+    ArenetTurnEvents::announce(service, account.id, game->bundleID);
     answer.extras.emplace("game", wireRecord(*ArenetRecords::game(service, *game, call.bundleVersion, account.id)));
     return answer;
 }

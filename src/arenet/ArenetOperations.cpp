@@ -53,6 +53,17 @@ constexpr ArenetOperation operations[] = {
     {"ld-reset-achievements", account, resetAchievements, ArenetBodyLimit},
 
     {"ld-set-profile-image", account, setProfileImage, ArenetPhotoBodyLimit},
+
+    {"ld-tb-create-session", account, tbCreateSession, ArenetBodyLimit},
+    {"ld-tb-find-sessions", account, tbFindSessions, ArenetBodyLimit},
+    {"ld-tb-get-session", account, tbGetSession, ArenetBodyLimit},
+    {"ld-tb-turn", account, tbTurn, ArenetBodyLimit},
+    {"ld-tb-accept", account, tbAccept, ArenetBodyLimit},
+    {"ld-tb-decline", account, tbDecline, ArenetBodyLimit},
+    {"ld-tb-resign", account, tbResign, ArenetBodyLimit},
+    {"ld-tb-complete", account, tbComplete, ArenetBodyLimit},
+    {"ld-tb-remove-session", account, tbRemoveSession, ArenetBodyLimit},
+    {"ld-get-accepted-turnbased-event", account, getAcceptedTurnBasedEvent, ArenetBodyLimit},
 };
 
 } // namespace

@@ -76,5 +76,16 @@ ArenetAnswer submitAchievement(ArenetCall& call);
 ArenetAnswer resetAchievements(ArenetCall& call);
 // Pictures.
 ArenetAnswer setProfileImage(ArenetCall& call);
+// Turn-based matches and their events.
+ArenetAnswer tbCreateSession(ArenetCall& call);
+ArenetAnswer tbFindSessions(ArenetCall& call);
+ArenetAnswer tbGetSession(ArenetCall& call);
+ArenetAnswer tbTurn(ArenetCall& call);
+ArenetAnswer tbAccept(ArenetCall& call);
+ArenetAnswer tbDecline(ArenetCall& call);
+ArenetAnswer tbResign(ArenetCall& call);
+ArenetAnswer tbComplete(ArenetCall& call);
+ArenetAnswer tbRemoveSession(ArenetCall& call);
+ArenetAnswer getAcceptedTurnBasedEvent(ArenetCall& call);
 
 } // namespace ludora::arenet

@@ -1,6 +1,7 @@
 #include "ArenetPushSession.h"
 
 #include "ArenetService.h"
+#include "ArenetTurnEvents.h"
 
 #include <boost/asio/post.hpp>
 
@@ -19,7 +20,8 @@ constexpr std::size_t largestIncoming = 4096;
 
 ArenetPushSession::ArenetPushSession(ArenetServer& server, beast::ssl_stream<beast::tcp_stream> stream,
                                      std::int64_t account)
-    : _hub(server.service().push())
+    : _service(server.service())
+    , _hub(server.service().push())
     , _presence(server)
     , _socket(std::move(stream))
     , _account(account) {}
@@ -44,6 +46,12 @@ void ArenetPushSession::run(Request request) {
             return;
         self->_open = true;
         self->_hub.add(self->_account, self);
+        // Turn events that waited while the device was away are announced again.
+        try {
+            std::lock_guard guard(self->_service.database().lock());
+            ArenetTurnEvents::announceAll(self->_service, self->_account);
+        } catch (const ArenetDatabaseError&) {
+        }
         self->read();
     });
 }
