@@ -3,7 +3,7 @@
 // each in a process of its own). Three players report 64-bit scores with
 // contexts; the fourth reports a lower one and reads the board in every scope.
 
-#include "support/TemporaryFolder.h"
+#include "support/LDServiceScene.h"
 
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
@@ -12,22 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace ludora;
+using namespace ludora::test;
 
 namespace {
-
-const std::string binaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
 
 struct Entry {
     const char* account;
@@ -44,96 +36,6 @@ const Entry entries[] = {
     {"dee@example.org", "Dee", std::int64_t(1) << 32, 0},
 };
 const char* const password = "a long password for tests";
-
-/// A child process with its standard input and output on pipes.
-class Child {
-public:
-    Child(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> variables(environment);
-        for (char** variable = environ; *variable; ++variable)
-            variables.emplace_back(*variable); // the first of a name wins
-        std::vector<char*> argv, envp;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        for (auto& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        _input = in[1];
-        _output = out[0];
-    }
-    ~Child() {
-        if (_pid > 0 && !_reaped) {
-            ::kill(_pid, SIGTERM);
-            ::waitpid(_pid, nullptr, 0);
-        }
-        if (_input >= 0)
-            ::close(_input);
-        ::close(_output);
-    }
-    void write(const std::string& text) {
-        [[maybe_unused]] auto written = ::write(_input, text.data(), text.size());
-        ::close(_input);
-        _input = -1;
-    }
-    std::string readLine() {
-        std::string line;
-        char c;
-        while (::read(_output, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    std::string readAll() {
-        std::string text;
-        char buffer[512];
-        ssize_t count;
-        while ((count = ::read(_output, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<std::size_t>(count));
-        return text;
-    }
-    /// The exit status, or -1 when it did not exit normally.
-    int wait() {
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _reaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t _pid = -1;
-    int _input = -1;
-    int _output = -1;
-    bool _reaped = false;
-};
-
-int runTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
-    Child child(arguments);
-    child.write(input);
-    std::string output = child.readAll();
-    int status = child.wait();
-    if (status != 0)
-        ADD_FAILURE() << arguments[1] << ": " << output;
-    return status;
-}
-
-const char* variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 template <typename Done> void runMainQueueUntil(Done done) {
     ASSERT_TRUE(SysMainQueue::runUntil(done, std::chrono::seconds(30))) << "no answer within 30 s";
@@ -252,41 +154,22 @@ TEST(LDLeaderboardServiceScene, ThreePlayersReportAndAFourthReadsEveryScope) {
         "bundle-id": "org.example.tiles", "name": "Tiles", "default-leaderboard": "classic",
         "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}]
     })");
-    ASSERT_EQ(runTool({binaries + "arenet", "--data", data, "games", "load", game}), 0);
+    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
     for (const Entry& entry : entries)
-        ASSERT_EQ(
-            runTool({binaries + "arenet", "--data", data, "accounts", "add", entry.account, "--alias", entry.alias},
-                    std::string(password) + "\n"),
-            0);
+        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", entry.account, "--alias",
+                           entry.alias},
+                          std::string(password) + "\n"),
+                  0);
 
-    Child service({binaries + "arenet", "--data", data, "serve", "--port", "0", "--idle", "0"});
-    std::string serving = service.readLine();
-    const std::string prefix = "arenet: serving ";
-    ASSERT_EQ(serving.rfind(prefix, 0), 0u) << serving;
-    std::string fingerprint;
-    std::ifstream(data + "/certificate.sha256") >> fingerprint;
-
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    SceneService service(data);
     for (int index = 0; index < 4; ++index) {
         std::string device = (folder.path() / ("device-" + std::to_string(index))).string();
         std::filesystem::create_directories(device);
-        std::vector<std::string> environment = {"LUDORA_TEST_DEVICE=" + device,
-                                                "LUDORA_HOME=" + device,
-                                                "XDG_DATA_HOME=" + (folder.path() / "data").string(),
-                                                "LUDORA_TEST_ENTRY=" + std::to_string(index),
-                                                "LUDORA_SERVICE=" + serving.substr(prefix.size()),
-                                                "LUDORA_SERVICE_FINGERPRINT=" + fingerprint,
-                                                "LUDORA_DAEMON_IDLE=30"};
-        {
-            Child player(
-                {self, "--gtest_also_run_disabled_tests", "--gtest_filter=LDLeaderboardServiceScene.DISABLED_Device"},
-                environment);
-            std::string output = player.readAll();
-            EXPECT_EQ(player.wait(), 0) << output;
-        }
-        Child stop({binaries + "arenactl", "stop"}, environment);
-        stop.readAll();
-        stop.wait();
+        auto environment = service.deviceEnvironment(device);
+        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+        environment.push_back("LUDORA_TEST_ENTRY=" + std::to_string(index));
+        runDeviceTest("LDLeaderboardServiceScene.DISABLED_Device", environment);
+        stopDaemon(environment);
     }
 }
 

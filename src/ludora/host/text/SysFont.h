@@ -26,6 +26,7 @@ public:
     double descender() const { return _font->descender(); }
     double lineHeight() const { return _font->lineHeight(); }
     double leading() const { return _font->leading(); }
+    double capHeight() const { return _font->capHeight(); }
 
     Ref<SysFont> fontWithSize(double pointSize) const;
     const Ref<TyFont>& tyFont() const { return _font; }

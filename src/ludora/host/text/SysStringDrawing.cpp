@@ -77,6 +77,9 @@ DwSize SysStringSizeWithFontForWidth(const std::optional<std::string>& text, con
                                      TyLineBreakMode mode) {
     if (nothing(text))
         return {};
+    // A width worked out as a difference may come out below zero: nothing fits in it.
+    if (width < 0)
+        width = 0;
     DwSize size = oneLine(*text, faceOf(font), width, mode)->size();
     size.width = std::min(size.width, limited(width));
     return size;

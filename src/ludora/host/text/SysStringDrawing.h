@@ -25,7 +25,7 @@ DwSize SysStringSizeWithFont(const std::optional<std::string>& text, const Ref<S
 /// Broken into lines within `size`; lines below its height are left out.
 DwSize SysStringSizeWithFontConstrainedToSize(const std::optional<std::string>& text, const Ref<SysFont>& font,
                                               DwSize size, TyLineBreakMode mode = TyLineBreakMode::wordWrap);
-/// On one line cut to `width` as `mode` says.
+/// On one line cut to `width` as `mode` says; a negative width is 0.
 DwSize SysStringSizeWithFontForWidth(const std::optional<std::string>& text, const Ref<SysFont>& font, double width,
                                      TyLineBreakMode mode);
 /// On one line, the font shrunk as far as `minFontSize` to fit `width`; `actualFontSize` receives the

@@ -60,6 +60,14 @@ TyFont::Metrics TyFont::measure(const TyFont& font) {
         result.leading = std::max(0.0, height - result.ascent - result.descent);
         pango_font_metrics_unref(m);
     }
+    // Pango has no cap height: take the ink of a capital above the baseline.
+    PangoLayout* layout = pango_layout_new(TyPangoContext());
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, "H", 1);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    result.capHeight = std::max(0.0, (pango_layout_get_baseline(layout) - ink.y) / double(PANGO_SCALE));
+    g_object_unref(layout);
     pango_font_description_free(description);
     return result;
 }
@@ -72,6 +80,9 @@ double TyFont::descender() const {
 }
 double TyFont::leading() const {
     return metrics().leading;
+}
+double TyFont::capHeight() const {
+    return metrics().capHeight;
 }
 double TyFont::lineHeight() const {
     return ascender() - descender() + leading();

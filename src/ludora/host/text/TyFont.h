@@ -35,6 +35,8 @@ public:
     double leading() const;
     /// ascender - descender + leading.
     double lineHeight() const;
+    /// The height of capital letters above the baseline.
+    double capHeight() const;
 
     /// The same face at another size.
     Ref<TyFont> fontWithSize(double pointSize) const;
@@ -44,7 +46,7 @@ public:
 
 private:
     struct Metrics {
-        double ascent = 0, descent = 0, leading = 0;
+        double ascent = 0, descent = 0, leading = 0, capHeight = 0;
     };
     const Metrics& metrics() const { return _metrics; }
     static Metrics measure(const TyFont& font);
