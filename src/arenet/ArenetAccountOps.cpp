@@ -111,8 +111,8 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         answer.extras.emplace("game", wireRecord(*ArenetRecords::unknownGame(call.bundleID, call.bundleVersion)));
         return answer;
     }
-    ArenetRecords::notePlayed(service, account.id, game->bundleID, call.now);
     ArenetTurnEvents::announce(service, account.id, game->bundleID);
+    ArenetRecords::notePlayed(service, account.id, game->bundleID, call.now);
     answer.extras.emplace("game", wireRecord(*ArenetRecords::game(service, *game, call.bundleVersion, account.id)));
     return answer;
 }

@@ -52,8 +52,6 @@ constexpr ArenetOperation operations[] = {
     {"ld-submit-achievement", account, submitAchievement, ArenetBodyLimit},
     {"ld-reset-achievements", account, resetAchievements, ArenetBodyLimit},
 
-    {"ld-set-profile-image", account, setProfileImage, ArenetPhotoBodyLimit},
-
     {"ld-tb-create-session", account, tbCreateSession, ArenetBodyLimit},
     {"ld-tb-find-sessions", account, tbFindSessions, ArenetBodyLimit},
     {"ld-tb-get-session", account, tbGetSession, ArenetBodyLimit},
@@ -64,6 +62,8 @@ constexpr ArenetOperation operations[] = {
     {"ld-tb-complete", account, tbComplete, ArenetBodyLimit},
     {"ld-tb-remove-session", account, tbRemoveSession, ArenetBodyLimit},
     {"ld-get-accepted-turnbased-event", account, getAcceptedTurnBasedEvent, ArenetBodyLimit},
+
+    {"ld-set-profile-image", account, setProfileImage, ArenetPhotoBodyLimit},
 };
 
 } // namespace

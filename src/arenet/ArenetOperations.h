@@ -74,8 +74,6 @@ ArenetAnswer getPlayerAchievements(ArenetCall& call);
 ArenetAnswer getGameAchievements(ArenetCall& call);
 ArenetAnswer submitAchievement(ArenetCall& call);
 ArenetAnswer resetAchievements(ArenetCall& call);
-// Pictures.
-ArenetAnswer setProfileImage(ArenetCall& call);
 // Turn-based matches and their events.
 ArenetAnswer tbCreateSession(ArenetCall& call);
 ArenetAnswer tbFindSessions(ArenetCall& call);
@@ -87,5 +85,7 @@ ArenetAnswer tbResign(ArenetCall& call);
 ArenetAnswer tbComplete(ArenetCall& call);
 ArenetAnswer tbRemoveSession(ArenetCall& call);
 ArenetAnswer getAcceptedTurnBasedEvent(ArenetCall& call);
+// Pictures.
+ArenetAnswer setProfileImage(ArenetCall& call);
 
 } // namespace ludora::arenet

@@ -20,8 +20,7 @@ constexpr std::size_t largestIncoming = 4096;
 
 ArenetPushSession::ArenetPushSession(ArenetServer& server, beast::ssl_stream<beast::tcp_stream> stream,
                                      std::int64_t account)
-    : _service(server.service())
-    , _hub(server.service().push())
+    : _hub(server.service().push())
     , _presence(server)
     , _socket(std::move(stream))
     , _account(account) {}
@@ -46,13 +45,16 @@ void ArenetPushSession::run(Request request) {
             return;
         self->_open = true;
         self->_hub.add(self->_account, self);
-        // Turn events that waited while the device was away are announced again.
-        try {
-            std::lock_guard guard(self->_service.database().lock());
-            ArenetTurnEvents::announceAll(self->_service, self->_account);
-        } catch (const ArenetDatabaseError&) {
-        }
         self->read();
+        // Turn events that waited while the device was away are announced again, away from the network threads.
+        net::post(self->_presence.server.work(), [self] {
+            ArenetService& service = self->_presence.server.service();
+            try {
+                std::lock_guard guard(service.database().lock());
+                ArenetTurnEvents::announceAll(service, self->_account);
+            } catch (const ArenetDatabaseError&) {
+            }
+        });
     });
 }
 

@@ -32,7 +32,6 @@ private:
     void read();
     void writeNext();
 
-    ArenetService& _service;
     ArenetPushHub& _hub;
     ArenetServer::Presence _presence;
     boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>> _socket;
