@@ -4,7 +4,13 @@
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/device/SysScreen.h"
+#include "ludora/host/draw/SysApplicationIcon.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/store/SysInstalledApplications.h"
+#include "ludora/look/images/LDImageContext.h"
+#include "ludora/look/images/LDImageSource.h"
+#include "ludora/look/theme/LDUITheme.h"
 #include "ludora/players/LDAnswerRecords.h"
 #include "ludora/players/LDDownloadObserver.h"
 #include "ludora/players/LDGameMatch.h"
@@ -89,6 +95,71 @@ std::optional<std::string> LDGame::_imageURLForIconStyle(LDGameIconStyle style) 
     bool detail = style == LDGameIconStyle::Detail || style == LDGameIconStyle::DetailFlipped;
     return detail ? LDIconURL(_internal->icons, "pad-game-detail", "phone-game-detail")
                   : LDIconURL(_internal->icons, "pad-game-list", "phone-game-list");
+}
+
+Ref<LDImageSource> LDGame::imageSourceForIconStyle(LDGameIconStyle style) const {
+    auto theme = LDUITheme::sharedTheme();
+    switch (style) {
+    case LDGameIconStyle::ListWithShine:
+        return theme->imageSource(isPrerendered() ? LDThemeImageSource::gameListIconSource
+                                                  : LDThemeImageSource::gameListIconSourceWithShine);
+    case LDGameIconStyle::List:
+        return theme->imageSource(LDThemeImageSource::gameListIconSource);
+    case LDGameIconStyle::Detail:
+        return theme->imageSource(LDThemeImageSource::gameDetailIconSource);
+    case LDGameIconStyle::DetailFlipped:
+        return theme->imageSource(LDThemeImageSource::gameDetailHorizontallyFlippedIconSource);
+    }
+    return nullptr;
+}
+
+Ref<SysImage> LDGame::cachedIconForStyle(LDGameIconStyle style) const {
+    auto source = imageSourceForIconStyle(style);
+    auto url = _imageURLForIconStyle(style);
+    return source && url ? source->cachedImageForIdentifierImageBrush(*url, nullptr) : nullptr;
+}
+
+void LDGame::loadIconForStyleWithCompletionHandler(LDGameIconStyle style, IconHandler handler) {
+    auto source = imageSourceForIconStyle(style);
+    if (!source)
+        return;
+    auto shown = source->imageForIdentifierWithCompletionHandler(_imageURLForIconStyle(style),
+                                                                 [handler](const Ref<SysImage>& image) {
+                                                                     if (handler)
+                                                                         handler(image, nullptr);
+                                                                 });
+    if (shown && handler)
+        handler(shown, nullptr);
+}
+
+Ref<SysImage> LDGame::loadAndRenderIconForStyleWithImageBrushCompletionHandler(LDGameIconStyle style,
+                                                                               const Ref<LDBrush>& brush,
+                                                                               ImageHandler handler) {
+    // A source of its own, held by the load until it delivers.
+    auto source = make<LDImageSource>("brushedGameIcon", nullptr);
+    return source->imageForIdentifierImageBrushWithCompletionHandler(_imageURLForIconStyle(style), brush,
+                                                                     [handler](const Ref<SysImage>& image) {
+                                                                         if (handler)
+                                                                             handler(image);
+                                                                     });
+}
+
+Ref<SysImage> LDGame::defaultGameIconWithStyle(LDGameIconStyle style) {
+    if (static_cast<std::int32_t>(style) < static_cast<std::int32_t>(LDGameIconStyle::Detail)) {
+        static auto* listIcon = new Ref<SysImage>(
+            LDUITheme::sharedTheme()->imageSource(LDThemeImageSource::gameListIconSource)->defaultImage());
+        return *listIcon;
+    }
+    static auto* detailIcon = new Ref<SysImage>([] {
+        double side = SysScreen::isPad() ? 72 : 57;
+        LDImageContext context({side, side}, SysScreen::mainScreenScale(), false);
+        if (!context.dwContext())
+            return Ref<SysImage>();
+        context.dwContext()->setFillColor(LDUITheme::sharedTheme()->color(LDThemeColor::shadowColor)->dwColor());
+        context.dwContext()->fillRect({0, 0, side, side});
+        return SysApplicationIconImage(context.image(), 2, true);
+    }());
+    return *detailIcon;
 }
 
 bool LDGame::isEqual(const SysObject& other) const {

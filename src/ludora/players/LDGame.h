@@ -12,8 +12,11 @@
 
 namespace ludora {
 
+class LDBrush;
 class LDGameMatch;
+class LDImageSource;
 class LDLoadStoreItemContext;
+class SysImage;
 
 /// How a game's icon is shown.
 enum class LDGameIconStyle : std::int32_t {
@@ -31,6 +34,8 @@ public:
     /// None when the answer held no matches.
     using MatchesHandler =
         std::function<void(const std::optional<std::vector<Ref<LDGameMatch>>>& matches, const Ref<SysError>& error)>;
+    using IconHandler = std::function<void(const Ref<SysImage>& image, const Ref<SysError>& error)>;
+    using ImageHandler = std::function<void(const Ref<SysImage>& image)>;
     using StoreItemHandler = std::function<void(const Ref<SysStoreItem>& item, const Ref<SysError>& error)>;
     /// Nothing on failure; the items found (perhaps none) otherwise.
     using StoreItemsHandler =
@@ -74,6 +79,21 @@ public:
 
     /// The URL text of the icon in `style` for this device, when the record has one.
     std::optional<std::string> _imageURLForIconStyle(LDGameIconStyle style) const;
+    /// The shared theme's source for icons in `style`; none for a style that is not one of the four.
+    Ref<LDImageSource> imageSourceForIconStyle(LDGameIconStyle style) const;
+    /// The icon in `style` when it is at hand, in memory or on disk; none otherwise.
+    Ref<SysImage> cachedIconForStyle(LDGameIconStyle style) const;
+    /// Calls `handler` at once with the icon at hand, or with the source's default image while the icon
+    /// loads, and once more with the loaded icon. Nothing for a style without a source.
+    void loadIconForStyleWithCompletionHandler(LDGameIconStyle style, IconHandler handler);
+    /// The icon in `style` drawn with `brush`: the rendering at hand or the default at once, and a
+    /// loaded rendering to `handler`, when given.
+    Ref<SysImage> loadAndRenderIconForStyleWithImageBrushCompletionHandler(LDGameIconStyle style,
+                                                                           const Ref<LDBrush>& brush,
+                                                                           ImageHandler handler);
+    /// The icon shown for a game without one: the list icons share the list source's default, the
+    /// detail icons a translucent square of the detail size. Each made once per process.
+    static Ref<SysImage> defaultGameIconWithStyle(LDGameIconStyle style);
 
     const Ref<SysStoreItem>& storeItem() const { return _storeItem; }
     void setStoreItem(Ref<SysStoreItem> item) { _storeItem = std::move(item); }

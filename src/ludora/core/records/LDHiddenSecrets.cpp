@@ -16,11 +16,36 @@ bool containsIgnoringCase(std::string_view text, std::string_view word) {
     return found != text.end();
 }
 
-SysDictionary hidingSecrets(const SysDictionary& entries) {
+using SecretTest = bool (*)(std::string_view key);
+
+SysValue hiding(const SysValue& value, SecretTest isSecret);
+
+SysDictionary hidingSecrets(const SysDictionary& entries, SecretTest isSecret) {
     SysDictionary copy;
     for (const auto& [key, value] : entries)
-        copy.emplace(key, LDIsSecretKey(key) ? SysValue(LDHiddenSecretText) : LDHidingSecrets(value));
+        copy.emplace(key, isSecret(key) ? SysValue(LDHiddenSecretText) : hiding(value, isSecret));
     return copy;
+}
+
+SysValue hiding(const SysValue& value, SecretTest isSecret) {
+    switch (value.kind()) {
+    case SysValue::Kind::Dictionary:
+        return hidingSecrets(*value.dictionary(), isSecret);
+    case SysValue::Kind::Array: {
+        SysArray items;
+        for (const auto& item : *value.array())
+            items.push_back(hiding(item, isSecret));
+        return items;
+    }
+    case SysValue::Kind::Error: {
+        Ref<SysError> error = value.error();
+        if (!error->userInfo())
+            return value;
+        return SysError::make(error->domain(), error->code(), hidingSecrets(*error->userInfo(), isSecret));
+    }
+    default:
+        return value;
+    }
 }
 
 } // namespace
@@ -30,30 +55,27 @@ bool LDIsSecretKey(std::string_view key) {
 }
 
 SysValue LDHidingSecrets(const SysValue& value) {
-    switch (value.kind()) {
-    case SysValue::Kind::Dictionary:
-        return hidingSecrets(*value.dictionary());
-    case SysValue::Kind::Array: {
-        SysArray items;
-        for (const auto& item : *value.array())
-            items.push_back(LDHidingSecrets(item));
-        return items;
-    }
-    case SysValue::Kind::Error: {
-        Ref<SysError> error = value.error();
-        if (!error->userInfo())
-            return value;
-        return SysError::make(error->domain(), error->code(), hidingSecrets(*error->userInfo()));
-    }
-    default:
-        return value;
-    }
+    return hiding(value, &LDIsSecretKey);
 }
 
 std::string LDDescriptionHidingSecrets(const SysValue& value) {
     if (value.isNull())
         return "(null)";
     return LDHidingSecrets(value).description();
+}
+
+bool LDIsPushSecretKey(std::string_view key) {
+    return key == "s" || key == "r" || key == "P" || LDIsSecretKey(key);
+}
+
+SysValue LDHidingPushSecrets(const SysValue& value) {
+    return hiding(value, &LDIsPushSecretKey);
+}
+
+std::string LDDescriptionHidingPushSecrets(const SysValue& value) {
+    if (value.isNull())
+        return "(null)";
+    return LDHidingPushSecrets(value).description();
 }
 
 } // namespace ludora

@@ -22,4 +22,13 @@ SysValue LDHidingSecrets(const SysValue& value);
 /// The printed form of a value with its secrets hidden; "(null)" for none.
 std::string LDDescriptionHidingSecrets(const SysValue& value);
 
+/// Whether a value under `key` of a pushed notice (or of a dictionary shaped like one, such as a relay push) is a
+/// secret: what LDIsSecretKey says, and the one-letter push keys "s" (session token), "r" (relay token) and "P"
+/// (push token). Elsewhere "s" and "r" are ordinary keys, so only logs of pushes use this.
+bool LDIsPushSecretKey(std::string_view key);
+
+/// LDHidingSecrets for a push: also hides the push keys at any depth.
+SysValue LDHidingPushSecrets(const SysValue& value);
+std::string LDDescriptionHidingPushSecrets(const SysValue& value);
+
 } // namespace ludora

@@ -72,6 +72,9 @@ private:
 inline constexpr const char* SysApplicationDidEnterBackgroundNotification = "SysApplicationDidEnterBackground";
 inline constexpr const char* SysApplicationWillEnterForegroundNotification = "SysApplicationWillEnterForeground";
 inline constexpr const char* SysCurrentLocaleDidChangeNotification = "SysCurrentLocaleDidChange";
+/// Posted after the status bar, and so the interface, has turned (SysScreen::statusBarOrientation).
+inline constexpr const char* SysApplicationDidChangeStatusBarOrientationNotification =
+    "SysApplicationDidChangeStatusBarOrientation";
 /// Posted after every memory cache of the process has been emptied (SysApplication::didReceiveMemoryWarning).
 inline constexpr const char* SysApplicationDidReceiveMemoryWarningNotification =
     "SysApplicationDidReceiveMemoryWarning";

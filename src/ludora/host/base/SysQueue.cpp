@@ -187,11 +187,22 @@ public:
     }
 
     void async(Work work) override {
-        std::lock_guard lock(_lock);
-        _work.push_back(std::move(work));
-        _wake.notify_all();
+        std::shared_ptr<const std::function<void()>> arrived;
+        {
+            std::lock_guard lock(_lock);
+            _work.push_back(std::move(work));
+            _wake.notify_all();
+            arrived = _arrived;
+        }
+        if (arrived && *arrived)
+            (*arrived)();
     }
     bool isCurrent() const override { return SysQueue::isMainThread(); }
+
+    void setWorkArrivedHandler(std::function<void()> handler) {
+        std::lock_guard lock(_lock);
+        _arrived = std::make_shared<const std::function<void()>>(std::move(handler));
+    }
 
     std::size_t drain() {
         // Work that queues more work runs in the same drain, but a loop that
@@ -223,6 +234,7 @@ private:
     std::mutex _lock;
     std::condition_variable _wake;
     std::deque<Work> _work;
+    std::shared_ptr<const std::function<void()>> _arrived;
 };
 
 // ---- Delayed calls ----
@@ -375,6 +387,10 @@ bool SysMainQueue::runOnce(std::chrono::milliseconds timeout) {
         return true;
     MainQueue::shared().waitForWork(std::chrono::steady_clock::now() + timeout);
     return MainQueue::shared().drain() > 0;
+}
+
+void SysMainQueue::setWorkArrivedHandler(std::function<void()> handler) {
+    MainQueue::shared().setWorkArrivedHandler(std::move(handler));
 }
 
 bool SysMainQueue::runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

@@ -69,6 +69,9 @@ public:
     static bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     /// Waits up to `timeout` for work and runs what is due. Answers whether anything ran.
     static bool runOnce(std::chrono::milliseconds timeout);
+    /// Called on the queuing thread each time work is queued for the main queue (a delayed call
+    /// when it falls due), so that a loop asleep in a wait of its own can wake. Keep it short.
+    static void setWorkArrivedHandler(std::function<void()> handler);
 };
 
 } // namespace ludora

@@ -114,6 +114,11 @@ public:
 
     /// A copy of the pixels as they are now, at the context's scale.
     Ref<DwImage> makeImage() const;
+    /// Copies the colour pixels of `x`, `y`, `width`, `height` (in pixels, cut to the bitmap) as 32-bit words
+    /// 0xAARRGGBB, `stride` bytes a row apart into `destination`, whose first row is the region's top.
+    /// Straight alpha when `straightAlpha`, else premultiplied as stored. Nothing for a grey bitmap.
+    void copyPixels(int x, int y, int width, int height, void* destination, std::size_t stride,
+                    bool straightAlpha) const;
 
     Impl& impl() { return *_impl; }
 

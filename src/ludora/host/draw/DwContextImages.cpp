@@ -4,6 +4,7 @@
 
 #include "ludora/host/draw/DwCairo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -216,6 +217,41 @@ Ref<DwImage> DwContext::makeImage() const {
     }
     std::vector<std::uint8_t> pixels(data, data + std::size_t(stride) * h);
     return make<DwImage>(w, h, _impl->format, std::move(pixels), std::size_t(stride), _impl->scale);
+}
+
+void DwContext::copyPixels(int x, int y, int width, int height, void* destination, std::size_t stride,
+                           bool straightAlpha) const {
+    if (_impl->format == DwPixelFormat::grey || !destination)
+        return;
+    int left = std::max(0, x), top = std::max(0, y);
+    int right = std::min(_impl->width, x + width), bottom = std::min(_impl->height, y + height);
+    if (left >= right || top >= bottom)
+        return;
+    cairo_surface_flush(_impl->surface);
+    int sourceStride = cairo_image_surface_get_stride(_impl->surface);
+    const unsigned char* data = cairo_image_surface_get_data(_impl->surface);
+    auto* out = static_cast<unsigned char*>(destination);
+    for (int row = top; row < bottom; ++row) {
+        const unsigned char* from = data + std::ptrdiff_t(row) * sourceStride + 4 * left;
+        unsigned char* to = out + std::ptrdiff_t(row - y) * std::ptrdiff_t(stride) + 4 * (left - x);
+        if (!straightAlpha) {
+            std::memcpy(to, from, std::size_t(right - left) * 4);
+            continue;
+        }
+        for (int column = left; column < right; ++column, from += 4, to += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, from, 4);
+            std::uint32_t alpha = word >> 24;
+            if (alpha != 0 && alpha != 255) {
+                auto unpremultiply = [alpha](std::uint32_t c) {
+                    return std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha);
+                };
+                word = (alpha << 24) | (unpremultiply((word >> 16) & 0xFF) << 16) |
+                       (unpremultiply((word >> 8) & 0xFF) << 8) | unpremultiply(word & 0xFF);
+            }
+            std::memcpy(to, &word, 4);
+        }
+    }
 }
 
 } // namespace ludora

@@ -1,0 +1,162 @@
+// The adapter in a real window on a virtual display, driven by real pointer and key events from
+// outside the process. Skipped where the virtual display cannot be started.
+
+#include "ludora/host/sdl/SysSDLAdapter.h"
+
+#include "ludora/host/draw/SysColor.h"
+#include "ludora/host/ui/SysEvent.h"
+#include "ludora/host/ui/SysTouch.h"
+#include "ludora/host/ui/SysUIDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern char** environ;
+
+namespace ludora {
+namespace {
+
+/// A virtual display for as long as it lives; `display` is empty when it could not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int numbers[2];
+        if (::pipe(numbers) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, numbers[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x1000x24", "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            _pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(numbers[1]);
+        char c;
+        std::string number;
+        while (_pid > 0 && ::read(numbers[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(numbers[0]);
+        if (!number.empty())
+            display = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    std::string display;
+
+private:
+    pid_t _pid = -1;
+};
+
+/// Runs xdotool with `arguments` on `display`; answers whether it succeeded.
+bool xdotool(const std::string& display, std::vector<std::string> arguments) {
+    std::vector<std::string> variables = {"DISPLAY=" + display};
+    for (char** variable = environ; *variable; ++variable)
+        if (std::string(*variable).rfind("DISPLAY=", 0) != 0)
+            variables.emplace_back(*variable);
+    std::vector<char*> argv{const_cast<char*>("xdotool")}, envp;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return false;
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class PressView : public SysView {
+public:
+    using SysView::SysView;
+    int began = 0, ended = 0;
+    void touchesBeganWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override { ++began; }
+    void touchesEndedWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override { ++ended; }
+};
+
+TEST(SysSDLWindow, ARealClickReachesTheViewAndTheWindowShowsIt) {
+    VirtualDisplay screen;
+    if (screen.display.empty())
+        GTEST_SKIP() << "no virtual display (Xvfb) here";
+#if defined(__SANITIZE_ADDRESS__)
+    // The display's client libraries (and the message bus that SDL's video opens) keep blocks for the
+    // life of the process, and some come from libraries loaded and dropped again, which the leak
+    // checker cannot name. What the toolkit allocates meanwhile is checked by the other tests.
+    __lsan::ScopedDisabler displayLibraries;
+#endif
+    ::setenv("DISPLAY", screen.display.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+
+    {
+        SysUIDriver driver; // 320 × 480 points
+        auto button = make<PressView>(DwRect{100, 200, 120, 80});
+        button->setBackgroundColor(SysColor::colorWithRGBA(1, 0.5, 0, 1));
+        driver.window()->addSubview(button);
+        auto screens = SysSDLAdapter::openWindow("Ludora", 2);
+        ASSERT_TRUE(screens) << SDL_GetError();
+        SDL_SetWindowPosition(screens->window(), 0, 0);
+
+        // A first frame, then the player's click in the middle of the view.
+        screens->run([&] { return true; });
+        std::thread player([&] {
+            xdotool(screen.display, {"mousemove", "--sync", "320", "480"});
+            xdotool(screen.display, {"click", "1"});
+        });
+        // Should the click never come, the loop still ends.
+        SDL_TimerID stop = SDL_AddTimer(
+            10000,
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                return 0;
+            },
+            nullptr);
+        screens->run([&] { return button->ended > 0; });
+        SDL_RemoveTimer(stop);
+        player.join();
+        EXPECT_EQ(button->began, 1);
+        EXPECT_EQ(button->ended, 1);
+
+        // What the window shows: the view, two pixels a point, and the black around it.
+        SDL_SetRenderDrawColor(screens->renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(screens->renderer());
+        screens->drawFrame();
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(screens->renderer(), &width, &height);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 960);
+        std::vector<Uint32> pixels(std::size_t(width) * height);
+        ASSERT_EQ(
+            SDL_RenderReadPixels(screens->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4), 0)
+            << SDL_GetError();
+        SDL_RenderPresent(screens->renderer());
+        Uint32 middle = pixels[std::size_t(480) * width + 320];
+        EXPECT_EQ((middle >> 16) & 0xFF, 0xFFu) << std::hex << middle;
+        EXPECT_NEAR(int((middle >> 8) & 0xFF), 128, 2) << std::hex << middle;
+        EXPECT_EQ(middle & 0xFF, 0u);
+        EXPECT_EQ(pixels[std::size_t(100) * width + 100] & 0xFFFFFF, 0u);
+    }
+    SDL_Quit();
+}
+
+} // namespace
+} // namespace ludora

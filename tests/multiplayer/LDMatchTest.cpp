@@ -1,0 +1,274 @@
+#include "LDMatchFixture.h"
+
+#include "ludora/multiplayer/LDSession.h"
+
+#include <memory>
+#include <thread>
+
+using namespace ludora;
+using namespace ludora::test;
+
+namespace {
+
+std::vector<std::string> dataLines(MatchRecorder& recorder) {
+    std::vector<std::string> data;
+    for (const auto& line : recorder.lines())
+        if (line.rfind("data ", 0) == 0)
+            data.push_back(line);
+    return data;
+}
+
+std::vector<std::string> numbered(const std::string& prefix, int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(prefix + std::to_string(i));
+    return lines;
+}
+
+} // namespace
+
+TEST_F(LDMatchTest, ReliableDataArrivesInOrderUnreliableDataArrivesAndModeTwoIsDropped) {
+    MatchEnd a("G:A"), b("G:B");
+    a.match->setDelegate(a.recorder);
+    b.match->setDelegate(b.recorder);
+    a.connect(b);
+    b.connect(a);
+    ASSERT_TRUE(a.recorder->waitFor("state G:B 1"));
+    ASSERT_TRUE(b.recorder->waitFor("state G:A 1"));
+    EXPECT_EQ(a.match->expectedPlayerCount(), 0u);
+    EXPECT_EQ(a.match->playerIDs(), std::vector<std::string>{"G:B"});
+
+    Ref<SysError> error;
+    // A player without a peer in the list is left out; the others still get the data.
+    for (const auto& text : numbered("r", 50))
+        ASSERT_TRUE(a.match->sendDataToPlayersWithDataMode(SysData::fromString(text), {"G:nobody", "G:B"},
+                                                           LDMatchDataModeReliable, &error));
+    ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("mode two"), 2, &error));
+    ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("after"), 0, &error));
+    ASSERT_TRUE(b.recorder->waitFor("data G:A after"));
+    std::vector<std::string> expected;
+    for (const auto& text : numbered("r", 50))
+        expected.push_back("data G:A " + text);
+    expected.push_back("data G:A after");
+    EXPECT_EQ(dataLines(*b.recorder), expected);
+
+    // Unreliable data may be lost on the way; it is sent until one arrives.
+    bool heard = mainQueueUntil(
+        [&] {
+            b.match->sendDataToAllPlayersWithDataMode(SysData::fromString("u"), LDMatchDataModeUnreliable, nullptr);
+            return a.recorder->count("data G:B u") > 0;
+        },
+        std::chrono::seconds(10));
+    EXPECT_TRUE(heard);
+}
+
+TEST_F(LDMatchTest, ADelegateSetLateGetsConnectedAndThenTheKeptDataInOrder) {
+    MatchEnd a("G:A"), b("G:B");
+    a.match->setDelegate(a.recorder);
+    a.connect(b);
+    b.connect(a);
+    ASSERT_TRUE(a.recorder->waitFor("state G:B 1"));
+    ASSERT_TRUE(b.waitConnected(a));
+    for (const char* text : {"1", "2", "3"})
+        ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString(text), 0, nullptr));
+    a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("unreliable"), LDMatchDataModeUnreliable, nullptr);
+    ASSERT_TRUE(mainQueueUntil(
+        [&] {
+            auto record = b.match->playerEventQueue("G:A");
+            return record && record->events.size() == 3;
+        },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(b.match->expectedPlayerCount(), 1u) << "a deferred state is not counted off";
+
+    b.match->setDelegate(b.recorder);
+    EXPECT_EQ(b.recorder->lines(), (std::vector<std::string>{"state G:A 1", "data G:A 1", "data G:A 2", "data G:A 3"}));
+    EXPECT_EQ(b.match->expectedPlayerCount(), 0u);
+    EXPECT_EQ(b.match->opponentIDs(), std::vector<std::string>{"G:A"});
+
+    ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("4"), 0, nullptr));
+    ASSERT_TRUE(b.recorder->waitFor("data G:A 4"));
+    // The deferred Connected is reported again at each setDelegate, and counted off only once.
+    b.match->setDelegate(b.recorder);
+    EXPECT_EQ(b.recorder->count("state G:A 1"), 2u);
+    EXPECT_EQ(b.match->expectedPlayerCount(), 0u);
+}
+
+TEST_F(LDMatchTest, DataThatArrivesWhileTheDelegateIsBeingSetIsNeitherLostNorReordered) {
+    MatchEnd a("G:A"), b("G:B");
+    a.connect(b);
+    b.connect(a);
+    ASSERT_TRUE(a.waitConnected(b));
+    ASSERT_TRUE(b.waitConnected(a));
+    const int count = 300;
+    std::thread sender([&] {
+        for (const auto& text : numbered("m", count))
+            b.match->sendDataToAllPlayersWithDataMode(SysData::fromString(text), 0, nullptr);
+    });
+    ASSERT_TRUE(mainQueueUntil(
+        [&] {
+            auto record = a.match->playerEventQueue("G:B");
+            return record && !record->events.empty();
+        },
+        std::chrono::seconds(10)));
+    a.match->setDelegate(a.recorder);
+    sender.join();
+    ASSERT_TRUE(a.recorder->waitFor("data G:B m" + std::to_string(count - 1)));
+    std::vector<std::string> expected;
+    for (const auto& text : numbered("m", count))
+        expected.push_back("data G:B " + text);
+    EXPECT_EQ(dataLines(*a.recorder), expected);
+}
+
+TEST_F(LDMatchTest, TheOtherQuittingIsReportedOnceAndALaterFailureIsNoNews) {
+    MatchEnd a("G:A");
+    auto b = std::make_unique<MatchEnd>("G:B");
+    a.match->setDelegate(a.recorder);
+    b->match->setDelegate(b->recorder);
+    a.connect(*b);
+    b->connect(a);
+    ASSERT_TRUE(a.recorder->waitFor("state G:B 1"));
+    ASSERT_TRUE(b->recorder->waitFor("state G:A 1"));
+    std::string peer = a.peerOf(*b);
+    ASSERT_FALSE(peer.empty());
+
+    b.reset();
+    ASSERT_TRUE(a.recorder->waitFor("state G:B 2"));
+    EXPECT_TRUE(a.match->allIDs().empty());
+    // A failed attempt or a second disconnection after that must not count another player off.
+    a.match->inviteeComboMatched(1);
+    a.match->sessionConnectionWithPeerFailedWithError(nullptr, peer, nullptr);
+    a.match->sessionPeerDidChangeState(nullptr, peer, LDPeerStateDisconnected);
+    EXPECT_EQ(a.recorder->count("state G:B 2"), 1u);
+    EXPECT_EQ(a.match->expectedPlayerCount(), 1u);
+    EXPECT_TRUE(a.match->allIDs().empty());
+    // Once the player connects again, its states are news again.
+    a.match->sessionPeerDidChangeState(nullptr, peer, LDPeerStateConnected);
+    a.match->sessionPeerDidChangeState(nullptr, peer, LDPeerStateDisconnected);
+    EXPECT_EQ(a.recorder->count("state G:B 2"), 2u);
+}
+
+TEST_F(LDMatchTest, ADelegateSetAfterThePlayerLeftHearsOfItAndTheCountReachesZero) {
+    MatchEnd a("G:A");
+    auto b = std::make_unique<MatchEnd>("G:B");
+    b->match->setDelegate(b->recorder);
+    a.connect(*b);
+    b->connect(a);
+    ASSERT_TRUE(a.waitConnected(*b));
+    ASSERT_TRUE(b->recorder->waitFor("state G:A 1"));
+    b.reset();
+    ASSERT_TRUE(mainQueueUntil(
+        [&] {
+            auto record = a.match->playerEventQueue("G:B");
+            return record && record->deferedPlayerState == LDMatchPlayerStateDisconnected;
+        },
+        std::chrono::seconds(15)));
+    EXPECT_EQ(a.match->expectedPlayerCount(), 1u);
+
+    a.match->setDelegate(a.recorder);
+    EXPECT_EQ(a.recorder->lines(), std::vector<std::string>{"state G:B 2"});
+    EXPECT_EQ(a.match->expectedPlayerCount(), 0u);
+    EXPECT_TRUE(a.match->allIDs().empty());
+    a.match->setDelegate(a.recorder);
+    EXPECT_EQ(a.recorder->lines().size(), 1u) << "reported once";
+}
+
+TEST_F(LDMatchTest, PacketsGoByTypeAndNothingFromAnUnmappedPeerCounts) {
+    MatchEnd a("G:A"), b("G:B");
+    auto invite = std::make_shared<MatchRecorder>();
+    a.match->setDelegate(a.recorder);
+    a.match->setInviteDelegate(invite);
+    a.connect(b); // B never links back; the test plays the session itself
+    std::string peer = a.peerOf(b);
+    ASSERT_FALSE(peer.empty());
+    a.match->sessionPeerDidChangeState(nullptr, peer, LDPeerStateConnected);
+    ASSERT_EQ(a.recorder->lines(), std::vector<std::string>{"state G:B 1"});
+    a.recorder->clear();
+
+    auto packet = [&](std::uint8_t type, std::string_view text) {
+        return a.match->packetData(type, SysData::fromString(text));
+    };
+    auto receive = [&](const SysData& data, const std::string& from) {
+        a.match->receiveDataFromPeerInSessionContext(data, from, nullptr, nullptr);
+    };
+    const std::string stranger = "0123456789abcdef";
+    receive(packet(LDMatchPacketTypeReliable, "reliable"), peer);
+    receive(packet(LDMatchPacketTypeUnreliable, "unreliable"), peer);
+    receive(packet(LDMatchPacketTypeInviteData, "invite"), peer);
+    receive(packet(0, "type zero"), peer);
+    receive(packet(0x41, "unknown type"), peer);
+    receive(SysData::fromString("too short"), peer);
+    receive(packet(LDMatchPacketTypeReliable, "from a stranger"), stranger);
+    receive(packet(LDMatchPacketTypeInviteData, "invite from a stranger"), stranger);
+    receive(packet(LDMatchPacketTypeVersion, std::string_view("\x00", 1)), stranger);
+    EXPECT_EQ(a.match->version(), 1) << "a stranger cannot change the version";
+    receive(packet(LDMatchPacketTypeVersion, ""), peer);
+    EXPECT_EQ(a.match->version(), 1) << "an empty version packet is dropped";
+    receive(packet(LDMatchPacketTypeVersion, "\x03"), peer);
+    EXPECT_EQ(a.match->version(), 3);
+    EXPECT_EQ(a.recorder->lines(), (std::vector<std::string>{"data G:B reliable", "data G:B unreliable"}));
+    EXPECT_EQ(invite->lines(), std::vector<std::string>{"data G:B invite"});
+
+    // A version-0 match takes everything as raw data, and a framed packet's payload without its header.
+    a.match->setVersion(0);
+    a.recorder->clear();
+    receive(packet(LDMatchPacketTypeReliable, "framed"), peer);
+    receive(SysData::fromString("raw"), peer);
+    receive(packet(LDMatchPacketTypeVersion, "\x01"), peer);
+    receive(SysData::fromString("stranger's raw"), stranger);
+    EXPECT_EQ(a.match->version(), 0) << "version 0 is never left";
+    EXPECT_EQ(a.recorder->lines().size(), 3u);
+    EXPECT_EQ(a.recorder->lines()[0], "data G:B framed");
+    EXPECT_EQ(a.recorder->lines()[1], "data G:B raw");
+}
+
+TEST_F(LDMatchTest, ConnectingRecordsUsablePeersCountsTheirPlayersAndLowersTheVersion) {
+    MatchEnd a("G:A"), b("G:B"), c("G:C");
+    SysDictionary first = b.peerDictionary();
+    first[LDMatchNumPlayersKey] = 2;
+    first[LDMatchPeerNatIPKey] = SysData::fromString("old");
+    SysDictionary zero = c.peerDictionary();
+    zero[LDMatchNumPlayersKey] = 0;
+    SysDictionary negative = {{LDMatchPeerIDKey, "G:N"}, {LDMatchPeerBlobKey, c.blob}, {LDMatchNumPlayersKey, -4}};
+    a.match->connectToPeersWithDictionariesVersionSessionTokenRvxTicket(
+        {first, {{LDMatchPeerIDKey, "G:noblob"}}, {{LDMatchPeerBlobKey, b.blob}}, zero, negative}, 1,
+        SysData::fromString("token"), std::nullopt);
+    EXPECT_EQ(a.match->expectedPlayerCount(), 4u);
+    auto ids = a.match->allIDs();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"G:B", "G:C", "G:N"}));
+    ASSERT_TRUE(a.match->session());
+
+    auto record = a.match->playerEventQueue("G:B");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->connectionInfo[LDMatchSelfBlobKey], SysValue(a.blob));
+    EXPECT_EQ(record->connectionInfo[LDMatchVersionKey], SysValue(1));
+    EXPECT_TRUE(record->connectionInfo.count(LDMatchSelfNatIPKey));
+
+    // Connecting again merges the new values and counts again; a lower version is told and taken.
+    SysDictionary again = b.peerDictionary();
+    again[LDMatchPeerNatIPKey] = SysData::fromString("new");
+    a.match->connectToPeersWithDictionariesVersionSessionTokenRvxTicket({again}, 0, std::nullopt, std::nullopt);
+    EXPECT_EQ(a.match->expectedPlayerCount(), 5u);
+    EXPECT_EQ(a.match->version(), 0);
+    record = a.match->playerEventQueue("G:B");
+    EXPECT_EQ(record->connectionInfo[LDMatchPeerNatIPKey], SysValue(SysData::fromString("new")));
+    EXPECT_EQ(record->connectionInfo[LDMatchNumPlayersKey], SysValue(2)) << "kept from the first dictionary";
+    EXPECT_EQ(record->connectionInfo[LDMatchVersionKey], SysValue(0));
+    // The version packet took sequence number 1.
+    EXPECT_EQ(LDMatchPacket(a.match->packetData(LDMatchPacketTypeReliable, SysData())).sequenceNumber(), 2u);
+
+    a.match->inviteeComboMatched(-3);
+    EXPECT_EQ(a.match->expectedPlayerCount(), 5u);
+    a.match->inviteeComboMatched(2);
+    EXPECT_EQ(a.match->expectedPlayerCount(), 7u);
+}
+
+TEST_F(LDMatchTest, ASendBeforeTheFirstConnectFailsWithoutAnError) {
+    MatchEnd a("G:A");
+    Ref<SysError> error;
+    EXPECT_FALSE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("x"), 0, &error));
+    EXPECT_FALSE(a.match->sendDataToPlayersWithDataMode(SysData::fromString("x"), {"G:B"}, 0, &error));
+    EXPECT_FALSE(error);
+    EXPECT_FALSE(a.match->session());
+    EXPECT_TRUE(a.match->playerIDs().empty());
+}
