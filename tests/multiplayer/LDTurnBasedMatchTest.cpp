@@ -5,6 +5,7 @@
 
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysPropertyList.h"
+#include "ludora/multiplayer/LDUsageCounters.h"
 
 #include <filesystem>
 
@@ -139,6 +140,8 @@ TEST_F(LDTurnBasedMatchTest, RefusedOperationsSendNothingAndChangeNothing) {
 
 TEST_F(LDTurnBasedMatchTest, RestrictedMultiplayerRefusesFindAndAcceptWithoutARequest) {
     restrictMultiplayer();
+    auto finds = LDUsageCounters::value("turnBasedMatch.find");
+    auto accepts = LDUsageCounters::value("turnBasedMatch.accept");
     Outcome find, accept;
     LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler({}, true, find.matchHandler());
     LDMatchOf("S", {{"G:me", "Invited"}})->acceptInviteWithCompletionHandler(accept.matchHandler());
@@ -148,6 +151,8 @@ TEST_F(LDTurnBasedMatchTest, RestrictedMultiplayerRefusesFindAndAcceptWithoutARe
     EXPECT_FALSE(find.match);
     LDRunMainFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(daemon->requests().empty());
+    EXPECT_EQ(LDUsageCounters::value("turnBasedMatch.find"), finds) << "nothing sent, nothing counted";
+    EXPECT_EQ(LDUsageCounters::value("turnBasedMatch.accept"), accepts);
 
     Outcome invalid;
     LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler({}, false, invalid.matchHandler());
@@ -164,8 +169,10 @@ TEST_F(LDTurnBasedMatchTest, FindingCreatesThenLoadsTheOneMatch) {
             return LDAnswerOfRecords(std::vector{LDMatchRecord("S7", {{"G:me"}, {std::nullopt, "Matching"}})});
         return nullptr;
     });
+    auto finds = LDUsageCounters::value("turnBasedMatch.find");
     Outcome found;
     LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler({3, 2, 2}, true, found.matchHandler());
+    EXPECT_EQ(LDUsageCounters::value("turnBasedMatch.find"), finds + 1) << "counted once the request is sent";
     ASSERT_TRUE(LDRunMainUntil([&] { return found.called; }));
     ASSERT_TRUE(found.match) << (found.error ? found.error->description() : "");
     EXPECT_FALSE(found.error);

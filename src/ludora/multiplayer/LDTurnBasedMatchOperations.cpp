@@ -6,6 +6,7 @@
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/multiplayer/LDTurnBasedMatch.h"
+#include "ludora/multiplayer/LDUsageCounters.h"
 #include "ludora/multiplayer/requests/LDAcceptTurnBasedMatchInviteRequest.h"
 #include "ludora/multiplayer/requests/LDCompleteTurnBasedGameDataRequest.h"
 #include "ludora/multiplayer/requests/LDCreateTurnBasedMatchDataRequest.h"
@@ -75,6 +76,7 @@ void LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler(const LDTurnBas
         loadTurnBasedMatchWithDetailsForMatchIDWithCompletionHandler(request->sessionID, handler);
     });
     request->send();
+    LDUsageCounters::increment("turnBasedMatch.find");
 }
 
 void LDTurnBasedMatch::loadTurnBasedMatchSummaries(MatchesHandler handler) {
@@ -156,12 +158,14 @@ void LDTurnBasedMatch::acceptInviteWithCompletionHandler(MatchHandler handler) {
         loadTurnBasedMatchWithDetailsForMatchIDWithCompletionHandler(identifier, handler);
     });
     request->send();
+    LDUsageCounters::increment("turnBasedMatch.accept");
 }
 
 void LDTurnBasedMatch::declineInviteWithCompletionHandler(ErrorHandler handler) {
     auto request = make<LDDeclineTurnBasedMatchInviteRequest>();
     request->sessionID = matchID();
     sendReportingError(request, handler);
+    LDUsageCounters::increment("turnBasedMatch.decline");
 }
 
 void LDTurnBasedMatch::removeWithCompletionHandler(ErrorHandler handler) {
