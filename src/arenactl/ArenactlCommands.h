@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ludora::arenactl {
 
@@ -26,5 +27,18 @@ int forgetGame(const std::string& bundleIdentifier, std::ostream& out, std::ostr
 int stopDaemon(std::ostream& out, std::ostream& err);
 /// Prints arenad's notices, one a line, until `count` have come (for ever when none).
 int watchNotices(std::optional<int> count, std::ostream& out, std::ostream& err);
+
+} // namespace ludora::arenactl
+
+namespace ludora::arenactl {
+
+/// Prints the invitations that wait for this device's answer, one a line: identifier, game, inviter, message.
+int listInvitations(std::ostream& out, std::ostream& err);
+/// Accepts or declines one of them; `reason` is why it is declined (1 the player said no, 2 to 4 the device
+/// cannot take part).
+int answerInvitation(const std::string& inviteID, bool accept, int reason, std::ostream& out, std::ostream& err);
+/// Chooses players whom the game invites when it next looks.
+int setPlayersToInvite(const std::string& bundleIdentifier, const std::vector<std::string>& players, std::ostream& out,
+                       std::ostream& err);
 
 } // namespace ludora::arenactl

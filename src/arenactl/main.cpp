@@ -1,7 +1,8 @@
 // arenactl: the device's command-line tool. It stands in for the system's own
 // components: who is signed in, the notification switches, setting up an
-// account, forgetting a game and stopping the daemon. It speaks to arenad over
-// the same ports as the library, so only the device's own user can use it.
+// account, forgetting a game, answering invitations and stopping the daemon.
+// It speaks to arenad over the same ports as the library, so only the device's
+// own user can use it.
 
 #include "ArenactlCommands.h"
 
@@ -51,6 +52,20 @@ int main(int argc, char** argv) {
     int count = 0;
     watch->add_option("--count", count, "Leave after this many notices")->check(CLI::PositiveNumber);
 
+    app.add_subcommand("invitations", "List the invitations that wait for this device's answer");
+    auto* accept = app.add_subcommand("accept", "Accept an invitation");
+    auto* decline = app.add_subcommand("decline", "Decline an invitation");
+    std::string inviteID;
+    accept->add_option("invite-id", inviteID, "The invitation, as listed")->required();
+    decline->add_option("invite-id", inviteID, "The invitation, as listed")->required();
+    int reason = 1;
+    decline->add_option("--reason", reason, "1 the player says no; 2 incompatible, 3 no answer, 4 cannot connect")
+        ->check(CLI::Range(1, 4));
+    auto* invite = app.add_subcommand("invite-players", "Choose the players a game invites when it next looks");
+    std::vector<std::string> players;
+    invite->add_option("bundle-id", bundle, "The game's bundle identifier")->required();
+    invite->add_option("player-ids", players, "The players' identifiers")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     if (app.got_subcommand("status"))
@@ -69,5 +84,13 @@ int main(int argc, char** argv) {
         return stopDaemon(std::cout, std::cerr);
     if (app.got_subcommand(watch))
         return watchNotices(count > 0 ? std::optional<int>(count) : std::nullopt, std::cout, std::cerr);
+    if (app.got_subcommand("invitations"))
+        return listInvitations(std::cout, std::cerr);
+    if (app.got_subcommand(accept))
+        return answerInvitation(inviteID, true, 0, std::cout, std::cerr);
+    if (app.got_subcommand(decline))
+        return answerInvitation(inviteID, false, reason, std::cout, std::cerr);
+    if (app.got_subcommand(invite))
+        return setPlayersToInvite(bundle, players, std::cout, std::cerr);
     return 2;
 }

@@ -4,6 +4,8 @@
 #include "ArenadDevice.h"
 #include "ArenadEcho.h"
 #include "ArenadImages.h"
+#include "ArenadInvitations.h"
+#include "ArenadMatchmaking.h"
 #include "ArenadSignIn.h"
 #include "ArenadStatus.h"
 #include "ArenadStoreBag.h"
@@ -64,6 +66,13 @@ ArenadDispatch::ArenadDispatch() {
     _handlers.emplace("LDLoadImageRequest", loadImage);
     _handlers.emplace("LDCachePhotoRequest", cachePhoto);
     _handlers.emplace(ArenadStatusKey, deviceStatus);
+    _handlers.emplace("LDIsPushEnabledRequest", ArenadIsPushEnabled);
+    // Only the device's user answers an invitation, through a bulletin response; never a game.
+    _handlers.emplace("ld-answer-invitation",
+                      [](const SysDictionary&, const std::optional<SysValue>&, const ArenadClient&) {
+                          return failure(LDErrorCode::InvalidParameter, "an invitation is answered outside the game");
+                      });
+    _handlers.emplace("LDShowNotificationSettingsRequest", ArenadShowNotificationSettings);
     // The echo serves no game; a daemon answers it only when started for diagnosis.
     if (const char* diagnostics = std::getenv("LUDORA_ARENAD_DIAGNOSTICS"); diagnostics && *diagnostics == '1')
         _handlers.emplace("LDDelayedEchoRequest", delayedEcho);
@@ -97,6 +106,12 @@ SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBy
         if (sent && *key == "LDLoadImageRequest")
             sent();
         answer = handler->second(*header, readRequestBody(bodyBytes), client);
+    } else if (*key == "ld-request-match") {
+        answer = ArenadRequestMatch(*header, readRequestBody(bodyBytes), client, sent);
+    } else if (*key == "ld-cancel-match") {
+        // The next request (the search that this cancel makes way for) waits until the service has ended the
+        // old search, or the cancel could end the new one.
+        answer = forward(*key, *header, readRequestBody(bodyBytes), client, nullptr);
     } else if (key->compare(0, ServiceKeyPrefix.size(), ServiceKeyPrefix) == 0) {
         answer = forward(*key, *header, readRequestBody(bodyBytes), client, sent);
     } else {

@@ -2,6 +2,8 @@
 
 #include "ArenadConnection.h"
 #include "ArenadDevice.h"
+#include "ArenadInvitations.h"
+#include "ArenadMatchmaking.h"
 #include "ArenadValues.h"
 
 #include "ludora/host/base/SysLog.h"
@@ -56,6 +58,13 @@ void ArenadPush::deliver(ArenadDevice& device, const SysDictionary& notice) {
         return;
     const SysValue* info = all["userInfo"];
     SysDictionary userInfo = info && info->dictionary() ? *info->dictionary() : SysDictionary();
+    // The service's word that a search of this device matched is for arenad alone.
+    if (*name->string() == "x-ld-match-ready") {
+        ArenadMatchWaits::shared().wake(ArenadText(userInfo, "rid"));
+        return;
+    }
+    if (ArenadHandleInvitationNotice(device, *name->string(), userInfo))
+        return;
     SysDistributedNotificationServer::Audience audience;
     if (const SysValue* bundle = ArenadMember(userInfo, "x-ld-bundle-id")) {
         if (!bundle->string())

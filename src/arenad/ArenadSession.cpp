@@ -3,6 +3,7 @@
 #include "ArenadAccount.h"
 #include "ArenadCodec.h"
 #include "ArenadGames.h"
+#include "ArenadInvitations.h"
 #include "ArenadReplies.h"
 
 #include "ludora/core/LDErrors.h"
@@ -195,8 +196,11 @@ void ArenadSession::serveRequestPort(const SysReceivedMessage& message) {
         SysLog::write("arenad: notification settings changed");
         break;
     case LDMessageBulletinResponse:
+        // Answered here, before the client's next message is read, so that what it asks next sees the answer.
         if (message.fixedSize() == 52 && load32(message, 24) == 1)
-            SysLog::write("arenad: bulletin response of " + std::to_string(load32(message, 48)) + " bytes");
+            if (auto bytes = outOfLineAt(message, 28, 48); !bytes || !ArenadAnswerBulletin(*bytes, _client))
+                SysLog::write("arenad: a bulletin response of " + std::to_string(load32(message, 48)) +
+                              " bytes holds no answer");
         break;
     default:
         reply(errorReply(header.remotePort, header.id + 100, LDMigBadId));

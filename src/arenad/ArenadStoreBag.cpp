@@ -16,13 +16,28 @@ constexpr std::pair<const char*, const char*> pages[] = {
     {"ld-password-change", "account/password"}, {"ld-profile-friend-finder", "friends/find"},
 };
 
+// Where the address probe and the rendezvous listen (UDP, on the service's host), by store-bag key.
+constexpr std::pair<const char*, int> probes[] = {
+    {"ld-natprobe-main0", 47810},
+    {"ld-natprobe-main1", 47811},
+    {"ld-natprobe-cohort", 47812},
+    {"ld-rvx", 47813},
+};
+
 } // namespace
 
 SysDictionary storeBag() {
-    std::string base = ArenadServiceAddress::fromEnvironment().base();
+    ArenadServiceAddress address = ArenadServiceAddress::fromEnvironment();
+    std::string base = address.base();
     SysDictionary bag;
     for (const auto& [key, path] : pages)
         bag.emplace(key, SysValue(base + "/" + path));
+    // The peer links' settings, which the matchmaker loads before every search.
+    for (const auto& [key, port] : probes)
+        bag.emplace(key, SysValue(address.host + ":" + std::to_string(port)));
+    bag.emplace("ld-p2p-ice-timeout", SysValue(8));
+    bag.emplace("ld-p2p-nat-type-timeout", SysValue(3));
+    bag.emplace("ld-p2p-blob-size-max", SysValue(1024));
     return bag;
 }
 

@@ -1,5 +1,6 @@
 // Accounts and sign-in: "ld-authenticate-user" and "ld-logout-user".
 
+#include "ArenetDevices.h"
 #include "ArenetOperations.h"
 #include "ArenetRecords.h"
 #include "ArenetService.h"
@@ -101,6 +102,7 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         "limits", SysDictionary{{"maxPlayersP2P", 4u}, {"maxPlayersHosted", 16u}, {"maxPlayersTurnBased", 16u}});
     answer.extras.emplace("sandboxed", false);
     ArenetAccounts::touch(database, account.id, call.now);
+    ArenetDevices::note(database, account.id, call.deviceID);
     // A caller that names no game (a tool of the device setting up its account) signs in without one.
     if (call.bundleID.empty())
         return answer;
@@ -113,6 +115,8 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
     }
     ArenetTurnEvents::announce(service, account.id, game->bundleID);
     ArenetRecords::notePlayed(service, account.id, game->bundleID, call.now);
+    // What waits for the game on this device is announced again: the library looks only when told.
+    ArenetPending::repeatNotices(service, account.id, call.deviceID, game->bundleID);
     answer.extras.emplace("game", wireRecord(*ArenetRecords::game(service, *game, call.bundleVersion, account.id)));
     return answer;
 }

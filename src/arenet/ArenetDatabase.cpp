@@ -105,6 +105,31 @@ constexpr const char* migrations[] = {
         PRIMARY KEY (account, game, identifier)
     );
     )sql",
+    // Devices by account, each with the push token that names it to other players, and what waits for a game
+    // on a device or for a player until the game looks.
+    R"sql(
+    CREATE TABLE devices (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        device TEXT NOT NULL,
+        push_token BLOB NOT NULL UNIQUE,
+        PRIMARY KEY (account, device)
+    );
+    CREATE TABLE accepted_invites (
+        id INTEGER PRIMARY KEY,
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        device TEXT NOT NULL,
+        game TEXT NOT NULL,
+        invite_id TEXT NOT NULL,
+        invite BLOB NOT NULL
+    );
+    CREATE INDEX accepted_invites_by_device ON accepted_invites(account, device, game);
+    CREATE TABLE players_to_invite (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        game TEXT NOT NULL,
+        players BLOB NOT NULL,
+        PRIMARY KEY (account, game)
+    );
+    )sql",
     // Turn-based matches: a row for each match, one for each seat, and each player's queue of turn events.
     R"sql(
     CREATE TABLE tb_matches (

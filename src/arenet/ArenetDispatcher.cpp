@@ -1,5 +1,6 @@
 #include "ArenetDispatcher.h"
 
+#include "ArenetDevices.h"
 #include "ArenetOperations.h"
 #include "ArenetService.h"
 #include "ArenetWire.h"
@@ -86,6 +87,8 @@ ArenetOperationReply ArenetDispatcher::answer(ArenetService& service, const Aren
             if (auto grant = ArenetAccounts::redeem(service.database(), call.token, call.now)) {
                 call.account = std::move(grant->account);
                 call.passwordChecked = grant->passwordChecked;
+                // Other players reach this device by the push token that the service keeps for it.
+                ArenetDevices::note(service.database(), call.account->id, call.deviceID);
             }
         }
         if (operation->access == ArenetAccess::Account) {

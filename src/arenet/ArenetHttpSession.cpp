@@ -205,7 +205,8 @@ void ArenetHttpSession::openPush(Request request) {
                 auto body = ArenetDispatcher::statusOnly(ArenetStatus::NotAuthenticated, "no valid token");
                 return self->send(responseTo(request, http::status::unauthorized, "application/cbor", body.bytes));
             }
-            std::make_shared<ArenetPushSession>(self->_server, std::move(self->_stream), account->id)
+            std::string device = headerOf(request, "X-Ludora-Device");
+            std::make_shared<ArenetPushSession>(self->_server, std::move(self->_stream), account->id, std::move(device))
                 ->run(std::move(request));
         });
     });

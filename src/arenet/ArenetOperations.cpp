@@ -64,6 +64,24 @@ constexpr ArenetOperation operations[] = {
     {"ld-get-accepted-turnbased-event", account, getAcceptedTurnBasedEvent, ArenetBodyLimit},
 
     {"ld-set-profile-image", account, setProfileImage, ArenetPhotoBodyLimit},
+
+    {"ld-request-match", account, requestMatch, ArenetBodyLimit},
+    {"ld-await-match", account, awaitMatch, ArenetBodyLimit},
+    {"ld-cancel-match", account, cancelMatch, ArenetBodyLimit},
+    {"ld-get-flow-rate", account, getFlowRate, ArenetBodyLimit},
+
+    {"ld-invitation-initiate", account, initiateInvitation, ArenetBodyLimit},
+    {"ld-get-pending-invitations", account, getPendingInvitations, ArenetBodyLimit},
+    {"ld-answer-invitation", account, answerInvitation, ArenetBodyLimit},
+    {"ld-invitation-accept", account, acceptInvitation, ArenetBodyLimit},
+    {"ld-invitation-cancel", account, cancelInvitation, ArenetBodyLimit},
+    {"ld-invitation-send", account, sendInvitation, ArenetBodyLimit},
+    {"ld-target-cancel-invitation", account, targetCancelInvitation, ArenetBodyLimit},
+    {"ld-reconnect-send", account, reconnectInvitation, ArenetBodyLimit},
+    {"ld-get-invite-session-token", account, getInviteSessionToken, ArenetBodyLimit},
+    {"ld-get-accepted-invite", account, getAcceptedInvite, ArenetBodyLimit},
+    {"ld-set-players-to-invite", account, setPlayersToInvite, ArenetBodyLimit},
+    {"ld-get-players-to-invite", account, getPlayersToInvite, ArenetBodyLimit},
 };
 
 } // namespace

@@ -87,5 +87,23 @@ ArenetAnswer tbRemoveSession(ArenetCall& call);
 ArenetAnswer getAcceptedTurnBasedEvent(ArenetCall& call);
 // Pictures.
 ArenetAnswer setProfileImage(ArenetCall& call);
+// Auto-matching.
+ArenetAnswer requestMatch(ArenetCall& call);
+ArenetAnswer awaitMatch(ArenetCall& call);
+ArenetAnswer cancelMatch(ArenetCall& call);
+ArenetAnswer getFlowRate(ArenetCall& call);
+// Real-time invitations and the pending stores.
+ArenetAnswer initiateInvitation(ArenetCall& call);
+ArenetAnswer getPendingInvitations(ArenetCall& call);
+ArenetAnswer answerInvitation(ArenetCall& call);
+ArenetAnswer acceptInvitation(ArenetCall& call);
+ArenetAnswer cancelInvitation(ArenetCall& call);
+ArenetAnswer sendInvitation(ArenetCall& call);
+ArenetAnswer targetCancelInvitation(ArenetCall& call);
+ArenetAnswer reconnectInvitation(ArenetCall& call);
+ArenetAnswer getInviteSessionToken(ArenetCall& call);
+ArenetAnswer getAcceptedInvite(ArenetCall& call);
+ArenetAnswer setPlayersToInvite(ArenetCall& call);
+ArenetAnswer getPlayersToInvite(ArenetCall& call);
 
 } // namespace ludora::arenet

@@ -1,7 +1,8 @@
 #pragma once
 
-// The open push connections, by account. A notice for an account goes to every
-// connection of that account; a connection that has closed is skipped.
+// The open push connections, by account and device. A notice for an account goes
+// to every connection of that account, one for a device only to that device's;
+// a connection that has closed is skipped.
 
 #include "ludora/host/base/SysValue.h"
 
@@ -24,15 +25,25 @@ public:
 
 class ArenetPushHub {
 public:
-    void add(std::int64_t account, const std::shared_ptr<ArenetPushTarget>& target);
+    /// `device` is the identifier the device gave when it connected; empty when it gave none.
+    void add(std::int64_t account, const std::shared_ptr<ArenetPushTarget>& target, std::string device = {});
     void remove(std::int64_t account, const ArenetPushTarget* target);
     /// Sends {"name": name, "userInfo": userInfo} to every connection of the account.
     void post(std::int64_t account, const std::string& name, const SysDictionary& userInfo);
+    /// Sends the notice only to the connections of one device of the account.
+    void postToDevice(std::int64_t account, const std::string& device, const std::string& name,
+                      const SysDictionary& userInfo);
     std::size_t connectionCount(std::int64_t account);
 
 private:
+    struct Target {
+        std::weak_ptr<ArenetPushTarget> target;
+        std::string device;
+    };
+    void send(std::int64_t account, const std::string* device, const std::string& name, const SysDictionary& userInfo);
+
     std::mutex _lock;
-    std::multimap<std::int64_t, std::weak_ptr<ArenetPushTarget>> _targets;
+    std::multimap<std::int64_t, Target> _targets;
 };
 
 } // namespace ludora::arenet

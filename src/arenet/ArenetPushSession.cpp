@@ -19,11 +19,13 @@ constexpr std::size_t largestIncoming = 4096;
 } // namespace
 
 ArenetPushSession::ArenetPushSession(ArenetServer& server, beast::ssl_stream<beast::tcp_stream> stream,
-                                     std::int64_t account)
-    : _hub(server.service().push())
+                                     std::int64_t account, std::string device)
+    : _server(server)
+    , _hub(server.service().push())
     , _presence(server)
     , _socket(std::move(stream))
-    , _account(account) {}
+    , _account(account)
+    , _device(std::move(device)) {}
 
 ArenetPushSession::~ArenetPushSession() {
     _hub.remove(_account, this);
@@ -44,7 +46,8 @@ void ArenetPushSession::run(Request request) {
         if (error)
             return;
         self->_open = true;
-        self->_hub.add(self->_account, self);
+        self->_hub.add(self->_account, self, self->_device);
+        self->announceWaiting();
         self->read();
         // Turn events that waited while the device was away are announced again, away from the network threads.
         net::post(self->_presence.server.work(), [self] {
@@ -55,6 +58,20 @@ void ArenetPushSession::run(Request request) {
             } catch (const ArenetDatabaseError&) {
             }
         });
+    });
+}
+
+void ArenetPushSession::announceWaiting() {
+    if (_device.empty())
+        return;
+    net::post(_server.work(), [self = shared_from_this()] {
+        ArenetService& service = self->_server.service();
+        std::lock_guard guard(service.database().lock());
+        ArenetInvitations& invitations = service.invitations();
+        for (const ArenetInvitation* invitation : invitations.awaitingAnswer(self->_account, self->_device))
+            for (const ArenetInvitee& invitee : invitation->invitees)
+                if (invitee.account == self->_account && invitee.device.identifier == self->_device)
+                    ArenetInvitations::announce(service, *invitation, invitee);
     });
 }
 

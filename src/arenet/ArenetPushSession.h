@@ -23,7 +23,7 @@ public:
     using Request = boost::beast::http::request<boost::beast::http::vector_body<std::uint8_t>>;
 
     ArenetPushSession(ArenetServer& server, boost::beast::ssl_stream<boost::beast::tcp_stream> stream,
-                      std::int64_t account);
+                      std::int64_t account, std::string device);
     ~ArenetPushSession() override;
     void run(Request request);
     void sendMessage(std::shared_ptr<const SysData> message) override;
@@ -32,10 +32,15 @@ private:
     void read();
     void writeNext();
 
+    /// Tells the device again of the invitations that still wait for its answer.
+    void announceWaiting();
+
+    ArenetServer& _server;
     ArenetPushHub& _hub;
     ArenetServer::Presence _presence;
     boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>> _socket;
     std::int64_t _account;
+    std::string _device;
     boost::beast::flat_buffer _buffer;
     std::deque<std::shared_ptr<const SysData>> _queue;
     bool _writing = false;

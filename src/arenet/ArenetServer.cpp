@@ -1,6 +1,7 @@
 #include "ArenetServer.h"
 
 #include "ArenetHttpSession.h"
+#include "ArenetService.h"
 
 #include <boost/asio/strand.hpp>
 
@@ -29,6 +30,7 @@ ArenetServer::ArenetServer(ArenetService& service, ArenetServerOptions options)
     , _tls(net::ssl::context::tls_server)
     , _acceptor(_network)
     , _idleTimer(_network)
+    , _sweepTimer(_network)
     , _work(static_cast<std::size_t>(_options.workThreads)) {
     _tls.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
                      net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1 |
@@ -67,6 +69,7 @@ void ArenetServer::start() {
     accept();
     if (_options.idle.count() > 0)
         watchIdle();
+    sweepInvitations();
 }
 
 void ArenetServer::run() {
@@ -83,6 +86,7 @@ void ArenetServer::stop() {
         boost::system::error_code ignored;
         _acceptor.close(ignored);
         _idleTimer.cancel();
+        _sweepTimer.cancel();
         _network.stop();
     });
 }
@@ -94,6 +98,19 @@ void ArenetServer::accept() {
         if (!error)
             std::make_shared<ArenetHttpSession>(*this, std::move(socket))->run();
         accept();
+    });
+}
+
+void ArenetServer::sweepInvitations() {
+    _sweepTimer.expires_after(std::chrono::seconds(5));
+    _sweepTimer.async_wait([this](boost::system::error_code error) {
+        if (error)
+            return;
+        net::post(_work, [this] {
+            std::lock_guard guard(_service.database().lock());
+            _service.invitations().expireUnanswered(_service, SysDate::now().secondsSince1970);
+        });
+        sweepInvitations();
     });
 }
 

@@ -63,6 +63,8 @@ public:
 private:
     void accept();
     void watchIdle();
+    /// Now and then, declines for the devices that left an invitation unanswered.
+    void sweepInvitations();
 
     ArenetService& _service;
     ArenetServerOptions _options;
@@ -73,6 +75,7 @@ private:
     boost::asio::io_context _network;
     boost::asio::ip::tcp::acceptor _acceptor;
     boost::asio::steady_timer _idleTimer;
+    boost::asio::steady_timer _sweepTimer;
     boost::asio::thread_pool _work;
     std::vector<std::thread> _threads;
     unsigned short _port = 0;

@@ -8,7 +8,9 @@
 #include "ArenetAccounts.h"
 #include "ArenetDatabase.h"
 #include "ArenetGames.h"
+#include "ArenetInvitations.h"
 #include "ArenetLeaderboards.h"
+#include "ArenetMatchmaker.h"
 #include "ArenetPushHub.h"
 #include "ArenetThrottle.h"
 
@@ -37,6 +39,10 @@ public:
     ArenetLeaderboards& leaderboards() { return _leaderboards; }
     ArenetThrottle& throttle() { return _throttle; }
     ArenetPushHub& push() { return _push; }
+    /// Auto-matching; it has a lock of its own.
+    ArenetMatchmaker& matchmaker() { return _matchmaker; }
+    /// Real-time invitations; use them with the database's lock held.
+    ArenetInvitations& invitations() { return _invitations; }
 
     /// The absolute URL of a stored picture.
     std::string pictureURL(const std::string& name) const { return _options.publicBase + "/v1/pictures/" + name; }
@@ -54,6 +60,8 @@ private:
     ArenetLeaderboards _leaderboards;
     ArenetThrottle _throttle;
     ArenetPushHub _push;
+    ArenetMatchmaker _matchmaker;
+    ArenetInvitations _invitations;
     std::unordered_map<std::int64_t, std::string> _playerIDs;
 };
 

@@ -151,7 +151,7 @@ ArenetReply ArenetTestDevice::post(const std::string& path, const std::string& b
     if (!bundle.empty())
         request.set("X-Ludora-Bundle", bundle);
     request.set("X-Ludora-Bundle-Version", bundleVersion);
-    request.set("X-Ludora-Device", "test-device");
+    request.set("X-Ludora-Device", device);
     request.body() = bytes;
     request.prepare_payload();
     request.keep_alive(true);
@@ -243,7 +243,8 @@ struct ArenetTestPush::Socket {
     std::deque<SysDictionary> notices;
 };
 
-ArenetTestPush::ArenetTestPush(unsigned short port, const std::string& fingerprint, const std::string& token)
+ArenetTestPush::ArenetTestPush(unsigned short port, const std::string& fingerprint, const std::string& token,
+                               const std::string& device)
     : _socket(std::make_unique<Socket>()) {
     trustFingerprint(_socket->tls, fingerprint);
     _socket->stream.emplace(_socket->io, _socket->tls);
@@ -251,8 +252,11 @@ ArenetTestPush::ArenetTestPush(unsigned short port, const std::string& fingerpri
     _socket->stream->next_layer().handshake(net::ssl::stream_base::client);
     beast::websocket::response_type response;
     beast::error_code error;
-    _socket->stream->set_option(beast::websocket::stream_base::decorator(
-        [token](beast::websocket::request_type& r) { r.set(http::field::authorization, "Bearer " + token); }));
+    _socket->stream->set_option(
+        beast::websocket::stream_base::decorator([token, device](beast::websocket::request_type& r) {
+            r.set(http::field::authorization, "Bearer " + token);
+            r.set("X-Ludora-Device", device);
+        }));
     _socket->stream->handshake(response, "127.0.0.1", "/v1/push", error);
     if (error) {
         return;

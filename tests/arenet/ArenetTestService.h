@@ -80,6 +80,8 @@ public:
     std::string token;
     std::string bundle;
     std::string bundleVersion = "1.0";
+    /// The device identifier the calls name.
+    std::string device = "test-device";
 
 private:
     struct Connection;
@@ -91,7 +93,8 @@ private:
 /// A push WebSocket of one token, reading notices.
 class ArenetTestPush {
 public:
-    ArenetTestPush(unsigned short port, const std::string& fingerprint, const std::string& token);
+    ArenetTestPush(unsigned short port, const std::string& fingerprint, const std::string& token,
+                   const std::string& device = "test-device");
     ~ArenetTestPush();
     bool connected() const { return _connected; }
     /// The next notice, or nothing when none came within the time.

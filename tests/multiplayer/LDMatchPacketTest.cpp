@@ -65,9 +65,8 @@ TEST(LDMatchPacket, ParsesOnlySoundHeadersAndKeepsTheWholeDataOtherwise) {
         return copy;
     };
     SysData longer = good;
-    longer.bytes.push_back(0);
-    SysData shorter = good;
-    shorter.bytes.pop_back();
+    longer.bytes.insert(longer.bytes.end(), 1, 0);
+    SysData shorter(good.data(), good.size() - 1);
     // A different version byte with the checksum made right again is read like any other.
     SysData otherVersion = good;
     otherVersion.bytes[0] = 9;

@@ -272,3 +272,26 @@ TEST_F(LDMatchTest, ASendBeforeTheFirstConnectFailsWithoutAnError) {
     EXPECT_FALSE(a.match->session());
     EXPECT_TRUE(a.match->playerIDs().empty());
 }
+
+TEST_F(LDMatchTest, WhileOnlyTheInviteDelegateListensStatesGoToItAndGameDataWaitsForTheGame) {
+    MatchEnd a("G:A"), b("G:B");
+    auto invite = std::make_shared<MatchRecorder>();
+    a.match->setInviteDelegate(invite);
+    a.connect(b);
+    std::string peer = a.peerOf(b);
+    ASSERT_FALSE(peer.empty());
+    a.match->sessionPeerDidChangeState(nullptr, peer, LDPeerStateConnected);
+    auto receive = [&](std::uint8_t type, std::string_view text) {
+        a.match->receiveDataFromPeerInSessionContext(a.match->packetData(type, SysData::fromString(text)), peer,
+                                                     nullptr, nullptr);
+    };
+    receive(LDMatchPacketTypeReliable, "kept");
+    receive(LDMatchPacketTypeUnreliable, "dropped");
+    receive(LDMatchPacketTypeInviteData, "for the screen");
+    EXPECT_EQ(invite->lines(), (std::vector<std::string>{"state G:B 1", "data G:B for the screen"}));
+    EXPECT_EQ(a.match->expectedPlayerCount(), 0u) << "a state the invite delegate heard is counted off";
+
+    // The game hears no replay of that state, but gets the data that waited.
+    a.match->setDelegate(a.recorder);
+    EXPECT_EQ(a.recorder->lines(), std::vector<std::string>{"data G:B kept"});
+}

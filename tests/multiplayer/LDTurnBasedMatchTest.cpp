@@ -5,6 +5,7 @@
 
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysPropertyList.h"
+#include "ludora/multiplayer/LDMatchRequest.h"
 #include "ludora/multiplayer/LDUsageCounters.h"
 
 #include <filesystem>
@@ -179,6 +180,20 @@ TEST_F(LDTurnBasedMatchTest, FindingCreatesThenLoadsTheOneMatch) {
     EXPECT_EQ(found.match->matchID(), "S7");
     EXPECT_EQ(keysSent(), (std::vector<std::string>{"ld-tb-create-session", "ld-tb-get-session"}));
     EXPECT_EQ(LDSentBody(sent(0))["bucket-id"].uint64Value(), 3u);
+
+    // From a match request: its values as they were at the call.
+    auto request = make<LDMatchRequest>();
+    request->setMinPlayers(2);
+    request->setMaxPlayers(3);
+    request->setPlayerGroup(9);
+    Outcome fromRequest;
+    LDTurnBasedMatch::findMatchForRequestWithCompletionHandler(request, fromRequest.matchHandler());
+    request->setPlayerGroup(4);
+    request->setMaxPlayers(2);
+    ASSERT_TRUE(LDRunMainUntil([&] { return fromRequest.called; }));
+    auto body = LDSentBody(sent(2));
+    EXPECT_EQ(body["bucket-id"].uint64Value(), 9u);
+    EXPECT_EQ(body["max-players"].int64Value(), 3);
 }
 
 TEST_F(LDTurnBasedMatchTest, ALoadWithoutExactlyOneMatchIsAnError) {

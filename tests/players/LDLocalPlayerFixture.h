@@ -134,9 +134,10 @@ protected:
     Ref<LDLocalPlayer> signIn(Ref<LDPlayerInternal> record) {
         answer("ld-authenticate-user", signInAnswer(std::move(record)));
         auto player = LDLocalPlayer::localPlayer();
-        bool done = false;
-        player->authenticateWithCompletionHandler([&done](const Ref<SysError>&) { done = true; });
-        EXPECT_TRUE(LDRunMainUntil([&] { return done; }));
+        // The local player keeps the handler for later sign-ins, so it must not point into this frame.
+        auto done = std::make_shared<bool>(false);
+        player->authenticateWithCompletionHandler([done](const Ref<SysError>&) { *done = true; });
+        EXPECT_TRUE(LDRunMainUntil([&] { return *done; }));
         return player;
     }
 

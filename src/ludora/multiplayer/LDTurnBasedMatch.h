@@ -12,6 +12,8 @@
 
 namespace ludora {
 
+class LDMatchRequest;
+
 /// The state of a turn-based match.
 enum class LDTurnBasedMatchStatus : std::int32_t {
     Unknown = 0,
@@ -88,6 +90,9 @@ public:
     /// Every participant needs a valid outcome first.
     void endMatchInTurnWithMatchDataCompletionHandler(const std::optional<SysData>& matchData, ErrorHandler handler);
 
+    /// Joins a waiting match that fits the request, or starts a new one. The request is read now: changing it
+    /// afterwards does not change the search. An invalid request fails with error 13.
+    static void findMatchForRequestWithCompletionHandler(const Ref<LDMatchRequest>& request, MatchHandler handler);
     /// Joins a waiting match of the criteria or starts a new one.
     static void findMatchForCriteriaWithCompletionHandler(const LDTurnBasedMatchCriteria& criteria, bool criteriaValid,
                                                           MatchHandler handler);

@@ -5,6 +5,7 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/multiplayer/LDMatchRequest.h"
 #include "ludora/multiplayer/LDTurnBasedMatch.h"
 #include "ludora/multiplayer/LDUsageCounters.h"
 #include "ludora/multiplayer/requests/LDAcceptTurnBasedMatchInviteRequest.h"
@@ -55,6 +56,14 @@ bool multiplayerRestricted() {
 }
 
 } // namespace
+
+void LDTurnBasedMatch::findMatchForRequestWithCompletionHandler(const Ref<LDMatchRequest>& request,
+                                                                MatchHandler handler) {
+    LDTurnBasedMatchCriteria criteria;
+    if (request)
+        criteria = {request->playerGroup(), request->minPlayers(), request->maxPlayers()};
+    findMatchForCriteriaWithCompletionHandler(criteria, request && request->isTurnBasedValid(), std::move(handler));
+}
 
 void LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler(const LDTurnBasedMatchCriteria& criteria,
                                                                  bool criteriaValid, MatchHandler handler) {

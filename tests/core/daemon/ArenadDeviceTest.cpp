@@ -628,4 +628,68 @@ TEST_F(ArenadDeviceTest, ArenactlSetsUpTheAccountAndSpeaksForTheDevice) {
     EXPECT_TRUE(LDArenadProcessesOf((home / "device").string()).empty());
 }
 
+TEST_F(ArenadDeviceTest, ASearchIsHeldUntilItsMatchFormsAndACancelBeforeItIsAnsweredFirst) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool cancelDone = false, searchSeen = false, cancelDoneBeforeSearch = false, released = false;
+    std::vector<SysDictionary> awaits;
+    service.setHandler([&](const test::ArenadFakeService::Request& request) -> test::ArenadFakeService::Answer {
+        SysValue operation(request.operation);
+        if (request.target == "/v1/op/ld-cancel-match") {
+            std::this_thread::sleep_for(300ms); // a slow cancel: the search must not overtake it
+            std::lock_guard guard(lock);
+            cancelDone = true;
+            return {200, {{"status", 0}}};
+        }
+        if (request.target == "/v1/op/ld-request-match") {
+            std::lock_guard guard(lock);
+            searchSeen = true;
+            cancelDoneBeforeSearch = cancelDone;
+            changed.notify_all();
+            return {200, {{"status", 0}, {"waiting", "s1"}, {"ask-again", 10}}};
+        }
+        if (request.target == "/v1/op/ld-await-match") {
+            std::lock_guard guard(lock);
+            awaits.push_back(*operation["body"]->dictionary());
+            if (!released)
+                return {200, {{"status", 0}, {"waiting", "s1"}, {"ask-again", 10}}};
+            SysDictionary result{{"rid", "s1"}, {"matches", SysArray{SysDictionary{{"player-id", "G:2"}}}}};
+            return {200, {{"status", 0}, {"result", result}}};
+        }
+        return answer(request);
+    });
+    connect();
+    ASSERT_FALSE(signIn(std::string(Password))->error);
+    ASSERT_TRUE(service.waitForPushConnections(1, 10s));
+
+    // The cancel goes first and is not waited for, as the library sends it.
+    SysPortName ignoredReply;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&ignoredReply), SysKernSuccess);
+    auto cancelHeader = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", "ld-cancel-match"}}),
+                                                       SysPropertyList::Format::Binary);
+    ASSERT_EQ(LDSendDataRequest(requestPort, ignoredReply, 1, *cancelHeader, SysData()), SysKernSuccess);
+    Ref<LDResponse> matched;
+    std::thread search([&] { matched = ask("ld-request-match", SysDictionary{{"min-peers", 2}, {"max-peers", 2}}); });
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, 5s, [&] { return searchSeen; }));
+        EXPECT_TRUE(cancelDoneBeforeSearch) << "the search overtook the cancel before it";
+        released = true;
+    }
+    // The service's word that the match formed makes arenad ask at once, long before "ask-again".
+    auto pushed = std::chrono::steady_clock::now();
+    service.push(SysDictionary{{"name", "x-ld-match-ready"}, {"userInfo", SysDictionary{{"rid", "s1"}}}});
+    search.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - pushed, 5s);
+    ASSERT_TRUE(matched);
+    EXPECT_FALSE(matched->error);
+    const SysValue* matches = matched->result["matches"];
+    ASSERT_TRUE(matches && matches->array());
+    EXPECT_EQ(*(*matches->array())[0]["player-id"]->string(), "G:2");
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(awaits.empty());
+    EXPECT_EQ(awaits.back(), (SysDictionary{{"rid", "s1"}}));
+    SysPortDestroyReceiveRight(ignoredReply);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
+#include "ludora/host/ui/SysPasteboard.h"
 #include "ludora/host/ui/SysTouch.h"
 #include "ludora/host/ui/SysUIDriver.h"
 
@@ -154,6 +155,14 @@ TEST(SysSDLWindow, ARealClickReachesTheViewAndTheWindowShowsIt) {
         EXPECT_NEAR(int((middle >> 8) & 0xFF), 128, 2) << std::hex << middle;
         EXPECT_EQ(middle & 0xFF, 0u);
         EXPECT_EQ(pixels[std::size_t(100) * width + 100] & 0xFFFFFF, 0u);
+
+        // Copy and paste reach the display's clipboard.
+        SysPasteboard::generalPasteboard()->setString("Grüße 😀");
+        char* held = SDL_GetClipboardText();
+        EXPECT_STREQ(held, "Grüße 😀");
+        SDL_free(held);
+        SDL_SetClipboardText("from another program");
+        EXPECT_EQ(SysPasteboard::generalPasteboard()->string(), "from another program");
     }
     SDL_Quit();
 }

@@ -75,7 +75,9 @@ std::vector<std::unique_ptr<SysAction<>>> recordEvents(const Ref<SysControl>& co
     for (const EventName& e : eventNames) {
         actions.push_back(std::make_unique<SysAction<>>(e.name));
         std::string name = e.name;
-        log->handleAction(*actions.back(), std::function<void()>([log, name] { log->events.push_back(name); }));
+        // The log holds its own handlers: they must not hold it in turn.
+        EventLog* events = log.get();
+        log->handleAction(*actions.back(), std::function<void()>([events, name] { events->events.push_back(name); }));
         control->addTargetActionForControlEvents(log, *actions.back(), e.event);
     }
     return actions;

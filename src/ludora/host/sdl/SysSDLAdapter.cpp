@@ -3,6 +3,7 @@
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysPasteboard.h"
 #include "ludora/host/ui/SysWindow.h"
 
 #include <algorithm>
@@ -53,8 +54,22 @@ SysSDLAdapter::SysSDLAdapter(SDL_Renderer* renderer, SDL_Window* window)
             SDL_PushEvent(&wake);
         });
     }
-    if (_window)
+    if (_window) {
         SDL_StartTextInput();
+        // Copy and paste go through the system's clipboard while the adapter has a window.
+        SysPasteboard::generalPasteboard()->setStorage({[]() -> std::optional<std::string> {
+                                                            if (!SDL_HasClipboardText())
+                                                                return std::nullopt;
+                                                            char* text = SDL_GetClipboardText();
+                                                            std::optional<std::string> copied =
+                                                                text ? std::optional<std::string>(text) : std::nullopt;
+                                                            SDL_free(text);
+                                                            return copied;
+                                                        },
+                                                        [](const std::string& text) {
+                                                            SDL_SetClipboardText(text.c_str());
+                                                        }});
+    }
 }
 
 std::unique_ptr<SysSDLAdapter> SysSDLAdapter::openWindow(const std::string& title, double scale) {
@@ -81,6 +96,8 @@ std::unique_ptr<SysSDLAdapter> SysSDLAdapter::openWindow(const std::string& titl
 
 SysSDLAdapter::~SysSDLAdapter() {
     SysMainQueue::setWorkArrivedHandler(nullptr);
+    if (_window)
+        SysPasteboard::generalPasteboard()->setStorage({});
     for (auto& [window, layer] : _layers)
         if (layer.texture)
             SDL_DestroyTexture(layer.texture);

@@ -10,6 +10,12 @@ namespace ludora {
 /// Keys by their USB HID usage codes.
 enum class SysKeyCode : int {
     none = 0,
+    a = 4,
+    c = 6,
+    v = 25,
+    x = 27,
+    y = 28,
+    z = 29,
     returnKey = 40,
     escape = 41,
     backspace = 42,

@@ -29,6 +29,11 @@ bool SysResponder::resignFirstResponder() {
     return true;
 }
 
+Ref<SysUndoManager> SysResponder::undoManager() const {
+    Ref<SysResponder> next = nextResponder();
+    return next ? next->undoManager() : nullptr;
+}
+
 bool SysResponder::isFirstResponder() const {
     Ref<SysWindow> window = windowForFirstResponder();
     return window && window->firstResponder().get() == this;

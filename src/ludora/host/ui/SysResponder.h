@@ -14,6 +14,7 @@ class SysTouch;
 class SysEvent;
 class SysView;
 class SysWindow;
+class SysUndoManager;
 
 using SysTouchSet = std::vector<Ref<SysTouch>>;
 
@@ -33,6 +34,8 @@ public:
     bool isFirstResponder() const;
     /// The window whose first responder this may be; none for a responder outside any.
     virtual Ref<SysWindow> windowForFirstResponder() const { return nullptr; }
+    /// The undo manager of this responder's edits: by default the next responder's; a window has its own.
+    virtual Ref<SysUndoManager> undoManager() const;
 
     // Touches go to the view that was hit; these defaults pass them up the chain.
     virtual void touchesBeganWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event);

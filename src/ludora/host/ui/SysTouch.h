@@ -4,8 +4,11 @@
 #include "ludora/host/base/SysObject.h"
 #include "ludora/host/draw/DwGeometry.h"
 
+#include <vector>
+
 namespace ludora {
 
+class SysGestureRecognizer;
 class SysView;
 class SysWindow;
 
@@ -34,6 +37,15 @@ public:
     /// In the window's coordinates.
     DwPoint windowLocation() const { return _location; }
 
+    /// The recognisers that watch this touch, found when it began.
+    const std::vector<Ref<SysGestureRecognizer>>& gestureRecognizers() const { return _recognizers; }
+    void setGestureRecognizers(std::vector<Ref<SysGestureRecognizer>> recognizers) {
+        _recognizers = std::move(recognizers);
+    }
+    /// False once a recogniser has cancelled the touch in its view: the view gets no more of it.
+    bool isDeliveredToView() const { return _deliveredToView; }
+    void setDeliveredToView(bool delivered) { _deliveredToView = delivered; }
+
 private:
     DwPoint convertFromWindow(DwPoint point, const Ref<SysView>& view) const;
 
@@ -43,6 +55,8 @@ private:
     SysTouchPhase _phase = SysTouchPhase::began;
     int _tapCount = 1;
     SysClock::TimePoint _timestamp;
+    std::vector<Ref<SysGestureRecognizer>> _recognizers;
+    bool _deliveredToView = true;
 };
 
 } // namespace ludora

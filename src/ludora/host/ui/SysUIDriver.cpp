@@ -2,6 +2,8 @@
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysButton.h"
+#include "ludora/host/ui/SysKeyboard.h"
 
 #include <fstream>
 
@@ -30,12 +32,17 @@ SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
     SysScreen::setMainScreenBounds(tablet ? DwSize{768, 1024} : DwSize{320, 480});
     SysScreen::setUserInterfaceIdiom(tablet ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
     SysScreen::setMainScreenScale(scale);
+    SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
     _window = make<SysWindow>();
     _window->makeKeyAndVisible();
 }
 
 SysUIDriver::~SysUIDriver() {
     _window->cancelAllTouches();
+    SysButtonPanel::removeAllPanelsWithoutNotice();
+    SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
+    SysKeyboard::automaticKeyboard()->setHeight(0);
+    runMainQueue();
     SysScreen::setMainScreenBounds(_oldScreen);
     SysScreen::setMainScreenScale(_oldScale);
     SysScreen::setUserInterfaceIdiom(_oldPad ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
@@ -89,6 +96,29 @@ bool SysUIDriver::pressKey(SysKeyCode key, unsigned modifiers) {
     bool used = send(SysInputEvent::keyDownEvent(key, modifiers));
     send(SysInputEvent::keyUpEvent(key, modifiers));
     return used;
+}
+
+bool SysUIDriver::pressAlertButton(int index) {
+    std::vector<Ref<SysButtonPanel>> panels = shownAlerts();
+    if (panels.empty())
+        return false;
+    Ref<SysButton> button = panels.back()->buttonAtIndex(index);
+    return button && tap(button);
+}
+
+bool SysUIDriver::pressAlertButton(std::string_view title) {
+    std::vector<Ref<SysButtonPanel>> panels = shownAlerts();
+    if (panels.empty())
+        return false;
+    for (int i = 0; i < panels.back()->numberOfButtons(); ++i)
+        if (panels.back()->buttonTitleAtIndex(i) == title)
+            return pressAlertButton(i);
+    return false;
+}
+
+void SysUIDriver::setKeyboardHeight(double height) {
+    SysKeyboard::automaticKeyboard()->setHeight(height);
+    runMainQueue();
 }
 
 void SysUIDriver::runMainQueue() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ludora/host/ui/SysButtonPanel.h"
 #include "ludora/host/ui/SysWindow.h"
 
 #include <filesystem>
@@ -14,9 +15,10 @@ enum class SysUIDevice { handset = 0, tablet = 1 };
 /// taps, drags and types, moves the clock on and looks at the picture. For tests; main thread only.
 class SysUIDriver {
 public:
-    /// Sets the main screen to the device's size, idiom and `scale`, and makes a key window over it.
+    /// Sets the main screen to the device's size, idiom and `scale`, in portrait, and makes a key
+    /// window over it.
     explicit SysUIDriver(SysUIDevice device = SysUIDevice::handset, double scale = 1);
-    /// Puts the main screen back as it was.
+    /// Puts the main screen back as it was, in portrait, and takes away any alert left on show.
     ~SysUIDriver();
     SysUIDriver(const SysUIDriver&) = delete;
     SysUIDriver& operator=(const SysUIDriver&) = delete;
@@ -36,6 +38,16 @@ public:
     /// The text as typed text, to the first responder.
     bool type(std::string text);
     bool pressKey(SysKeyCode key, unsigned modifiers = SysKeyModifierNone);
+
+    /// The alerts and action sheets on show, oldest first.
+    std::vector<Ref<SysButtonPanel>> shownAlerts() const { return SysButtonPanel::shownPanels(); }
+    /// Taps the button of the topmost alert or sheet, by index or title; false when there is no
+    /// such button.
+    bool pressAlertButton(int index);
+    bool pressAlertButton(std::string_view title);
+    /// Gives the automatic keyboard a height (0 takes it away): it then shows while a text is
+    /// being typed into, and posts its notices. Runs the main queue, so they have come.
+    void setKeyboardHeight(double height);
 
     /// Moves the clock on, runs what falls due on the main queue and renders.
     void advance(double seconds);

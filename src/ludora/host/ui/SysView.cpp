@@ -1,8 +1,10 @@
 #include "ludora/host/ui/SysView.h"
 
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/ui/SysGestureRecognizer.h"
 #include "ludora/host/ui/SysUIGeometry.h"
 #include "ludora/host/ui/SysViewAnimator.h"
+#include "ludora/host/ui/SysViewController.h"
 #include "ludora/host/ui/SysWindow.h"
 
 #include <algorithm>
@@ -249,6 +251,9 @@ void SysView::notifyWindowChange(const Ref<SysWindow>& oldWindow) {
         return;
     if (newWindow && _animator)
         newWindow->animationStarted(self<SysView>());
+    // A view that has left a window no longer takes its keys.
+    if (oldWindow && oldWindow->firstResponder().get() == this)
+        oldWindow->setFirstResponder(nullptr);
     didMoveToWindow();
     std::vector<Ref<SysView>> children = _subviews;
     for (const Ref<SysView>& child : children)
@@ -317,11 +322,15 @@ void SysView::layoutIfNeeded() {
     Ref<SysView> keep = self<SysView>();
     _inLayout = true;
     // A layout may ask for itself again; a few rounds settle any sane one.
+    bool laidOut = _needsLayout;
     for (int round = 0; _needsLayout && round < 4; ++round) {
         _needsLayout = false;
         layoutSubviews();
     }
     _needsLayout = false;
+    if (laidOut)
+        if (auto controller = std::dynamic_pointer_cast<SysViewController>(_viewController.lock()))
+            controller->viewDidLayoutSubviews();
     if (_descendantNeedsLayout) {
         _descendantNeedsLayout = false;
         std::vector<Ref<SysView>> children = _subviews;
@@ -362,6 +371,24 @@ Ref<SysView> SysView::hitTestWithEvent(DwPoint point, const Ref<SysEvent>& event
 
 bool SysView::pointInsideWithEvent(DwPoint point, const Ref<SysEvent>&) const {
     return _bounds.contains(point);
+}
+
+void SysView::addGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer) {
+    if (!recognizer ||
+        std::find(_gestureRecognizers.begin(), _gestureRecognizers.end(), recognizer) != _gestureRecognizers.end())
+        return;
+    if (Ref<SysView> old = recognizer->view())
+        old->removeGestureRecognizer(recognizer);
+    recognizer->attachToView(self<SysView>());
+    _gestureRecognizers.push_back(recognizer);
+}
+
+void SysView::removeGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer) {
+    auto at = std::find(_gestureRecognizers.begin(), _gestureRecognizers.end(), recognizer);
+    if (at == _gestureRecognizers.end())
+        return;
+    recognizer->attachToView(nullptr);
+    _gestureRecognizers.erase(at);
 }
 
 // Coordinates

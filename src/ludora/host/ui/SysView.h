@@ -12,6 +12,8 @@
 namespace ludora {
 
 class SysColor;
+class SysGestureRecognizer;
+class SysTouch;
 class SysViewAnimator;
 
 /// Which parts of a view stretch when its superview's size changes, as bits.
@@ -132,7 +134,7 @@ public:
     /// The size that suits the view within `size`; the default is the current size.
     virtual DwSize sizeThatFits(DwSize size) const { return _bounds.size; }
     /// Resizes to `sizeThatFits`, keeping the origin.
-    void sizeToFit();
+    virtual void sizeToFit();
 
     // Drawing.
     void setNeedsDisplay();
@@ -152,6 +154,15 @@ public:
     /// when the point is outside. An override may answer a view outside the tree; it gets the touch.
     virtual Ref<SysView> hitTestWithEvent(DwPoint point, const Ref<SysEvent>& event);
     virtual bool pointInsideWithEvent(DwPoint point, const Ref<SysEvent>& event) const;
+    /// Owned by the view; they watch the touches that begin on it or its subviews.
+    void addGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const Ref<SysGestureRecognizer>& recognizer);
+    const std::vector<Ref<SysGestureRecognizer>>& gestureRecognizers() const { return _gestureRecognizers; }
+    /// Sees each touch on this view or a descendant before that view gets it, innermost view first,
+    /// in every phase. Answering true while the touch moves takes it over: the view it began on gets
+    /// `touchesCancelledWithEvent`, and from then on only this call sees the touch, to its end. A
+    /// scroll view follows a finger that began on one of its rows this way. The default takes nothing.
+    virtual bool observeTouchWithEvent(const Ref<SysTouch>&, const Ref<SysEvent>&) { return false; }
 
     // Coordinates. A null view means the window's coordinates.
     DwPoint convertPointToView(DwPoint point, const Ref<SysView>& view) const;
@@ -239,6 +250,7 @@ private:
     int _tag = 0;
     std::string _accessibilityLabel;
     WeakRef<SysResponder> _viewController;
+    std::vector<Ref<SysGestureRecognizer>> _gestureRecognizers;
 
     bool _needsLayout = true;
     bool _descendantNeedsLayout = false;

@@ -3,9 +3,12 @@
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
+#include "ludora/host/ui/SysGestureRecognizer.h"
 #include "ludora/host/ui/SysTouch.h"
 #include "ludora/host/ui/SysUIGeometry.h"
+#include "ludora/host/ui/SysUndoManager.h"
 #include "ludora/host/ui/SysViewAnimator.h"
+#include "ludora/host/ui/SysViewController.h"
 #include "ludora/host/ui/SysViewRenderer.h"
 
 #include <cmath>
@@ -76,6 +79,12 @@ void SysWindow::makeKeyAndVisible() {
 
 bool SysWindow::isKeyWindow() const {
     return theKeyWindow().lock().get() == this;
+}
+
+Ref<SysUndoManager> SysWindow::undoManager() const {
+    if (!_undoManager)
+        _undoManager = make<SysUndoManager>();
+    return _undoManager;
 }
 
 // Drawing
@@ -194,6 +203,16 @@ bool SysWindow::sendInputEvent(const SysInputEvent& event) {
     }
 }
 
+bool SysWindow::passesTouchesThrough(const Ref<SysView>& hit) const {
+    // The window, and a root controller's view, without a colour of their own are clear glass
+    // over the game.
+    bool clear = !hit->backgroundColor() || hit->backgroundColor()->alpha() <= 0;
+    if (!clear)
+        return false;
+    return hit.get() == this ||
+           (_rootViewController && _rootViewController->isViewLoaded() && hit == _rootViewController->view());
+}
+
 bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     DwPoint point = windowPointForScreenPoint(event.location);
     auto found = _touches.find(event.touchID);
@@ -204,15 +223,17 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
             sendTouchEvent(cancel);
         }
         Ref<SysView> hit = hitTestWithEvent(point, make<SysEvent>(SysTouchSet{}, SysClock::now()));
-        bool clear = !backgroundColor() || backgroundColor()->alpha() <= 0;
-        if (!hit || (hit.get() == this && clear))
+        if (!hit || passesTouchesThrough(hit))
             return false;
         auto touch = make<SysTouch>(std::static_pointer_cast<SysWindow>(self<SysView>()), hit, point);
         if (_lastTap && SysDuration(SysClock::now() - _lastTap->time).count() < multipleTapSeconds &&
             std::hypot(point.x - _lastTap->location.x, point.y - _lastTap->location.y) < multipleTapDistance)
             touch->setTapCount(_lastTap->count + 1);
         _touches[event.touchID] = touch;
-        hit->touchesBeganWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+        auto began = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+        SysGestureRecognizer::touchBegan(touch, began);
+        if (!offerTouchToObservers(touch, began) && touch->isDeliveredToView())
+            hit->touchesBeganWithEvent({touch}, began);
         return true;
     }
     if (found == _touches.end())
@@ -220,24 +241,58 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
     Ref<SysTouch> touch = found->second;
     Ref<SysView> view = touch->view();
     auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+    // Recognisers see each change first: one may cancel the touch in its view.
     switch (event.kind) {
     case SysInputEvent::Kind::touchMove:
         touch->moveTo(point, SysTouchPhase::moved);
-        view->touchesMovedWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+            view->touchesMovedWithEvent({touch}, ev);
         break;
     case SysInputEvent::Kind::touchUp:
         touch->moveTo(point, SysTouchPhase::ended);
         _touches.erase(found);
         _lastTap = LastTap{point, touch->timestamp(), touch->tapCount()};
-        view->touchesEndedWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+            view->touchesEndedWithEvent({touch}, ev);
         break;
     default:
         touch->moveTo(point, SysTouchPhase::cancelled);
         _touches.erase(found);
-        view->touchesCancelledWithEvent({touch}, ev);
+        SysGestureRecognizer::touchChanged(touch, ev);
+        if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+            view->touchesCancelledWithEvent({touch}, ev);
         break;
     }
     return true;
+}
+
+bool SysWindow::offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) {
+    bool over = touch->phase() == SysTouchPhase::ended || touch->phase() == SysTouchPhase::cancelled;
+    if (auto captor = _touchCaptors.find(touch.get()); captor != _touchCaptors.end()) {
+        Ref<SysView> view = captor->second;
+        if (over)
+            _touchCaptors.erase(captor);
+        view->observeTouchWithEvent(touch, event);
+        return true;
+    }
+    std::vector<Ref<SysView>> chain;
+    for (Ref<SysView> v = touch->view(); v && v.get() != this; v = v->superview())
+        chain.push_back(v);
+    for (const Ref<SysView>& observer : chain) {
+        bool takes = observer->observeTouchWithEvent(touch, event);
+        if (!takes || over)
+            continue;
+        _touchCaptors[touch.get()] = observer;
+        // The view it began on hears no more of it, once (a recogniser may have told it already).
+        if (touch->phase() != SysTouchPhase::began && touch->isDeliveredToView()) {
+            touch->setDeliveredToView(false);
+            touch->view()->touchesCancelledWithEvent({touch}, event);
+        }
+        return true;
+    }
+    return false;
 }
 
 void SysWindow::cancelAllTouches() {
@@ -252,7 +307,10 @@ void SysWindow::cancelAllTouches() {
             Ref<SysTouch> touch = found->second;
             touch->moveTo(touch->windowLocation(), SysTouchPhase::cancelled);
             _touches.erase(found);
-            touch->view()->touchesCancelledWithEvent({touch}, make<SysEvent>(SysTouchSet{touch}, SysClock::now()));
+            auto ev = make<SysEvent>(SysTouchSet{touch}, SysClock::now());
+            SysGestureRecognizer::touchChanged(touch, ev);
+            if (!offerTouchToObservers(touch, ev) && touch->isDeliveredToView())
+                touch->view()->touchesCancelledWithEvent({touch}, ev);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysTouch.h"
 #include "ludora/host/ui/SysView.h"
 
@@ -25,13 +26,18 @@ public:
     /// The windows that exist, oldest first.
     static std::vector<Ref<SysWindow>> windows();
     static Ref<SysWindow> keyWindow();
-    void makeKeyWindow();
-    void makeKeyAndVisible();
+    virtual void makeKeyWindow();
+    virtual void makeKeyAndVisible();
     bool isKeyWindow() const;
 
-    /// The controller that fills the window. Kept only: putting its view in comes with the controllers.
+    /// The controller whose view fills the window, behind everything else. Replacing it takes the
+    /// old root's view out, with whatever that root presents, and keeps them as they were for a
+    /// later return. Touches on a root view without a background colour are the game's.
     const Ref<SysViewController>& rootViewController() const { return _rootViewController; }
-    void setRootViewController(Ref<SysViewController> controller) { _rootViewController = std::move(controller); }
+    void setRootViewController(Ref<SysViewController> controller);
+    /// Turns the interface when every controller on screen allows it: the window takes the
+    /// orientation's transform and bounds in an animation of `duration`. False when one refuses.
+    bool rotateToInterfaceOrientation(SysInterfaceOrientation orientation, double duration = 0.3);
     /// Anything the game hangs on the window; not owned.
     Ref<SysObject> delegate() const { return _delegate.lock(); }
     void setDelegate(const Ref<SysObject>& delegate) { _delegate = delegate; }
@@ -68,6 +74,8 @@ public:
     void setNeedsRenderHandler(std::function<void()> handler) { _needsRenderHandler = std::move(handler); }
 
     Ref<SysResponder> nextResponder() const override { return nullptr; }
+    /// Made on first use; shared by the window's responders.
+    Ref<SysUndoManager> undoManager() const override;
     void didConstruct() override { registerWindow(); }
 
 private:
@@ -81,11 +89,17 @@ private:
     void requestRender();
     void animationStarted(const Ref<SysView>& view);
     bool sendTouchEvent(const SysInputEvent& event);
+    /// Shows the touch to the views under it that watch touches; true when one of them has it.
+    bool offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event);
+    bool passesTouchesThrough(const Ref<SysView>& hit) const;
 
     Ref<SysViewController> _rootViewController;
+    mutable Ref<SysUndoManager> _undoManager;
     WeakRef<SysObject> _delegate;
     WeakRef<SysResponder> _firstResponder;
     std::map<int, Ref<SysTouch>> _touches;
+    /// The views that took a touch over from the view it began on.
+    std::map<const SysTouch*, Ref<SysView>> _touchCaptors;
     /// The last tap, to count taps in quick succession.
     struct LastTap {
         DwPoint location;

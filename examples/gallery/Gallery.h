@@ -1,0 +1,44 @@
+#pragma once
+
+// The gallery shows every control of the toolkit in each of its states, one titled panel a
+// group. A group adds a function that answers its panels and lists it in gallerySections().
+
+#include "ludora/host/ui/SysView.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gallery {
+
+using ludora::Ref;
+using ludora::SysView;
+
+struct Section {
+    std::string title;
+    /// Builds the panel's contents `width` points wide; their height is the panel's.
+    std::function<Ref<SysView>(double width)> build;
+};
+
+/// Every section, in order.
+std::vector<Section> sections();
+
+/// The sections of each group.
+std::vector<Section> controlSections();
+
+/// Lays items out left to right in cells of one width, each with a caption below, and wraps.
+class Grid {
+public:
+    Grid(double width, double cellWidth, double cellHeight);
+    /// Centres `item` in the next cell, above its caption.
+    void add(const Ref<SysView>& item, const std::string& caption);
+    /// The view holding them all, as high as its rows.
+    const Ref<SysView>& view() const { return _view; }
+
+private:
+    Ref<SysView> _view;
+    double _width, _cellWidth, _cellHeight;
+    int _count = 0;
+};
+
+} // namespace gallery

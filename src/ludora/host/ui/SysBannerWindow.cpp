@@ -1,0 +1,10 @@
+#include "ludora/host/ui/SysBannerWindow.h"
+
+namespace ludora {
+
+void SysBannerWindow::makeKeyAndVisible() {
+    setHidden(false);
+    setNeedsDisplay();
+}
+
+} // namespace ludora

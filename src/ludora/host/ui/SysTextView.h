@@ -1,0 +1,143 @@
+#pragma once
+
+#include "ludora/host/ui/SysTextEditor.h"
+#include "ludora/host/ui/SysTextInput.h"
+#include "ludora/host/ui/SysTextViewDelegate.h"
+#include "ludora/host/ui/SysView.h"
+
+#include <string>
+#include <vector>
+
+namespace ludora {
+
+class SysColor;
+class SysFont;
+class SysImage;
+
+/// Editable text of several lines, wrapped at words to the view's width. It scrolls its content
+/// as a scroll view does: the bounds origin is the content offset. Editing is being first
+/// responder: a tap on an editable view makes it so and places the caret. Keys work as in a text
+/// field, with Up and Down moving between lines and Return starting a new one.
+class SysTextView : public SysView, public SysTextInput, private SysTextEditorClient {
+public:
+    SysTextView();
+    explicit SysTextView(const DwRect& frame);
+    ~SysTextView() override;
+
+    const std::string& text() const { return _editor.text(); }
+    /// Reports nothing to the delegate; the caret goes to the end.
+    void setText(std::string text);
+    const Ref<SysFont>& font() const { return _font; }
+    void setFont(Ref<SysFont> font);
+    const Ref<SysColor>& textColor() const { return _textColor; }
+    void setTextColor(Ref<SysColor> color);
+
+    /// Whether the user may edit it; off, it cannot become first responder.
+    bool isEditable() const { return _editable; }
+    void setEditable(bool editable);
+    /// Whether it is being edited (it is first responder).
+    bool isEditing() const { return _editor.isEditing(); }
+    /// Starts or stops editing: becomes or resigns first responder.
+    void setEditing(bool editing) { editing ? (void)becomeFirstResponder() : (void)resignFirstResponder(); }
+    bool isEditingText() const override { return isEditing(); }
+    void setCaretHiddenByKeyboard(bool hidden) override { _editor.setCaretHidden(hidden); }
+
+    /// In bytes of the text, whole characters; setting it reports nothing to the delegate.
+    SysTextRange selectedRange() const { return _editor.selectedRange(); }
+    void setSelectedRange(SysTextRange range);
+
+    // Scrolling.
+    /// The text's size with its margins: the view's width, and the height of its lines.
+    DwSize contentSize() const;
+    DwPoint contentOffset() const { return bounds().origin; }
+    /// Tells the delegate when the offset changed.
+    virtual void setContentOffset(DwPoint offset);
+    /// Off, the view moves its content for neither the wheel nor the caret.
+    bool isScrollEnabled() const { return _scrollEnabled; }
+    void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
+    /// Stored only: the content never moves beyond its ends.
+    bool bounces() const { return _bounces; }
+    void setBounces(bool bounces) { _bounces = bounces; }
+    /// The margin around the text.
+    static constexpr double textInset = 8;
+
+    // How the text is typed, and the caret's looks (as a text field has them).
+    const SysTextInputTraits& textInputTraits() const override { return _traits; }
+    SysKeyboardType keyboardType() const { return _traits.keyboardType; }
+    void setKeyboardType(SysKeyboardType type) { _traits.keyboardType = type; }
+    SysTextAutocapitalizationType autocapitalizationType() const { return _traits.autocapitalizationType; }
+    void setAutocapitalizationType(SysTextAutocapitalizationType type) { _traits.autocapitalizationType = type; }
+    SysTextAutocorrectionType autocorrectionType() const { return _traits.autocorrectionType; }
+    void setAutocorrectionType(SysTextAutocorrectionType type) { _traits.autocorrectionType = type; }
+    SysReturnKeyType returnKeyType() const { return _traits.returnKeyType; }
+    void setReturnKeyType(SysReturnKeyType type) { _traits.returnKeyType = type; }
+    const Ref<SysColor>& insertionPointColor() const { return _insertionPointColor; }
+    void setInsertionPointColor(Ref<SysColor> color);
+    const Ref<SysColor>& selectionBarColor() const { return _selectionBarColor; }
+    void setSelectionBarColor(Ref<SysColor> color) { _selectionBarColor = std::move(color); }
+    const Ref<SysColor>& selectionHighlightColor() const { return _selectionHighlightColor; }
+    void setSelectionHighlightColor(Ref<SysColor> color);
+    const Ref<SysImage>& selectionDragDotImage() const { return _selectionDragDotImage; }
+    void setSelectionDragDotImage(Ref<SysImage> image) { _selectionDragDotImage = std::move(image); }
+
+    Ref<SysTextViewDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(WeakRef<SysTextViewDelegate> delegate) { _delegate = std::move(delegate); }
+
+    // Responder.
+    bool canBecomeFirstResponder() const override { return _editable; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool handleKeyDown(const SysInputEvent& event) override;
+    bool handleText(const std::string& text) override;
+    bool handleWheel(const SysInputEvent& event) override;
+    void touchesBeganWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
+    void touchesMovedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
+    void touchesEndedWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override {}
+    void touchesCancelledWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override {}
+
+    void setBounds(const DwRect& bounds) override;
+    void drawRect(const DwRect& rect) override;
+    void didMoveToWindow() override;
+
+private:
+    bool textEditorShouldInsertText(const std::string&) override { return true; }
+    bool textEditorShouldDelete() override { return true; }
+    void textEditorDidChangeSelectionByUser() override;
+    void textEditorDidChangeText() override;
+    void textEditorNeedsDisplay() override;
+    bool textEditorReturn() override;
+    std::size_t textEditorIndexForLineMove(std::size_t from, int lines) override;
+    Ref<SysUndoManager> textEditorUndoManager() override { return undoManager(); }
+    bool textEditorIsSecure() const override { return false; }
+    bool textEditorIsMultiline() const override { return true; }
+
+    /// One line as drawn: bytes [start, end) of the text.
+    struct Line {
+        std::size_t start = 0, end = 0;
+    };
+    const std::vector<Line>& lines() const;
+    void invalidateLines();
+    std::size_t lineOfIndex(std::size_t index) const;
+    double xOfIndex(std::size_t index) const;
+    std::size_t indexInLineNearestX(std::size_t line, double x) const;
+    std::size_t indexForPoint(DwPoint point) const;
+    DwRect caretRect() const;
+    void scrollCaretIntoView();
+    void endEditing();
+
+    SysTextEditor _editor{*this};
+    Ref<SysFont> _font;
+    Ref<SysColor> _textColor;
+    bool _editable = true;
+    bool _scrollEnabled = true;
+    bool _bounces = true;
+    SysTextInputTraits _traits;
+    Ref<SysColor> _insertionPointColor, _selectionBarColor, _selectionHighlightColor;
+    Ref<SysImage> _selectionDragDotImage;
+    WeakRef<SysTextViewDelegate> _delegate;
+    mutable std::vector<Line> _lines;
+    mutable double _linesWidth = -1;
+    WeakRef<SysTouch> _touch;
+};
+
+} // namespace ludora
