@@ -71,8 +71,11 @@ ArenadLink::Reply ArenadLink::exchange(const Request& request, const Sent& sent)
     bool retry = false;
     Reply reply = exchangeOnce(request, sent, &retry);
     // A kept connection that the service closed meanwhile fails before any answer; the request never arrived.
-    if (retry)
+    // The other kept connections went to the same service and are as dead, so the retry opens a new one.
+    if (retry) {
+        closeIdle();
         reply = exchangeOnce(request, sent, &retry);
+    }
     return reply;
 }
 

@@ -98,14 +98,10 @@ const std::map<std::string, ArenadAnswerShape, std::less<>>& shapes() {
             {"ld-get-player-achievements", plain(&k.achievement)},
             {"ld-get-game-achievements", plain(&k.description)},
             {"ld-get-top-game-list", plain(&k.topGame)},
-            {"ld-tb-create-session", plain(&k.turnBasedMatch)},
-            {"ld-tb-accept", plain(&k.turnBasedMatch)},
+            // Only the match loads answer records; creating a match answers {"session-id"} and the event
+            // fetch {"match-id", "command"}, plain maps that records would drop.
             {"ld-tb-find-sessions", plain(&k.turnBasedMatch)},
             {"ld-tb-get-session", plain(&k.turnBasedMatch)},
-            {"ld-tb-turn", plain(&k.turnBasedMatch)},
-            {"ld-tb-resign", plain(&k.turnBasedMatch)},
-            {"ld-tb-complete", plain(&k.turnBasedMatch)},
-            {"ld-get-accepted-turnbased-event", plain(&k.turnBasedMatch)},
         };
         return shapes;
     }();

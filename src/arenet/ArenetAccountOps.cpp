@@ -4,6 +4,7 @@
 #include "ArenetOperations.h"
 #include "ArenetRecords.h"
 #include "ArenetService.h"
+#include "ArenetTurnEvents.h"
 #include "ArenetWire.h"
 
 namespace ludora::arenet {
@@ -112,6 +113,7 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         answer.extras.emplace("game", wireRecord(*ArenetRecords::unknownGame(call.bundleID, call.bundleVersion)));
         return answer;
     }
+    ArenetTurnEvents::announce(service, account.id, game->bundleID);
     ArenetRecords::notePlayed(service, account.id, game->bundleID, call.now);
     // What waits for the game on this device is announced again: the library looks only when told.
     ArenetPending::repeatNotices(service, account.id, call.deviceID, game->bundleID);

@@ -130,6 +130,48 @@ constexpr const char* migrations[] = {
         PRIMARY KEY (account, game)
     );
     )sql",
+    // Turn-based matches: a row for each match, one for each seat, and each player's queue of turn events.
+    R"sql(
+    CREATE TABLE tb_matches (
+        id INTEGER PRIMARY KEY,
+        session_id TEXT NOT NULL UNIQUE,
+        game TEXT NOT NULL,
+        bucket INTEGER NOT NULL,
+        status TEXT NOT NULL,
+        min_players INTEGER NOT NULL,
+        max_players INTEGER NOT NULL,
+        created REAL NOT NULL,
+        current_slot INTEGER NOT NULL,
+        turn_number INTEGER NOT NULL,
+        last_turn REAL,
+        message TEXT,
+        data BLOB,
+        reason TEXT
+    );
+    CREATE INDEX tb_matches_waiting ON tb_matches(game, bucket, status);
+    CREATE TABLE tb_seats (
+        match INTEGER NOT NULL REFERENCES tb_matches(id) ON DELETE CASCADE,
+        slot INTEGER NOT NULL,
+        account INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+        status TEXT NOT NULL,
+        outcome INTEGER NOT NULL DEFAULT 0,
+        last_turn REAL,
+        invited_by INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+        invite_message TEXT,
+        announced INTEGER NOT NULL DEFAULT 0,
+        removed INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (match, slot)
+    );
+    CREATE INDEX tb_seats_by_account ON tb_seats(account);
+    CREATE TABLE tb_events (
+        id INTEGER PRIMARY KEY,
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        game TEXT NOT NULL,
+        session_id TEXT NOT NULL,
+        command INTEGER NOT NULL
+    );
+    CREATE INDEX tb_events_by_player ON tb_events(account, game);
+    )sql",
 };
 
 [[noreturn]] void fail(sqlite3* database, std::string_view what) {

@@ -52,6 +52,17 @@ constexpr ArenetOperation operations[] = {
     {"ld-submit-achievement", account, submitAchievement, ArenetBodyLimit},
     {"ld-reset-achievements", account, resetAchievements, ArenetBodyLimit},
 
+    {"ld-tb-create-session", account, tbCreateSession, ArenetBodyLimit},
+    {"ld-tb-find-sessions", account, tbFindSessions, ArenetBodyLimit},
+    {"ld-tb-get-session", account, tbGetSession, ArenetBodyLimit},
+    {"ld-tb-turn", account, tbTurn, ArenetBodyLimit},
+    {"ld-tb-accept", account, tbAccept, ArenetBodyLimit},
+    {"ld-tb-decline", account, tbDecline, ArenetBodyLimit},
+    {"ld-tb-resign", account, tbResign, ArenetBodyLimit},
+    {"ld-tb-complete", account, tbComplete, ArenetBodyLimit},
+    {"ld-tb-remove-session", account, tbRemoveSession, ArenetBodyLimit},
+    {"ld-get-accepted-turnbased-event", account, getAcceptedTurnBasedEvent, ArenetBodyLimit},
+
     {"ld-set-profile-image", account, setProfileImage, ArenetPhotoBodyLimit},
 
     {"ld-request-match", account, requestMatch, ArenetBodyLimit},

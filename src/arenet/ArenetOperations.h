@@ -74,6 +74,17 @@ ArenetAnswer getPlayerAchievements(ArenetCall& call);
 ArenetAnswer getGameAchievements(ArenetCall& call);
 ArenetAnswer submitAchievement(ArenetCall& call);
 ArenetAnswer resetAchievements(ArenetCall& call);
+// Turn-based matches and their events.
+ArenetAnswer tbCreateSession(ArenetCall& call);
+ArenetAnswer tbFindSessions(ArenetCall& call);
+ArenetAnswer tbGetSession(ArenetCall& call);
+ArenetAnswer tbTurn(ArenetCall& call);
+ArenetAnswer tbAccept(ArenetCall& call);
+ArenetAnswer tbDecline(ArenetCall& call);
+ArenetAnswer tbResign(ArenetCall& call);
+ArenetAnswer tbComplete(ArenetCall& call);
+ArenetAnswer tbRemoveSession(ArenetCall& call);
+ArenetAnswer getAcceptedTurnBasedEvent(ArenetCall& call);
 // Pictures.
 ArenetAnswer setProfileImage(ArenetCall& call);
 // Auto-matching.

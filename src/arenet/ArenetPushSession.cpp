@@ -1,6 +1,7 @@
 #include "ArenetPushSession.h"
 
 #include "ArenetService.h"
+#include "ArenetTurnEvents.h"
 
 #include <boost/asio/post.hpp>
 
@@ -48,6 +49,15 @@ void ArenetPushSession::run(Request request) {
         self->_hub.add(self->_account, self, self->_device);
         self->announceWaiting();
         self->read();
+        // Turn events that waited while the device was away are announced again, away from the network threads.
+        net::post(self->_presence.server.work(), [self] {
+            ArenetService& service = self->_presence.server.service();
+            try {
+                std::lock_guard guard(service.database().lock());
+                ArenetTurnEvents::announceAll(service, self->_account);
+            } catch (const ArenetDatabaseError&) {
+            }
+        });
     });
 }
 

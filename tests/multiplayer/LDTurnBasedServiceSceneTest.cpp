@@ -1,0 +1,287 @@
+// A turn-based match through the library, two devices' daemons and one service, all real: Ann finds a match
+// and moves, Bob's search takes the open seat and sees her data, Bob moves and Ann hears of it; the service
+// restarts, Ann ends the match, and Bob hears that it ended and removes it. Each device runs in a process of
+// its own (this program again, with one disabled test); they meet through files in the scene's folder.
+
+#include "players/support/LDServiceScene.h"
+
+#include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/multiplayer/LDTurnBasedEventHandler.h"
+#include "ludora/players/LDLocalPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+
+using namespace ludora;
+using namespace ludora::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const password = "a long password for tests";
+
+bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 60 s: " #condition
+
+std::string sharedFile(const std::string& name) {
+    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
+}
+void leave(const std::string& name, const std::string& text = "") {
+    std::ofstream(sharedFile(name) + ".part") << text;
+    fs::rename(sharedFile(name) + ".part", sharedFile(name));
+}
+std::string read(const std::string& name) {
+    std::ifstream in(sharedFile(name));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+SysData bytes(const std::string& text) {
+    return SysData(text.data(), text.size());
+}
+
+class SceneDelegate : public LDTurnBasedEventHandlerDelegate {
+public:
+    void handleTurnEventForMatch(const Ref<LDTurnBasedMatch>& match) override { turns.push_back(match); }
+    void handleMatchEnded(const Ref<LDTurnBasedMatch>& match) override { ended.push_back(match); }
+    std::vector<Ref<LDTurnBasedMatch>> turns;
+    std::vector<Ref<LDTurnBasedMatch>> ended;
+};
+
+/// Signs the device's account in as the scene's game, and listens for its turn events.
+std::shared_ptr<SceneDelegate> signInAndListen() {
+    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
+    auto bundle = SysBundle::mainBundle();
+    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
+    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    Ref<SysError> outcome;
+    bool done = false;
+    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
+        variable("LUDORA_TEST_ACCOUNT"), password, [&](const Ref<SysError>& error) {
+            outcome = error;
+            done = true;
+        });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_FALSE(outcome) << outcome->description();
+    auto delegate = std::make_shared<SceneDelegate>();
+    LDTurnBasedEventHandler::sharedTurnBasedEventHandler()->setDelegate(delegate);
+    return delegate;
+}
+
+Ref<LDTurnBasedMatch> findTwoPlayerMatch() {
+    Ref<LDTurnBasedMatch> found;
+    bool done = false;
+    LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler(
+        {0, 2, 2}, true, [&](const Ref<LDTurnBasedMatch>& match, const Ref<SysError>& error) {
+            EXPECT_FALSE(error) << error->description();
+            found = match;
+            done = true;
+        });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    return found;
+}
+
+Ref<SysError> waitFor(const std::function<void(LDTurnBasedMatch::ErrorHandler)>& operation) {
+    Ref<SysError> outcome;
+    bool done = false;
+    operation([&](const Ref<SysError>& error) {
+        outcome = error;
+        done = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    return outcome;
+}
+
+/// The match loaded afresh; the first load after the service's restart may meet a connection that has gone.
+Ref<LDTurnBasedMatch> reload(const std::string& matchID) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Ref<LDTurnBasedMatch> loaded;
+        bool done = false;
+        LDTurnBasedMatch::loadTurnBasedMatchWithDetailsForMatchIDWithCompletionHandler(
+            matchID, [&](const Ref<LDTurnBasedMatch>& match, const Ref<SysError>&) {
+                loaded = match;
+                done = true;
+            });
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        if (loaded)
+            return loaded;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return nullptr;
+}
+
+/// A free port on loopback, so that the service can come back at the same address.
+unsigned short freePort() {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    unsigned short port = 0;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(socket);
+    return port;
+}
+
+} // namespace
+
+TEST(LDTurnBasedServiceDevice, DISABLED_AnnStartsAndEnds) {
+    auto delegate = signInAndListen();
+    auto match = findTwoPlayerMatch();
+    ASSERT_TRUE(match);
+    ASSERT_EQ(match->participants().size(), 2u);
+    ASSERT_EQ(match->currentParticipant(), match->localPlayerParticipant());
+    EXPECT_FALSE(match->participants()[1]->playerID()) << "an open seat";
+    ASSERT_FALSE(waitFor([&](auto handler) {
+        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[1], bytes("A1"), handler);
+    }));
+    std::string matchID = *match->matchID();
+    leave("ann-moved", matchID);
+
+    RUN_UNTIL(!delegate->turns.empty());
+    auto turn = delegate->turns.back();
+    EXPECT_EQ(turn->matchID(), matchID);
+    EXPECT_EQ(turn->matchData(), bytes("B1"));
+    EXPECT_EQ(turn->currentParticipant(), turn->localPlayerParticipant());
+    leave("ann-heard");
+
+    RUN_UNTIL(fs::exists(sharedFile("restarted")));
+    auto fresh = reload(matchID);
+    ASSERT_TRUE(fresh);
+    for (const auto& participant : fresh->participants())
+        participant->setMatchOutcome(participant == fresh->localPlayerParticipant() ? LDTurnBasedMatchOutcomeWon
+                                                                                    : LDTurnBasedMatchOutcomeLost);
+    ASSERT_FALSE(
+        waitFor([&](auto handler) { fresh->endMatchInTurnWithMatchDataCompletionHandler(bytes("over"), handler); }));
+    leave("ann-ended");
+}
+
+TEST(LDTurnBasedServiceDevice, DISABLED_BobJoinsAndHearsTheEnd) {
+    auto delegate = signInAndListen();
+    RUN_UNTIL(fs::exists(sharedFile("ann-moved")));
+    std::string matchID = read("ann-moved");
+    auto match = findTwoPlayerMatch();
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->matchID(), matchID) << "the search takes Ann's open seat";
+    EXPECT_EQ(match->matchData(), bytes("A1"));
+    ASSERT_EQ(match->currentParticipant(), match->localPlayerParticipant());
+    ASSERT_FALSE(waitFor([&](auto handler) {
+        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[0], bytes("B1"), handler);
+    }));
+
+    RUN_UNTIL(!delegate->ended.empty());
+    auto ended = delegate->ended.back();
+    EXPECT_EQ(ended->matchID(), matchID);
+    EXPECT_EQ(ended->status(), LDTurnBasedMatchStatus::Ended);
+    EXPECT_EQ(ended->matchData(), bytes("over"));
+    ASSERT_TRUE(ended->localPlayerParticipant());
+    EXPECT_EQ(ended->localPlayerParticipant()->matchOutcome(), LDTurnBasedMatchOutcomeLost);
+    EXPECT_EQ(ended->firstWinnerOrTiedOrLastLoser()->playerID(), ended->participants()[0]->playerID());
+    EXPECT_TRUE(delegate->turns.empty()) << "Bob was told of no turn of his own";
+
+    ASSERT_FALSE(waitFor([&](auto handler) { ended->removeWithCompletionHandler(handler); }));
+    std::optional<std::vector<Ref<LDTurnBasedMatch>>> listed;
+    bool done = false;
+    LDTurnBasedMatch::loadMatchesWithCompletionHandler([&](const auto& matches, const Ref<SysError>& error) {
+        EXPECT_FALSE(error);
+        listed = matches;
+        done = true;
+    });
+    RUN_UNTIL(done);
+    EXPECT_FALSE(listed) << "the removed match is no longer listed";
+}
+
+TEST(LDTurnBasedServiceScene, TwoDevicesPlayAMatchAcrossARestartOfTheService) {
+    TemporaryFolder folder;
+    std::string data = (folder.path() / "service").string();
+    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
+        "multiplayer": true})");
+    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
+    for (const char* name : {"ann", "bob"})
+        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
+                           std::string(name) + "@example.org", "--alias", name},
+                          std::string(password) + "\n"),
+                  0);
+    fs::create_directories(folder.path() / "shared");
+    unsigned short port = freePort();
+    ASSERT_GT(port, 0);
+    auto startService = [&] {
+        auto service = std::make_unique<Child>(std::vector<std::string>{
+            sceneBinaries + "arenet", "--data", data, "serve", "--port", std::to_string(port), "--idle", "0"});
+        std::string serving = service->readLine();
+        EXPECT_EQ(serving.rfind("arenet: serving ", 0), 0u) << serving;
+        return service;
+    };
+    auto service = startService();
+    std::string fingerprint;
+    std::ifstream(data + "/certificate.sha256") >> fingerprint;
+
+    auto environment = [&](const std::string& name) {
+        std::string home = (folder.path() / name).string();
+        fs::create_directories(home);
+        return std::vector<std::string>{"LUDORA_TEST_DEVICE=" + home,
+                                        "LUDORA_HOME=" + home,
+                                        "LUDORA_SERVICE=https://127.0.0.1:" + std::to_string(port),
+                                        "LUDORA_SERVICE_FINGERPRINT=" + fingerprint,
+                                        "LUDORA_DAEMON_IDLE=30",
+                                        "XDG_DATA_HOME=" + (folder.path() / "data").string(),
+                                        "LUDORA_TEST_SHARED=" + (folder.path() / "shared").string(),
+                                        "LUDORA_TEST_ACCOUNT=" + name + "@example.org"};
+    };
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    auto device = [&](const char* test, const std::string& name) {
+        return std::make_unique<Child>(
+            std::vector<std::string>{self, "--gtest_also_run_disabled_tests",
+                                     std::string("--gtest_filter=LDTurnBasedServiceDevice.") + test},
+            environment(name));
+    };
+    auto ann = device("DISABLED_AnnStartsAndEnds", "ann");
+    auto bob = device("DISABLED_BobJoinsAndHearsTheEnd", "bob");
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!fs::exists(folder.path() / "shared" / "ann-heard") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::exists(folder.path() / "shared" / "ann-heard")) << "Ann never heard of Bob's turn";
+    // Between the moves and the end the service goes away and comes back with everything it had.
+    service->kill(SIGTERM);
+    service = startService();
+    std::ofstream(folder.path() / "shared" / "restarted") << "";
+
+    // A device that failed shows its daemon's log: what passed between the device and the service.
+    auto logsOf = [&](const std::string& name) {
+        std::string logs;
+        std::error_code ignored;
+        for (const auto& file : fs::directory_iterator(folder.path() / name / "run", ignored))
+            if (file.path().extension() == ".log") {
+                std::ifstream in(file.path());
+                logs += "--- " + file.path().filename().string() + "\n" +
+                        std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return logs;
+    };
+    std::string annOutput = ann->readAll();
+    EXPECT_EQ(ann->wait(), 0) << annOutput << logsOf("ann");
+    std::string bobOutput = bob->readAll();
+    EXPECT_EQ(bob->wait(), 0) << bobOutput << logsOf("bob");
+    for (const char* name : {"ann", "bob"})
+        stopDaemon(environment(name));
+}
