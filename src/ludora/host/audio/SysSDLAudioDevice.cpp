@@ -31,14 +31,14 @@ struct SysSDLAudioDevice::Callbacks {
 namespace {
 
 SDL_AudioSpec wanted(SDL_AudioCallback callback, void* context) {
-    SDL_AudioSpec spec{};
-    spec.freq = SysAudioDevice::kSampleRate;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = 1;
-    spec.samples = static_cast<Uint16>(SysAudioDevice::kFrameSamples);
-    spec.callback = callback;
-    spec.userdata = context;
-    return spec;
+    SDL_AudioSpec format{};
+    format.freq = SysAudioDevice::kSampleRate;
+    format.format = AUDIO_S16SYS;
+    format.channels = 1;
+    format.samples = static_cast<Uint16>(SysAudioDevice::kFrameSamples);
+    format.callback = callback;
+    format.userdata = context;
+    return format;
 }
 
 } // namespace
