@@ -240,6 +240,19 @@ ArenetAnswer tbGetSession(ArenetCall& call) {
     return answer;
 }
 
+/// Why the caller may not move now, if it may not: the match is over, the turn is another's, or the
+/// caller's turn number is not the stored one (it must load the match again).
+std::optional<ArenetAnswer> refusalOfMove(Seated& seated, std::optional<std::int64_t> turnNumber) {
+    const ArenetTurnMatch& match = seated.match;
+    if (match.isComplete())
+        return refuse("the match is over");
+    if (match.currentSlot != seated.slot || seated.seat().status != ArenetSeatStatus::Active)
+        return refuse("it is not this player's turn");
+    if (!turnNumber || *turnNumber != match.turnNumber)
+        return refuse("the turn number is not the match's: load the match again");
+    return std::nullopt;
+}
+
 ArenetAnswer tbTurn(ArenetCall& call) {
     auto turnNumber = integerIn(call, "current-turn-number");
     auto next = integerIn(call, "next-turn-on-slot");
@@ -250,13 +263,9 @@ ArenetAnswer tbTurn(ArenetCall& call) {
     auto seated = seatedMatch(call, &refusal);
     if (!seated)
         return refusal;
+    if (auto refusal = refusalOfMove(*seated, turnNumber))
+        return *refusal;
     ArenetTurnMatch& match = seated->match;
-    if (match.isComplete())
-        return refuse("the match is over");
-    if (match.currentSlot != seated->slot || seated->seat().status != ArenetSeatStatus::Active)
-        return refuse("it is not this player's turn");
-    if (!turnNumber || *turnNumber != match.turnNumber)
-        return refuse("the turn number is not the match's: load the match again");
     if (!next || *next < 0 || *next >= static_cast<std::int64_t>(match.seats.size()))
         return refuse("next-turn-on-slot names no seat");
     // Of the players' entries only the mover's own counts: a quit in turn.
@@ -366,13 +375,9 @@ ArenetAnswer tbComplete(ArenetCall& call) {
     auto seated = seatedMatch(call, &refusal);
     if (!seated)
         return refusal;
+    if (auto refusal = refusalOfMove(*seated, turnNumber))
+        return *refusal;
     ArenetTurnMatch& match = seated->match;
-    if (match.isComplete())
-        return refuse("the match is over");
-    if (match.currentSlot != seated->slot || seated->seat().status != ArenetSeatStatus::Active)
-        return refuse("it is not this player's turn");
-    if (!turnNumber || *turnNumber != match.turnNumber)
-        return refuse("the turn number is not the match's: load the match again");
     // The player who ends the match gives everyone's outcome.
     const SysValue* players = call.field("players");
     for (const SysValue& entry : players && players->array() ? *players->array() : SysArray{}) {
