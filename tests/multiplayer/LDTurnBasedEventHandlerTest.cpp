@@ -186,6 +186,12 @@ TEST_F(LDTurnBasedEventHandlerTest, ADelegateThatHasGoneIsForgotten) {
     delegate.reset();
     EXPECT_FALSE(handler()->delegate());
     serveEvents({});
+    // The daemon counts a request before its script keeps it: wait until it is kept.
+    auto kept = [&] {
+        std::lock_guard guard(held->lock);
+        return !held->requests.empty();
+    };
+    ASSERT_TRUE(LDRunMainUntil(kept));
     LDScriptedDaemon::Request first;
     {
         std::lock_guard guard(held->lock);
