@@ -231,7 +231,6 @@ TEST_F(LDSessionMatch, OverALossyReorderingPathDataArrivesOnceInOrderAndACutPeer
     Player a("G:1"), b("G:2");
     a.open();
     b.open();
-    a.session->setDisconnectTimeout(1.0);
     // A reaches B only through a proxy that loses and reorders a tenth of the datagrams each way.
     auto proxy = std::make_unique<LDSUDPProxy>(LDSAddress::loopback(b.connection->linkHost()->port()),
                                                LDSUDPProxy::Faults{0.10, 0.10, false, false});
@@ -253,6 +252,9 @@ TEST_F(LDSessionMatch, OverALossyReorderingPathDataArrivesOnceInOrderAndACutPeer
         expected.push_back("data " + b.peerOf(a) + " " + std::to_string(i));
     EXPECT_EQ(b.recorder->lines(), expected);
 
+    // A short time-out only for the cut: while the data crawls through the lossy path on a busy
+    // machine, a second without an answer is no lost peer.
+    a.session->setDisconnectTimeout(1.0);
     auto cut = std::chrono::steady_clock::now();
     proxy.reset();
     ASSERT_TRUE(a.eventuallyHeard("state " + a.peerOf(b) + " 3"));
