@@ -167,6 +167,7 @@ TEST_F(DisplayFixture, TheResultsLieAboveTheTableAndItsOverlayBelowTheBarAndThei
     EXPECT_DOUBLE_EQ(shown.minY(), bar.maxY());
     EXPECT_DOUBLE_EQ(shown.maxY(), driver.window()->bounds().maxY());
 
+    driver.savePNG("search-results.png");
     Ref<SysTableViewCell> row = results->cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(row);
     EXPECT_TRUE(driver.tap(row)) << "the row takes the tap, not the overlay beneath";
@@ -248,6 +249,7 @@ TEST_F(DisplayFixture, TheNoResultsMessageShowsWhileTheResultsHaveNoRows) {
     driver.tap(contents->bar->searchField());
     driver.type("z");
     driver.advance(1);
+    driver.savePNG("search-no-results.png");
     Ref<SysView> label = noResultsLabel();
     ASSERT_TRUE(label);
     EXPECT_EQ(std::static_pointer_cast<SysLabel>(label)->textColor()->dwColor().red, 1);
