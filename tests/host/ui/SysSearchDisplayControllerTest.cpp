@@ -150,6 +150,12 @@ TEST_F(DisplayFixture, TypingShowsTheResultsAfterTheDelegateFilteredAndClearingH
 
     driver.type("L");
     EXPECT_EQ(takeLog(), (Lines{"filter L", "count 1", "did-show"})) << "the same table comes back";
+
+    Ref<SysSearchField> field = contents->bar->searchField();
+    DwRect clear = field->clearButtonRectForBounds(field->bounds());
+    driver.tapAt(field->convertPointToView({clear.midX(), clear.midY()}, nullptr));
+    EXPECT_EQ(takeLog(), (Lines{"filter ", "did-hide"})) << "the clear button empties the text";
+    EXPECT_FALSE(resultsShown());
 }
 
 TEST_F(DisplayFixture, TheResultsLieAboveTheTableAndItsOverlayBelowTheBarAndTheirChainReachesTheContents) {
@@ -264,6 +270,29 @@ TEST_F(DisplayFixture, TheNoResultsMessageShowsWhileTheResultsHaveNoRows) {
     search->setAutomaticallyShowsNoResultsMessage(false);
     driver.type("z");
     EXPECT_FALSE(noResultsLabel());
+}
+
+/// Keeps the first result marked while typing, after the host's own work.
+class MarkingSearch : public SysSearchDisplayController {
+public:
+    using SysSearchDisplayController::SysSearchDisplayController;
+    void searchBarTextDidChange(const Ref<SysSearchBar>& bar, const std::string& text) override {
+        SysSearchDisplayController::searchBarTextDidChange(bar, text);
+        if (isShowingSearchResults())
+            searchResultsTableView()->selectRowAtIndexPathAnimatedScrollPosition(SysIndexPath{0, 0}, false,
+                                                                                 SysTableViewScrollPosition::none);
+    }
+};
+
+TEST_F(DisplayFixture, ASubclassHearsTheTextAndActsAfterTheReload) {
+    search = make<MarkingSearch>(contents->bar, contents, SysTableViewStyle::grouped);
+    search->setDelegate(names);
+    search->setSearchResultsDataSource(names);
+    driver.tap(contents->bar->searchField());
+    driver.type("a");
+    driver.type("n");
+    EXPECT_EQ(takeLog(), (Lines{"filter a", "make", "count 3", "did-show", "filter an", "count 1"}));
+    EXPECT_EQ(names->results->indexPathForSelectedRow(), (SysIndexPath{0, 0})) << "the reload came first";
 }
 
 TEST(SysSearchDisplayController, ABarWithoutAContentsControllerOrDelegatesIsHarmless) {
