@@ -69,7 +69,9 @@ class ResultsTable : public SysTableView, public SysSearchResultsTableView {
 public:
     using SysTableView::SysTableView;
     WeakRef<SysSearchDisplayController> controller;
+    bool showsMessage = false;
     void setController(const Ref<SysSearchDisplayController>& c) override { controller = c; }
+    bool showsNoResultsMessageItself() const override { return showsMessage; }
 };
 
 /// A screen of a table with the bar as its header and a clear overlay laid over the rows.
@@ -267,9 +269,15 @@ TEST_F(DisplayFixture, TheNoResultsMessageShowsWhileTheResultsHaveNoRows) {
     names->results->reloadData();
     EXPECT_FALSE(noResultsLabel()) << "rows from any reload clear it";
 
+    names->shown.clear();
     search->setAutomaticallyShowsNoResultsMessage(false);
-    driver.type("z");
-    EXPECT_FALSE(noResultsLabel());
+    names->results->reloadData();
+    EXPECT_FALSE(noResultsLabel()) << "not when switched off";
+    search->setAutomaticallyShowsNoResultsMessage(true);
+    EXPECT_TRUE(noResultsLabel());
+    std::static_pointer_cast<ResultsTable>(names->results)->showsMessage = true;
+    names->results->reloadData();
+    EXPECT_FALSE(noResultsLabel()) << "a table that shows the message itself gets none laid over it";
 }
 
 /// Keeps the first result marked while typing, after the host's own work.
