@@ -124,7 +124,11 @@ int main(int argc, char** argv) {
     alert->show();
     auto sheet = make<SysActionSheet>("Share this score", WeakRef<SysActionSheetDelegate>{}, "Cancel", "Report",
                                       std::vector<std::string>{"Mail", "Message"});
-    Ref<SysView> anchor = content->subviews().back(); // the last section's contents
+    // The contents of the last section that the first picture shows whole.
+    Ref<SysView> anchor = content->subviews().front();
+    for (const Ref<SysView>& view : content->subviews())
+        if (view->frame().maxY() <= screen.height())
+            anchor = view;
     sheet->showFromRectInViewAnimated({0, 0, 120, 48}, anchor, false);
     driver.advance(0.5);
     ok = save(driver, folder / "gallery-alerts.png") && ok;
