@@ -11,6 +11,11 @@
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -35,7 +40,10 @@ struct PageAnswer {
 
 class LoopbackPages {
 public:
-    LoopbackPages() {
+    /// Plain HTTP, or HTTPS with a certificate of its own that no authority signed.
+    explicit LoopbackPages(bool secure = false) {
+        if (secure)
+            makeCertificate();
         _listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -54,14 +62,36 @@ public:
         _thread.join();
         std::vector<std::thread> workers;
         {
+            // The browser keeps idle connections open: close them, or their readers wait on.
             std::lock_guard guard(_lock);
             workers.swap(_workers);
+            for (int connection : _open)
+                ::shutdown(connection, SHUT_RDWR);
         }
         for (auto& worker : workers)
             worker.join();
+        if (_context)
+            SSL_CTX_free(_context);
+        X509_free(_certificate);
+        EVP_PKEY_free(_key);
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    /// The certificate, PEM-encoded (empty for plain HTTP).
+    std::string certificatePEM() const {
+        if (!_certificate)
+            return {};
+        BIO* memory = BIO_new(BIO_s_mem());
+        PEM_write_bio_X509(memory, _certificate);
+        char* bytes = nullptr;
+        long length = BIO_get_mem_data(memory, &bytes);
+        std::string pem(bytes, static_cast<std::size_t>(length));
+        BIO_free(memory);
+        return pem;
+    }
+
+    std::string url(const std::string& path) const {
+        return std::string(_context ? "https" : "http") + "://127.0.0.1:" + std::to_string(_port) + path;
+    }
     void page(const std::string& path, PageAnswer answer) {
         std::lock_guard guard(_lock);
         _pages[path] = std::move(answer);
@@ -86,17 +116,60 @@ private:
             if (connection < 0)
                 continue;
             std::lock_guard guard(_lock);
-            _workers.emplace_back([this, connection] { answer(connection); });
+            _open.insert(connection);
+            _workers.emplace_back([this, connection] {
+                answer(connection);
+                {
+                    std::lock_guard guard(_lock);
+                    _open.erase(connection);
+                }
+                ::close(connection);
+            });
         }
     }
+    void makeCertificate() {
+        _key = EVP_EC_gen("P-256");
+        _certificate = X509_new();
+        X509_set_version(_certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(_certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(_certificate), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(_certificate), 86400);
+        X509_set_pubkey(_certificate, _key);
+        X509_NAME* name = X509_get_subject_name(_certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(_certificate, name);
+        X509_sign(_certificate, _key, EVP_sha256());
+        _context = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(_context, _certificate);
+        SSL_CTX_use_PrivateKey(_context, _key);
+    }
     void answer(int connection) {
+        SSL* tls = nullptr;
+        if (_context) {
+            tls = SSL_new(_context);
+            SSL_set_fd(tls, connection);
+            if (SSL_accept(tls) != 1) {
+                SSL_free(tls);
+                return;
+            }
+        }
+        auto receive = [&](char* into, std::size_t size) -> ssize_t {
+            return tls ? SSL_read(tls, into, int(size)) : ::read(connection, into, size);
+        };
+        auto finish = [&] {
+            if (tls) {
+                SSL_shutdown(tls);
+                SSL_free(tls);
+            }
+        };
         std::string received;
         char buffer[4096];
         std::size_t headerEnd;
         while ((headerEnd = received.find("\r\n\r\n")) == std::string::npos) {
-            ssize_t count = ::read(connection, buffer, sizeof buffer);
+            ssize_t count = receive(buffer, sizeof buffer);
             if (count <= 0) {
-                ::close(connection);
+                finish();
                 return;
             }
             received.append(buffer, static_cast<std::size_t>(count));
@@ -122,7 +195,7 @@ private:
         request.body = received.substr(headerEnd + 4);
         if (auto length = request.fields.find("content-length"); length != request.fields.end())
             while (request.body.size() < std::stoul(length->second)) {
-                ssize_t count = ::read(connection, buffer, sizeof buffer);
+                ssize_t count = receive(buffer, sizeof buffer);
                 if (count <= 0)
                     break;
                 request.body.append(buffer, static_cast<std::size_t>(count));
@@ -142,8 +215,11 @@ private:
         if (!page.location.empty())
             reply += "Location: " + page.location + "\r\n";
         reply += "\r\n" + page.body;
-        [[maybe_unused]] auto written = ::write(connection, reply.data(), reply.size());
-        ::close(connection);
+        if (tls)
+            SSL_write(tls, reply.data(), int(reply.size()));
+        else [[maybe_unused]]
+            auto written = ::write(connection, reply.data(), reply.size());
+        finish();
     }
 
     int _listener = -1;
@@ -154,6 +230,10 @@ private:
     std::map<std::string, PageAnswer> _pages;
     std::vector<PageRequest> _requests;
     std::vector<std::thread> _workers;
+    std::set<int> _open;
+    EVP_PKEY* _key = nullptr;
+    X509* _certificate = nullptr;
+    SSL_CTX* _context = nullptr;
 };
 
 } // namespace ludora::test

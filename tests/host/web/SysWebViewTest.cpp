@@ -71,6 +71,11 @@ protected:
         driver.window()->addSubview(view);
         view->setDelegate(delegate);
     }
+    void TearDown() override {
+        // The window outlives the test; the page (and with it the browser) must not.
+        if (view)
+            view->removeFromSuperview();
+    }
     Ref<SysMutableURLRequest> request(const std::string& path) { return make<SysMutableURLRequest>(pages.url(path)); }
     /// Loads `path` and waits for the load to end.
     void load(const std::string& path) {
@@ -82,12 +87,12 @@ protected:
     /// Waits for the picture, and for `ready` to hold of it.
     Ref<DwImage> picture(const std::function<bool(const DwImage&)>& ready = [](const DwImage&) { return true; }) {
         Ref<DwImage> pixels;
-        runUntil([&] {
+        bool seen = runUntil([&] {
             auto shown = view->pagePicture();
             pixels = shown ? shown->dwImage() : nullptr;
             return pixels && ready(*pixels);
         });
-        return pixels;
+        return seen ? pixels : nullptr;
     }
 
     LoopbackPages pages;
@@ -241,7 +246,88 @@ TEST_F(SysWebViewTest, KeysAndTypedTextReachAFormWhichReturnSubmits) {
     EXPECT_EQ(delegate->asked.back().type, SysWebViewNavigationType::formSubmitted);
 }
 
+TEST_F(SysWebViewTest, ARefusedRequestReplacedByACopyOfItselfGoesOutOnceWithTheCopysFieldsAndBody) {
+    pages.page("/form", {200, R"(<html><body><form id="f" method="post" action="/sent">
+        <input name="alias" value="Ann"></form></body></html>)"});
+    pages.page("/sent", {200, "<html><body>Thanks</body></html>"});
+    // As a screen does: a request without its own fields is refused, and a copy with them is loaded.
+    auto weakView = std::weak_ptr<SysWebView>(view);
+    delegate->answer = [weakView](const Ref<SysMutableURLRequest>& request) {
+        if (request->valueForHTTPHeaderField("x-ld-device-scale"))
+            return true;
+        auto copy = request->mutableCopy();
+        copy->setValueForHTTPHeaderField("2", "x-ld-device-scale");
+        weakView.lock()->loadRequest(copy);
+        return false;
+    };
+    load("/form");
+    ASSERT_EQ(pages.requestsFor("/form").size(), 1u);
+    EXPECT_EQ(pages.requestsFor("/form")[0].fields["x-ld-device-scale"], "2");
+    view->evaluateScript("document.getElementById('f').submit()");
+    ASSERT_TRUE(runUntil([&] { return delegate->count("finish") == 2; }));
+    auto sent = pages.requestsFor("/sent");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].body, "alias=Ann");
+    EXPECT_EQ(sent[0].fields["x-ld-device-scale"], "2");
+    EXPECT_EQ(delegate->count("start"), 2u) << "one start for each page";
+    EXPECT_EQ(delegate->count("fail"), 0u);
+}
+
+// A browser started with a pinned key takes that server's certificate and no other.
+class ScrollWatchingView : public SysWebView {
+public:
+    using SysWebView::SysWebView;
+    std::vector<DwPoint> offsets;
+    void scrollViewDidScroll(DwPoint offset) override { offsets.push_back(offset); }
+};
+
+TEST_F(SysWebViewTest, ThePageFollowsTheViewsSizeAndTellsItsScrolling) {
+    pages.page("/tall", {200, R"page(<html><body style="margin:0">
+        <div style="height:2000px;background:linear-gradient(#ff0000,#0000ff)"></div></body></html>)page"});
+    view->removeFromSuperview();
+    auto watching = make<ScrollWatchingView>(DwRect{0, 0, 320, 240});
+    view = watching;
+    driver.window()->addSubview(view);
+    view->setDelegate(delegate);
+    load("/tall");
+    ASSERT_TRUE(picture([](const DwImage& image) { return image.pixelWidth() == 320; }));
+    view->setFrame({0, 0, 200, 120});
+    ASSERT_TRUE(picture([](const DwImage& image) { return image.pixelWidth() == 200 && image.pixelHeight() == 120; }))
+        << "the page follows the view's size";
+    driver.window()->sendInputEvent(SysInputEvent::wheelAt({100, 60}, {0, 300}));
+    ASSERT_TRUE(runUntil([&] { return !watching->offsets.empty() && watching->offsets.back().y > 0; }));
+    EXPECT_EQ(view->pageScrollOffset().y, watching->offsets.back().y);
+}
+
+TEST(SysWebViewSecure, APinnedCertificateLoadsAndAnotherFails) {
+    if (!SysWebBrowser::executable())
+        GTEST_SKIP() << "no browser installed (the chromium package)";
+    LoopbackPages pinned(true), other(true);
+    pinned.page("/", {200, "<html><body>Pinned</body></html>"});
+    other.page("/", {200, "<html><body>Other</body></html>"});
+    auto key = SysWebBrowser::publicKeyDigestOfCertificate(pinned.certificatePEM());
+    ASSERT_TRUE(key);
+    EXPECT_FALSE(SysWebBrowser::publicKeyDigestOfCertificate("no certificate"));
+    SysWebBrowser::setTrustedPublicKeys({*key});
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto view = make<SysWebView>(DwRect{0, 0, 100, 100});
+    view->setDelegate(delegate);
+    auto started = std::chrono::steady_clock::now();
+    view->loadRequest(make<SysMutableURLRequest>(pinned.url("/")));
+    ASSERT_TRUE(runUntil([&] { return delegate->count("finish") + delegate->count("fail") == 1; }));
+    EXPECT_EQ(delegate->count("finish"), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    view->loadRequest(make<SysMutableURLRequest>(other.url("/")));
+    ASSERT_TRUE(runUntil([&] { return delegate->count("fail") == 1; }));
+    EXPECT_EQ(delegate->failures[0], SysURLErrorServerCertificateUntrusted);
+    EXPECT_TRUE(other.requests().empty());
+    SysWebBrowser::setTrustedPublicKeys({});
+}
+
 TEST(SysWebViewWithoutBrowser, ALoadStartsAndFailsAndTheLogSaysWhatToInstall) {
+    // Pages of earlier tests let go of the browser on the main queue.
+    ASSERT_TRUE(runUntil([] { return !SysWebBrowser::isStarted(); }));
     ::setenv("LUDORA_CHROMIUM", "/nonexistent/browser", 1);
     std::vector<std::string> lines;
     SysLog::setSink([&](std::string_view line) { lines.emplace_back(line); });

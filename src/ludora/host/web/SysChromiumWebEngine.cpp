@@ -236,6 +236,10 @@ void SysChromiumWebEngine::loadRequest(const Ref<SysMutableURLRequest>& request)
         return;
     }
     auto copy = request->mutableCopy();
+    if (_deciding) {
+        _replacement = copy;
+        return;
+    }
     whenReady([this, copy] {
         _programmatic = copy;
         send("Page.navigate", SysDictionary{{"url", copy->url()}});
@@ -255,6 +259,12 @@ void SysChromiumWebEngine::setViewportSize(DwSize size) {
     int width = std::max(1, int(std::lround(size.width))), height = std::max(1, int(std::lround(size.height)));
     send("Emulation.setDeviceMetricsOverride",
          SysDictionary{{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+    // A page that does not change sends no new picture of its own: ask for one of the new size.
+    if (_screencasting) {
+        _screencasting = false;
+        send("Page.stopScreencast", {});
+        startScreencast();
+    }
 }
 
 void SysChromiumWebEngine::pointer(SysWebPointer kind, DwPoint location) {
@@ -421,12 +431,22 @@ void SysChromiumWebEngine::requestPaused(const SysValue& params) {
             type = *_nextType;
     }
     _nextType.reset();
-    auto client = this->client();
-    bool allowed = client && client->engineShouldStartLoad(offered, type);
+    bool allowed = decide(offered, type);
+    Ref<SysMutableURLRequest> later;
+    if (!allowed && _replacement && _replacement->url() == offered->url()) {
+        // Refused in favour of a copy of itself: the copy is offered in turn and, allowed, sent in
+        // the held request's place, body and all.
+        offered = std::exchange(_replacement, nullptr);
+        allowed = decide(offered, SysWebViewNavigationType::other);
+    }
+    // Any other load asked for meanwhile starts once the held request is dropped.
+    later = std::exchange(_replacement, nullptr);
     if (!allowed) {
         send("Fetch.failRequest", SysDictionary{{"requestId", id}, {"errorReason", "Aborted"}});
         if (redirect && _loading)
             failLoad(urlError(SysURLErrorCancelled, "the redirect was refused"));
+        if (later)
+            loadRequest(later);
         return;
     }
     if (!redirect)
@@ -440,6 +460,19 @@ void SysChromiumWebEngine::requestPaused(const SysValue& params) {
     if (offered->url() != text(*request, "url"))
         go.emplace("url", offered->url());
     send("Fetch.continueRequest", std::move(go));
+}
+
+bool SysChromiumWebEngine::decide(const Ref<SysMutableURLRequest>& request, SysWebViewNavigationType type) {
+    auto client = this->client();
+    if (!client)
+        return false;
+    _deciding = true;
+    _replacement = nullptr;
+    bool allowed = client->engineShouldStartLoad(request, type);
+    _deciding = false;
+    if (allowed)
+        _replacement = nullptr;
+    return allowed;
 }
 
 // ---- A load's course.

@@ -50,6 +50,8 @@ private:
     void send(const std::string& method, SysDictionary params);
     void handle(const std::string& method, const SysValue& params);
     void requestPaused(const SysValue& params);
+    /// Asks the delegate; notes a load that it asks for meanwhile.
+    bool decide(const Ref<SysMutableURLRequest>& request, SysWebViewNavigationType type);
     void navigationRequested(const SysValue& params);
     void finishLoad();
     void failLoad(Ref<SysError> error);
@@ -73,6 +75,10 @@ private:
     Ref<SysMutableURLRequest> _programmatic;
     /// How the page's latest navigation came about, for the document request that follows it.
     std::optional<SysWebViewNavigationType> _nextType;
+    /// While the delegate decides on a held request: a load that it asks for meanwhile, which
+    /// then takes the held request's place instead of starting anew (so a form's body is kept).
+    bool _deciding = false;
+    Ref<SysMutableURLRequest> _replacement;
     bool _loading = false;
     std::string _loadingRequest;
     std::uint64_t _loadNumber = 0;

@@ -1,7 +1,9 @@
 #include "ludora/host/web/SysWebBrowser.h"
 
+#include "ludora/host/base/SysBase64.h"
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/base/SysQueue.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,6 +11,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -148,6 +153,12 @@ Ref<SysWebBrowser> launch() {
     return make<SysWebBrowser>(commands[1], events[0], pid, pattern);
 }
 
+/// A page's last reference must not go on the reader thread: the page would end there, and with
+/// it perhaps the browser whose thread it is.
+void letGoOnMainThread(std::shared_ptr<SysWebBrowserClient> client) {
+    SysQueue::main()->async([client = std::move(client)] {});
+}
+
 } // namespace
 
 Ref<SysWebBrowser> SysWebBrowser::shared() {
@@ -157,6 +168,12 @@ Ref<SysWebBrowser> SysWebBrowser::shared() {
     auto browser = launch();
     sharedBrowser() = browser;
     return browser;
+}
+
+bool SysWebBrowser::isStarted() {
+    std::lock_guard guard(sharedLock());
+    auto running = sharedBrowser().lock();
+    return running && running->isRunning();
 }
 
 std::optional<std::string> SysWebBrowser::executable() {
@@ -174,6 +191,26 @@ std::optional<std::string> SysWebBrowser::executable() {
 void SysWebBrowser::setTrustedPublicKeys(std::vector<std::string> keys) {
     std::lock_guard guard(sharedLock());
     trustedKeys() = std::move(keys);
+}
+
+std::optional<std::string> SysWebBrowser::publicKeyDigestOfCertificate(std::string_view pem) {
+    BIO* memory = BIO_new_mem_buf(pem.data(), int(pem.size()));
+    X509* certificate = memory ? PEM_read_bio_X509(memory, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(memory);
+    if (!certificate)
+        return std::nullopt;
+    unsigned char* der = nullptr;
+    int length = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(certificate), &der);
+    X509_free(certificate);
+    if (length <= 0)
+        return std::nullopt;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    bool done = EVP_Digest(der, std::size_t(length), digest, &digestLength, EVP_sha256(), nullptr) == 1;
+    OPENSSL_free(der);
+    if (!done)
+        return std::nullopt;
+    return SysBase64::encode(std::string_view(reinterpret_cast<const char*>(digest), digestLength));
 }
 
 SysWebBrowser::SysWebBrowser(int toBrowser, int fromBrowser, pid_t pid, std::string profile)
@@ -319,8 +356,10 @@ void SysWebBrowser::dispatch(const SysValue& message) {
         if (auto entry = _clients.find(session); entry != _clients.end())
             client = entry->second.lock();
     }
-    if (client)
-        client->browserDidSendEvent(*method->string(), params ? *params : SysValue(SysDictionary()));
+    if (!client)
+        return;
+    client->browserDidSendEvent(*method->string(), params ? *params : SysValue(SysDictionary()));
+    letGoOnMainThread(std::move(client));
 }
 
 void SysWebBrowser::ended() {
@@ -336,8 +375,10 @@ void SysWebBrowser::ended() {
     }
     for (auto& [id, reply] : replies)
         reply(SysValue(), "the browser has gone");
-    for (auto& client : clients)
+    for (auto& client : clients) {
         client->browserDidEnd();
+        letGoOnMainThread(std::move(client));
+    }
 }
 
 } // namespace ludora

@@ -37,6 +37,9 @@ public:
     /// line then says what to install). Holders keep it running.
     static Ref<SysWebBrowser> shared();
 
+    /// Whether a browser runs for this game now.
+    static bool isStarted();
+
     /// The browser program: the setting `LUDORA_CHROMIUM`, else the first of the usual names on
     /// the PATH. None when there is none.
     static std::optional<std::string> executable();
@@ -45,6 +48,8 @@ public:
     /// takes although no authority vouches for them: the service's own, pinned. Read when a
     /// browser starts.
     static void setTrustedPublicKeys(std::vector<std::string> keys);
+    /// That digest of a PEM certificate's public key; none for text that holds no certificate.
+    static std::optional<std::string> publicKeyDigestOfCertificate(std::string_view pem);
 
     SysWebBrowser(int toBrowser, int fromBrowser, pid_t pid, std::string profile);
     ~SysWebBrowser() override;
