@@ -21,6 +21,7 @@ namespace {
 struct ServeOptions {
     std::string address = "127.0.0.1";
     unsigned short port = 47800;
+    unsigned short probePort = 47810;
     std::string publicURL;
     std::string certificate;
     std::string key;
@@ -67,6 +68,8 @@ int serve(const std::string& data, const ServeOptions& options) {
     ArenetServerOptions serverOptions;
     serverOptions.address = options.address;
     serverOptions.port = options.port;
+    if (options.probePort)
+        serverOptions.probePort = options.probePort;
     serverOptions.idle = idleOf(options.idle);
     serverOptions.certificate = ArenetCertificate::prepare(folder, options.certificate, options.key);
     ArenetServer server(service, serverOptions);
@@ -141,6 +144,8 @@ int ArenetCommands::run(int argc, char** argv) {
     auto* serveCommand = app.add_subcommand("serve", "serve HTTPS until idle or stopped");
     serveCommand->add_option("--listen", serveOptions.address, "the address to listen on (default 127.0.0.1)");
     serveCommand->add_option("--port", serveOptions.port, "the port (default 47800; 0 picks one)");
+    serveCommand->add_option("--probe-port", serveOptions.probePort,
+                             "the first of the address probe's four UDP ports (default 47810; 0 serves none)");
     serveCommand->add_option("--public-url", serveOptions.publicURL, "https://host:port as devices reach it");
     serveCommand->add_option("--certificate", serveOptions.certificate, "the operator's certificate (PEM)");
     serveCommand->add_option("--key", serveOptions.key, "the operator's key (PEM)");

@@ -207,7 +207,7 @@ ArenetAnswer acceptInvitation(ArenetCall& call) {
                          {"rvx-ticket", ticket},
                          {"peer-blob", *blob},
                          {"peer-push-token", invitee->device.pushToken},
-                         {"peer-nat-type", 0},
+                         {"peer-nat-type", service.probe().typeOfConnectionData(*blob)},
                          {"peer-nat-ip", *address}};
     if (auto version = call.header.find("invite-version"); version != call.header.end() && version->second.isNumber())
         notice.emplace("invite-version", version->second.int64Value());

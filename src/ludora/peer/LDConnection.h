@@ -58,9 +58,10 @@ public:
     bool convertPeerIDToParticipantID(const std::string& peerID, std::string* participantID) const;
     bool convertParticipantIDToPeerID(const std::string& participantID, std::string* peerID) const;
 
-    /// The match hands over what the service gave for a relay with `participantID`. The relay transport itself
-    /// is not part of this library yet: the start is answered with the update information, and the attempt still
-    /// fails after the connect time-out unless a direct link comes up.
+    /// The match hands over what the service gave for a relay with `participantID`: this end's relay endpoint
+    /// and its token. The link is then tried through the relay as well, with a connect time-out of its own from
+    /// now; once the relay has taken this end's binding, the session hears of the update information (the
+    /// address the relay saw). An update only adds to the information kept.
     void initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(const std::string& participantID,
                                                                                 const std::optional<SysData>& data,
                                                                                 const SysDictionary& relayInfo,
@@ -107,6 +108,7 @@ private:
     void unreadable(const std::string& participantID);
     void attemptStalled(const std::string& participantID, const LDSPublicKey& key);
     void attemptFailed(const std::string& participantID, const LDSPublicKey& key);
+    void relayBound(const std::string& participantID, const LDSPublicKey& key, const SysData& seen);
     std::optional<SysData> encodedSelf() const;
 
     std::optional<std::string> _participantID;

@@ -122,6 +122,28 @@ void LDSLinkHost::expect(const LDSPublicKey& key, LDSExpectation expectation) {
     wake();
 }
 
+void LDSLinkHost::relayVia(const LDSPublicKey& key, const LDSAddress& endpoint, std::string token) {
+    if (key == _keys.publicKey || !isOpen() || endpoint.isAny() || endpoint.port == 0)
+        return;
+    {
+        std::lock_guard guard(_lock);
+        if (_loop->closing)
+            return;
+        auto found = _loop->links.find(key);
+        if (found == _loop->links.end())
+            return;
+        Link* link = found->second.get();
+        bool same = link->relayed && link->relay == endpoint && link->relayToken == token;
+        link->relayed = true;
+        link->relay = endpoint;
+        link->relayToken = std::move(token);
+        if (!same)
+            link->relayBound = false;
+        link->nextBind = SysClock::now();
+    }
+    wake();
+}
+
 void LDSLinkHost::setOpenAdmission(std::string token) {
     std::lock_guard guard(_lock);
     _loop->openToken = std::move(token);
@@ -343,8 +365,10 @@ void LDSLinkHost::run() {
             }
             serviceENet(enet);
             SysClock::TimePoint now = SysClock::now();
-            if (!_loop->closing)
+            if (!_loop->closing) {
+                _loop->sendBinds(*this, now);
                 _loop->sendHellos(*this, now);
+            }
             _loop->sweepEnded(now);
             _loop->drainInner(*this);
 

@@ -18,7 +18,8 @@ namespace ludora {
 
 /// What happened on a link; reported on the host's thread.
 struct LDSLinkEvent {
-    enum class Kind { Up, Message, Down };
+    /// RelayBound: the relay took this end's binding; `data` is the address it saw (IPv4 (4), port (2)).
+    enum class Kind { Up, Message, Down, RelayBound };
     Kind kind = Kind::Message;
     LDSPublicKey key{};
     /// What the peer proved to be (Up), or what it was expected as.
@@ -72,6 +73,10 @@ public:
     void setSink(Sink sink);
     /// Allows a link with `key` (replacing an earlier expectation) and starts calling it when addresses are known.
     void expect(const LDSPublicKey& key, LDSExpectation expectation);
+    /// Also tries the link with `key` through a relay endpoint: binds this end there with `token` and, once bound,
+    /// sends opening datagrams there too. The relay only forwards; the link stays sealed end to end. Datagrams
+    /// from the endpoint count as the peer's. A later call replaces the endpoint.
+    void relayVia(const LDSPublicKey& key, const LDSAddress& endpoint, std::string token);
     /// Admits any peer that proves `token`, under whatever name it gives (nearby sessions). Empty stops it.
     void setOpenAdmission(std::string token);
     /// Ends the link with `key` once its queued reliable messages are through; it reports Down when it had been Up.

@@ -20,6 +20,12 @@ constexpr auto kHandshakeStall = std::chrono::seconds(4);
 constexpr auto kRekeyGuard = std::chrono::seconds(3);
 constexpr std::size_t kMaximumLinks = 64;
 constexpr auto kEndedGrace = std::chrono::seconds(2);
+// Relay control datagrams: this end binds itself at its endpoint, the relay answers with the address it saw.
+constexpr std::uint8_t kRelayControl = 'R';
+constexpr std::uint8_t kRelayBind = 'B';
+constexpr std::uint8_t kRelayBound = 'b';
+// A bound end binds again this often, which keeps the relay's allocation and any address translation alive.
+constexpr auto kRebindInterval = std::chrono::seconds(4);
 
 bool isLow(const LDSPublicKey& self, const LDSPublicKey& peer) {
     return std::memcmp(self.data(), peer.data(), self.size()) < 0;
@@ -129,21 +135,65 @@ void LDSLinkHost::Loop::sendHello(LDSLinkHost& host, Link* link, const LDSAddres
 }
 
 void LDSLinkHost::Loop::sendHellos(LDSLinkHost& host, SysClock::TimePoint now) {
-    if (LDSConnectivitySettings::directLinksBlocked())
-        return;
+    bool direct = !LDSConnectivitySettings::directLinksBlocked();
     for (auto& [key, link] : links) {
         if (link->up || link->closing || now < link->nextHello)
             continue;
+        bool viaRelay = link->relayed && link->relayBound;
+        if (!direct && !viaRelay)
+            continue;
         if (link->keyed && !link->peer && now - link->keyedAt > kHandshakeStall)
             resetHandshake(link.get());
-        if (link->haveAddress)
-            sendHello(host, link.get(), link->address, false);
-        else
-            for (const LDSAddress& address : link->expectation.addresses)
-                sendHello(host, link.get(), address, false);
+        bool relayIsAddress = link->haveAddress && link->address == link->relay;
+        if (direct) {
+            if (link->haveAddress)
+                sendHello(host, link.get(), link->address, false);
+            else
+                for (const LDSAddress& address : link->expectation.addresses)
+                    sendHello(host, link.get(), address, false);
+        }
+        if (viaRelay && !(direct && relayIsAddress))
+            sendHello(host, link.get(), link->relay, false);
         link->nextHello = now + kHelloInterval;
         if (link->keyed && !link->peer && isLow(host._keys.publicKey, link->key))
             connectENet(host, link.get());
+    }
+}
+
+bool LDSLinkHost::Loop::bindsDue(const Link& link) {
+    if (!link.relayed || link.closing || link.ended)
+        return false;
+    // A link that came up directly needs the relay no more.
+    return !link.up || (link.haveAddress && link.address == link.relay);
+}
+
+void LDSLinkHost::Loop::sendBinds(LDSLinkHost& host, SysClock::TimePoint now) {
+    for (auto& [key, link] : links) {
+        if (!bindsDue(*link) || now < link->nextBind)
+            continue;
+        std::vector<std::uint8_t> datagram = {kRelayControl, kRelayBind};
+        datagram.insert(datagram.end(), link->relayToken.begin(), link->relayToken.end());
+        sockaddr_in address;
+        link->relay.toSocket(address);
+        ::sendto(host._wireFD, datagram.data(), datagram.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&address),
+                 sizeof address);
+        link->nextBind = now + (link->relayBound ? kRebindInterval : kHelloInterval);
+    }
+}
+
+void LDSLinkHost::Loop::onRelayAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length) {
+    if (length != 8 || data[1] != kRelayBound)
+        return;
+    for (auto& [key, link] : links) {
+        if (!link->relayed || link->relay != from || link->relayBound || link->closing)
+            continue;
+        link->relayBound = true;
+        SysClock::TimePoint now = SysClock::now();
+        link->nextBind = now + kRebindInterval;
+        link->nextHello = now;
+        LDSLinkEvent event{LDSLinkEvent::Kind::RelayBound, link->key, link->expectation.participantID};
+        event.data = SysData(data + 2, 6);
+        pending.push_back(std::move(event));
     }
 }
 
@@ -158,6 +208,10 @@ int LDSLinkHost::Loop::onDatagram(LDSLinkHost& host, ENetHost* enet) {
     LDSAddress from{enet->receivedAddress.host, enet->receivedAddress.port};
     const std::uint8_t* data = enet->receivedData;
     std::size_t length = enet->receivedDataLength;
+    if (length > 0 && data[0] == kRelayControl) {
+        onRelayAnswer(from, data, length);
+        return 1;
+    }
     if (length > 0 && data[0] == LDSHello::kType) {
         onHello(host, from, data, length);
         return 1;
@@ -182,7 +236,7 @@ int LDSLinkHost::Loop::onDatagram(LDSLinkHost& host, ENetHost* enet) {
 void LDSLinkHost::Loop::onHello(LDSLinkHost& host, const LDSAddress& from, const std::uint8_t* data,
                                 std::size_t length) {
     std::optional<LDSHello> hello = LDSHello::open(data, length, host._keys);
-    if (!hello || hello->senderKey == host._keys.publicKey || LDSConnectivitySettings::directLinksBlocked()) {
+    if (!hello || hello->senderKey == host._keys.publicKey) {
         ++host._dropped;
         return;
     }
@@ -194,7 +248,8 @@ void LDSLinkHost::Loop::onHello(LDSLinkHost& host, const LDSAddress& from, const
         if (link)
             link->expectation.token = openToken;
     }
-    if (!link || link->closing ||
+    bool throughRelay = link && link->relayed && link->relay == from;
+    if (!link || link->closing || (LDSConnectivitySettings::directLinksBlocked() && !throughRelay) ||
         (!link->expectation.participantID.empty() && hello->participantID != link->expectation.participantID) ||
         !hello->proves(link->expectation.token, host._keys.publicKey)) {
         ++host._dropped;
@@ -309,8 +364,11 @@ int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
     for (const auto& [key, link] : links) {
         if (link->ended)
             consider(std::chrono::duration_cast<milliseconds>(link->removeAt - now) + milliseconds(1));
-        if (!link->up && !link->closing && !LDSConnectivitySettings::directLinksBlocked())
+        bool hellos = !LDSConnectivitySettings::directLinksBlocked() || (link->relayed && link->relayBound);
+        if (!link->up && !link->closing && hellos)
             consider(std::chrono::duration_cast<milliseconds>(link->nextHello - now) + milliseconds(1));
+        if (bindsDue(*link))
+            consider(std::chrono::duration_cast<milliseconds>(link->nextBind - now) + milliseconds(1));
         if (link->peer) {
             ENetPeer* peer = link->peer;
             bool busy = peer->state != ENET_PEER_STATE_CONNECTED || !enet_list_empty(&peer->sentReliableCommands) ||

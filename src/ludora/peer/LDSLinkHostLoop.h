@@ -34,6 +34,12 @@ struct LDSLinkHost::Link {
     /// What the peer proved in its opening datagram.
     std::string participantID;
     std::string displayName;
+    /// The relay endpoint of this link, when one was given, and whether it took this end's binding.
+    bool relayed = false;
+    LDSAddress relay;
+    std::string relayToken;
+    bool relayBound = false;
+    SysClock::TimePoint nextBind{};
 };
 
 struct LDSLinkHost::Loop {
@@ -67,6 +73,10 @@ struct LDSLinkHost::Loop {
     void sweepEnded(SysClock::TimePoint now);
     void sendHello(LDSLinkHost& host, Link* link, const LDSAddress& to, bool reply);
     void sendHellos(LDSLinkHost& host, SysClock::TimePoint now);
+    /// Binds relayed links at their endpoints: often until bound, then now and then to keep the binding.
+    void sendBinds(LDSLinkHost& host, SysClock::TimePoint now);
+    static bool bindsDue(const Link& link);
+    void onRelayAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length);
     void connectENet(LDSLinkHost& host, Link* link);
     /// ENet's received datagram: opened in place of the sealed one (0), or dropped (1).
     int onDatagram(LDSLinkHost& host, ENetHost* enet);
