@@ -26,6 +26,9 @@ LDConnection::LDConnection(std::optional<std::string> participantID)
 }
 
 LDConnection::~LDConnection() {
+    // Whoever still waits for the probe is answered with what there is.
+    for (ConnectionDataHandler& handler : _waitingForProbe)
+        answerConnectionData(std::move(handler));
     _host->close();
 }
 
@@ -34,6 +37,28 @@ void LDConnection::didConstruct() {
         if (auto self = weak.lock())
             self->onLinkEvents(events);
     });
+    std::vector<LDSAddress> servers = LDSConnectivitySettings::probeServers();
+    if (servers.empty() || !_host->isOpen())
+        return;
+    _probing = true;
+    _host->probe(std::move(servers), LDSConnectivitySettings::natCheckTimeout(),
+                 [weak = weakSelf<LDConnection>()](LDSProbeResult result) {
+                     if (auto self = weak.lock())
+                         self->probed(result);
+                 });
+}
+
+void LDConnection::probed(const LDSProbeResult& result) {
+    std::vector<ConnectionDataHandler> waiting;
+    {
+        std::lock_guard guard(_lock);
+        _probing = false;
+        _external = result.external;
+        _natType = result.natType;
+        waiting.swap(_waitingForProbe);
+    }
+    for (ConnectionDataHandler& handler : waiting)
+        answerConnectionData(std::move(handler));
 }
 
 std::string LDConnection::selfPeerID() const {
@@ -44,12 +69,27 @@ std::optional<SysData> LDConnection::encodedSelf() const {
     LDSConnectionData data;
     data.key = _host->keys().publicKey;
     data.addresses = LDSLocalAddresses(_host->port(), _host->loopbackOnly());
+    {
+        std::lock_guard guard(_lock);
+        data.external = _external;
+    }
     return data.encode(LDSConnectivitySettings::connectionBlobMaxBytes());
 }
 
 void LDConnection::getLocalConnectionDataWithCompletionHandler(ConnectionDataHandler handler) {
     if (!handler)
         return;
+    {
+        std::lock_guard guard(_lock);
+        if (_probing) {
+            _waitingForProbe.push_back(std::move(handler));
+            return;
+        }
+    }
+    answerConnectionData(std::move(handler));
+}
+
+void LDConnection::answerConnectionData(ConnectionDataHandler handler) {
     std::optional<SysData> data = _host->isOpen() ? encodedSelf() : std::nullopt;
     Ref<SysError> error;
     if (!data)
@@ -152,7 +192,7 @@ void LDConnection::attemptStalled(const std::string& participantID, const LDSPub
         SysDictionary info = {
             {LDSRelayParameter_SelfBlob, self},
             {LDSRelayParameter_SelfExternalAddr, LDSConnectionData::externalAddress(self)},
-            {LDSRelayParameter_SelfNatType, 0},
+            {LDSRelayParameter_SelfNatType, _natType},
             {LDSRelayParameter_PeerBlob, found->second.data},
             {LDSRelayParameter_PeerExternalAddr, LDSConnectionData::externalAddress(found->second.data)},
             {LDSRelayParameter_PeerNatType, 0},

@@ -3,6 +3,7 @@
 #include "ludora/host/base/SysError.h"
 #include "ludora/peer/LDSAddress.h"
 #include "ludora/peer/LDSKeys.h"
+#include "ludora/peer/LDSLinkHost.h"
 
 #include <functional>
 #include <map>
@@ -44,7 +45,9 @@ public:
     ~LDConnection() override;
     void didConstruct() override;
 
-    /// This end's connection data, once, asynchronously on the main queue. The same data each time.
+    /// This end's connection data, once, asynchronously on the main queue; after the address probe, which the
+    /// connection runs once from its start when the server addresses name probe servers. The same data each
+    /// time after that.
     void getLocalConnectionDataWithCompletionHandler(ConnectionDataHandler handler);
     /// The external address in connection data: four bytes, all zero when it has none or is malformed.
     static SysData externalAddressForSelfConnectionData(const std::optional<SysData>& data);
@@ -110,6 +113,8 @@ private:
     void attemptFailed(const std::string& participantID, const LDSPublicKey& key);
     void relayBound(const std::string& participantID, const LDSPublicKey& key, const SysData& seen);
     std::optional<SysData> encodedSelf() const;
+    void probed(const LDSProbeResult& result);
+    void answerConnectionData(ConnectionDataHandler handler);
 
     std::optional<std::string> _participantID;
     Ref<LDSLinkHost> _host;
@@ -125,6 +130,11 @@ private:
     /// Events that came before any session took them, and the bytes of their data.
     std::vector<LDSConnectionEvent> _kept;
     std::size_t _keptBytes = 0;
+    /// What the address probe found, and the askers waiting for it.
+    bool _probing = false;
+    LDSAddress _external;
+    int _natType = 0;
+    std::vector<ConnectionDataHandler> _waitingForProbe;
 };
 
 } // namespace ludora

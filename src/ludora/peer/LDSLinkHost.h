@@ -39,6 +39,14 @@ struct LDSExpectation {
     std::vector<LDSAddress> addresses;
 };
 
+/// What the address probe found for a host's socket.
+struct LDSProbeResult {
+    /// The socket's address as the probe saw it; none (all zero) when no probe answered.
+    LDSAddress external;
+    /// 0 unknown, 1 one outside address for every destination, 2 an outside port that changes with it.
+    int natType = 0;
+};
+
 /// One UDP socket and the encrypted links that run over it.
 ///
 /// Reliable and unreliable messages go through ENet. ENet's datagrams never reach the network as they are:
@@ -77,6 +85,9 @@ public:
     /// sends opening datagrams there too. The relay only forwards; the link stays sealed end to end. Datagrams
     /// from the endpoint count as the peer's. A later call replaces the endpoint.
     void relayVia(const LDSPublicKey& key, const LDSAddress& endpoint, std::string token);
+    /// Asks the service's address probe (its first, then its second main server) where this host's socket is
+    /// seen from, for up to `seconds`; `done` runs once, on the host's thread, with what was found by then.
+    void probe(std::vector<LDSAddress> servers, double seconds, std::function<void(LDSProbeResult)> done);
     /// Admits any peer that proves `token`, under whatever name it gives (nearby sessions). Empty stops it.
     void setOpenAdmission(std::string token);
     /// Ends the link with `key` once its queued reliable messages are through; it reports Down when it had been Up.
@@ -109,6 +120,7 @@ public:
 
     struct Link;
     struct Loop;
+    struct Probe;
 
 private:
     friend struct Loop;

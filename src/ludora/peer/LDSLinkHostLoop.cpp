@@ -24,6 +24,9 @@ constexpr auto kEndedGrace = std::chrono::seconds(2);
 constexpr std::uint8_t kRelayControl = 'R';
 constexpr std::uint8_t kRelayBind = 'B';
 constexpr std::uint8_t kRelayBound = 'b';
+// The address probe: asked 'P' 'Q' | nonce, answered 'P' 'A' | nonce | IPv4 | port | type.
+constexpr std::uint8_t kProbeByte = 'P';
+constexpr std::size_t kProbeAnswerBytes = 2 + 16 + 4 + 2 + 1;
 // A bound end binds again this often, which keeps the relay's allocation and any address translation alive.
 constexpr auto kRebindInterval = std::chrono::seconds(4);
 
@@ -208,6 +211,10 @@ int LDSLinkHost::Loop::onDatagram(LDSLinkHost& host, ENetHost* enet) {
     LDSAddress from{enet->receivedAddress.host, enet->receivedAddress.port};
     const std::uint8_t* data = enet->receivedData;
     std::size_t length = enet->receivedDataLength;
+    if (length > 0 && data[0] == kProbeByte) {
+        onProbeAnswer(from, data, length);
+        return 1;
+    }
     if (length > 0 && data[0] == kRelayControl) {
         onRelayAnswer(from, data, length);
         return 1;
@@ -351,6 +358,50 @@ void LDSLinkHost::Loop::drainInner(LDSLinkHost& host) {
     }
 }
 
+void LDSLinkHost::Loop::sendProbe(LDSLinkHost& host, SysClock::TimePoint now) {
+    if (!probe)
+        return;
+    if (now >= probe->deadline) {
+        finishProbe();
+        return;
+    }
+    if (now < probe->next)
+        return;
+    std::uint8_t question[18] = {kProbeByte, 'Q'};
+    std::memcpy(question + 2, probe->nonce.data(), probe->nonce.size());
+    sockaddr_in address;
+    probe->servers[probe->stage].toSocket(address);
+    ::sendto(host._wireFD, question, sizeof question, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&address),
+             sizeof address);
+    probe->next = now + kHelloInterval;
+}
+
+void LDSLinkHost::Loop::onProbeAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length) {
+    if (!probe || length != kProbeAnswerBytes || data[1] != 'A' || from != probe->servers[probe->stage] ||
+        std::memcmp(data + 2, probe->nonce.data(), probe->nonce.size()) != 0)
+        return;
+    const std::uint8_t* seen = data + 2 + probe->nonce.size();
+    LDSAddress external;
+    std::memcpy(&external.host, seen, 4);
+    external.port = static_cast<std::uint16_t>((seen[4] << 8) | seen[5]);
+    if (probe->stage == 0)
+        probe->result.external = external;
+    probe->result.natType = seen[6];
+    if (++probe->stage >= probe->servers.size()) {
+        finishProbe();
+        return;
+    }
+    probe->next = SysClock::now();
+}
+
+void LDSLinkHost::Loop::finishProbe() {
+    if (!probe)
+        return;
+    if (probe->done)
+        posted.push_back([done = std::move(probe->done), result = probe->result] { done(result); });
+    probe.reset();
+}
+
 int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
     using std::chrono::milliseconds;
     milliseconds wait = milliseconds(-1);
@@ -376,6 +427,10 @@ int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
             consider(busy ? milliseconds(5)
                           : milliseconds(std::clamp<std::uint32_t>(timeoutMilliseconds / 16, 20, 100)));
         }
+    }
+    if (probe) {
+        consider(std::chrono::duration_cast<milliseconds>(probe->next - now) + milliseconds(1));
+        consider(std::chrono::duration_cast<milliseconds>(probe->deadline - now) + milliseconds(1));
     }
     if (closing)
         consider(milliseconds(10));

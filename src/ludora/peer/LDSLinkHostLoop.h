@@ -6,6 +6,7 @@
 
 #include <enet/enet.h>
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -42,6 +43,16 @@ struct LDSLinkHost::Link {
     SysClock::TimePoint nextBind{};
 };
 
+struct LDSLinkHost::Probe {
+    std::vector<LDSAddress> servers;
+    std::size_t stage = 0;
+    std::array<std::uint8_t, 16> nonce{};
+    SysClock::TimePoint next{};
+    SysClock::TimePoint deadline{};
+    LDSProbeResult result;
+    std::function<void(LDSProbeResult)> done;
+};
+
 struct LDSLinkHost::Loop {
     std::map<LDSPublicKey, std::unique_ptr<Link>> links;
     std::map<std::uint64_t, Link*> byAddress;
@@ -56,6 +67,7 @@ struct LDSLinkHost::Loop {
     std::multimap<SysClock::TimePoint, std::pair<std::uint64_t, std::function<void()>>> timers;
     std::uint64_t nextTimer = 1;
     std::map<int, std::function<void()>> watches;
+    std::unique_ptr<Probe> probe;
     bool closing = false;
     /// The link is over; it stays a moment so that ENet's last acknowledgements still go out.
     bool ended = false;
@@ -77,6 +89,10 @@ struct LDSLinkHost::Loop {
     void sendBinds(LDSLinkHost& host, SysClock::TimePoint now);
     static bool bindsDue(const Link& link);
     void onRelayAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length);
+    /// Asks the probe server of the current stage again when due, and ends the probe at its deadline.
+    void sendProbe(LDSLinkHost& host, SysClock::TimePoint now);
+    void onProbeAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length);
+    void finishProbe();
     void connectENet(LDSLinkHost& host, Link* link);
     /// ENet's received datagram: opened in place of the sealed one (0), or dropped (1).
     int onDatagram(LDSLinkHost& host, ENetHost* enet);
