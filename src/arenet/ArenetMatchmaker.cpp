@@ -20,6 +20,14 @@ constexpr double FlowWindowSeconds = 60;
 constexpr double SessionKeptSeconds = 6 * 3600;
 constexpr std::size_t MostSessions = 4096;
 
+// The address-translation type that the probe found (ArenetProbe's numbers).
+constexpr std::int64_t ChangingAddressType = 2;
+
+std::int64_t natTypeOf(const ArenetSearch& search) {
+    auto found = search.clientData.find("nat-type");
+    return found == search.clientData.end() ? 0 : found->second.int64Value();
+}
+
 bool sameGroup(const ArenetSearch& a, const ArenetSearch& b) {
     return a.bundleID == b.bundleID && a.group == b.group && a.serverHosted == b.serverHosted;
 }
@@ -116,6 +124,9 @@ void ArenetMatchmaker::form(const std::vector<std::size_t>& members, double now,
             if (!other.serverHosted) {
                 entry.emplace("num-players", other.weight);
                 entry.emplace("client-data", other.clientData);
+                // Two devices whose outside ports change with the destination cannot meet directly.
+                if (natTypeOf(member.search) == ChangingAddressType && natTypeOf(other) == ChangingAddressType)
+                    entry.emplace("relay", true);
             }
             matches.emplace_back(std::move(entry));
         }
