@@ -2,6 +2,7 @@
 
 #include "ArenetMatchmaker.h"
 
+#include "ludora/host/base/SysBase64.h"
 #include "ludora/host/base/SysDate.h"
 
 #include <arpa/inet.h>
@@ -40,8 +41,8 @@ ArenetRelay::~ArenetRelay() {
     {
         std::lock_guard guard(_lock);
         _stopping = true;
+        wake();
     }
-    wake();
     if (_thread.joinable())
         _thread.join();
     for (auto& [key, allocation] : _allocations)
@@ -157,9 +158,9 @@ std::size_t ArenetRelay::expire(double now) {
                 ++it;
             }
         }
+        if (ended)
+            wake();
     }
-    if (ended)
-        wake();
     return ended;
 }
 
@@ -177,6 +178,7 @@ void ArenetRelay::startThread() {
 }
 
 void ArenetRelay::wake() {
+    // Called with the lock held.
     if (_wakeFD >= 0) {
         std::uint64_t one = 1;
         [[maybe_unused]] ssize_t written = ::write(_wakeFD, &one, sizeof one);
@@ -261,6 +263,40 @@ void ArenetRelay::onDatagram(Allocation& allocation, std::size_t index, const st
     to.sin_addr.s_addr = other.boundHost;
     to.sin_port = htons(other.boundPort);
     ::sendto(other.fd, data, length, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+namespace {
+
+SysData addressBytes(std::uint32_t host) {
+    return SysData(&host, 4);
+}
+
+} // namespace
+
+SysDictionary ArenetRelayAnswer(const ArenetRelayGrant& grant) {
+    return {{"relay-type", ArenetRelay::RelayType},
+            {"relay-connection-id", grant.connectionID},
+            {"relay-transaction-id-alloc", grant.transactionID},
+            {"self-relay-ip", addressBytes(grant.self.host)},
+            {"self-relay-port", grant.self.port},
+            {"peer-relay-ip", addressBytes(grant.peer.host)},
+            {"peer-relay-port", grant.peer.port},
+            {"relay-token-alloc-req", grant.self.token}};
+}
+
+SysDictionary ArenetRelayStartPush(const ArenetRelayGrant& grant, const SysData& sessionToken) {
+    // The peer is told its own end: where to send and the token that binds it there.
+    return {{"I", grant.self.playerID},
+            {"s", SysBase64::encode(sessionToken)},
+            {"c", 2},
+            {"t", ArenetRelay::RelayType},
+            {"k", SysBase64::encode(grant.connectionID)},
+            {"q", SysBase64::encode(grant.transactionID)},
+            {"r", SysBase64::encode(grant.peer.token)},
+            {"h", SysBase64::encode(addressBytes(grant.peer.host))},
+            {"o", grant.peer.port},
+            {"H", SysBase64::encode(addressBytes(grant.self.host))},
+            {"O", grant.self.port}};
 }
 
 } // namespace ludora::arenet

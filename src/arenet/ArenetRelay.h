@@ -111,4 +111,10 @@ private:
     std::thread _thread;
 };
 
+/// The relay part of an answer, from the grant's own side: the eight "relay-" and "-relay-" keys, as data and
+/// numbers.
+SysDictionary ArenetRelayAnswer(const ArenetRelayGrant& grant);
+/// The start push for the grant's peer, from the peer's side ("I" is the grant's own player).
+SysDictionary ArenetRelayStartPush(const ArenetRelayGrant& grant, const SysData& sessionToken);
+
 } // namespace ludora::arenet

@@ -14,7 +14,6 @@ namespace ludora::arenet {
 
 namespace {
 
-constexpr int StartCommand = 2;
 constexpr int UpdateCommand = 6;
 constexpr std::size_t LargestRelayBlob = 4096;
 
@@ -80,26 +79,8 @@ ArenetAnswer relayInitiate(ArenetCall& call) {
         return ArenetAnswer::failure(ArenetStatus::Internal, "no relay can be made now");
 
     ArenetAnswer answer;
-    answer.result = SysDictionary{{"relay-type", ArenetRelay::RelayType},
-                                  {"relay-connection-id", grant->connectionID},
-                                  {"relay-transaction-id-alloc", grant->transactionID},
-                                  {"self-relay-ip", addressBytes(grant->self.host)},
-                                  {"self-relay-port", grant->self.port},
-                                  {"peer-relay-ip", addressBytes(grant->peer.host)},
-                                  {"peer-relay-port", grant->peer.port},
-                                  {"relay-token-alloc-req", grant->self.token}};
-    // The peer is told its own end: where to send and the token that binds it there.
-    SysDictionary push{{"I", parties->selfPlayerID},
-                       {"s", SysBase64::encode(*token)},
-                       {"c", StartCommand},
-                       {"t", ArenetRelay::RelayType},
-                       {"k", SysBase64::encode(grant->connectionID)},
-                       {"q", SysBase64::encode(grant->transactionID)},
-                       {"r", SysBase64::encode(grant->peer.token)},
-                       {"h", SysBase64::encode(addressBytes(grant->peer.host))},
-                       {"o", grant->peer.port},
-                       {"H", SysBase64::encode(addressBytes(grant->self.host))},
-                       {"O", grant->self.port}};
+    answer.result = ArenetRelayAnswer(*grant);
+    SysDictionary push = ArenetRelayStartPush(*grant, *token);
     deliver(call, *parties, push);
     return answer;
 }
