@@ -5,6 +5,7 @@
 #include "ArenetService.h"
 
 #include "ludora/host/base/SysEnvironment.h"
+#include "ludora/host/base/SysLog.h"
 
 #include <CLI/CLI.hpp>
 #include <boost/asio/ip/address.hpp>
@@ -68,14 +69,16 @@ int serve(const std::string& data, const ServeOptions& options) {
     ArenetServerOptions serverOptions;
     serverOptions.address = options.address;
     serverOptions.port = options.port;
-    if (options.probePort)
-        serverOptions.probePort = options.probePort;
     serverOptions.idle = idleOf(options.idle);
     serverOptions.certificate = ArenetCertificate::prepare(folder, options.certificate, options.key);
     ArenetServer server(service, serverOptions);
     server.start();
     service.setPublicBase(publicBaseOf(options, server.port()));
     std::cout << "arenet: serving " << service.options().publicBase << std::endl;
+    // Without the probe devices still play; they only learn less of their outside addresses. (The line that says
+    // where the service serves comes first: starters read it.)
+    if (options.probePort && !service.probe().start(options.address, options.probePort))
+        SysLog::write("arenet: the address probe cannot use port " + std::to_string(options.probePort));
 
     std::thread watcher([&] {
         int received = 0;

@@ -3,8 +3,6 @@
 #include "ArenetHttpSession.h"
 #include "ArenetService.h"
 
-#include "ludora/host/base/SysLog.h"
-
 #include <boost/asio/strand.hpp>
 
 #include <stdexcept>
@@ -70,9 +68,6 @@ void ArenetServer::start() {
     _port = _acceptor.local_endpoint().port();
     // The relay's endpoints are on the address that devices reach the service at.
     _service.relay().setAddress(_options.address);
-    // Without the probe devices still play; they only learn less of their outside addresses.
-    if (_options.probePort && !_service.probe().start(_options.address, *_options.probePort))
-        SysLog::write("arenet: the address probe cannot use port " + std::to_string(*_options.probePort));
     accept();
     if (_options.idle.count() > 0)
         watchIdle();

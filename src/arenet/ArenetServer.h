@@ -16,7 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,8 +27,6 @@ class ArenetService;
 struct ArenetServerOptions {
     std::string address = "127.0.0.1";
     unsigned short port = 47800; // 0 picks a free one
-    /// The first of the address probe's four UDP ports; none serves no probe.
-    std::optional<unsigned short> probePort;
     /// Leave after this long without a connection; zero stays.
     std::chrono::milliseconds idle{0};
     int networkThreads = 2;
