@@ -5,7 +5,6 @@
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysInputEvent.h"
-#include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
