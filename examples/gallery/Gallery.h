@@ -25,6 +25,8 @@ std::vector<Section> sections();
 
 /// The sections of each group.
 std::vector<Section> controlSections();
+/// The look's buttons and segmented controls.
+std::vector<Section> lookButtonSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

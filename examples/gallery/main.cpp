@@ -1,6 +1,7 @@
 // Draws every control of the toolkit in each of its states, headless into PNG files or in a window.
-//   gallery [FOLDER]    writes gallery.png (the controls) and gallery-alerts.png (an alert over
-//                       them, and an action sheet), into FOLDER or the current folder
+//   gallery [FOLDER]    writes gallery.png (the controls, going on in gallery-2.png and so on)
+//                       and gallery-alerts.png (an alert over them, and an action sheet), into
+//                       FOLDER or the current folder
 //   gallery --window    shows the controls in a window of a tablet's size, to scroll and press
 
 #include "Gallery.h"
@@ -14,6 +15,7 @@
 #include "ludora/host/ui/SysUIDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -90,6 +92,13 @@ int main(int argc, char** argv) {
     driver.window()->addSubview(content);
     driver.advance(0.3); // the spinners take a few steps
     bool ok = save(driver, folder / "gallery.png");
+    // A page taller than the screen goes on in gallery-2.png, gallery-3.png and so on.
+    int pages = int(std::ceil(content->frame().height() / screen.height()));
+    for (int page = 2; page <= pages; ++page) {
+        content->setFrame({0, -(page - 1) * screen.height(), screen.width(), content->frame().height()});
+        ok = save(driver, folder / ("gallery-" + std::to_string(page) + ".png")) && ok;
+    }
+    content->setFrame({0, 0, screen.width(), content->frame().height()});
 
     auto alert = make<SysAlertView>("Turn Off Notifications?",
                                     std::string("Invitations and turns will no longer reach you while you play."),

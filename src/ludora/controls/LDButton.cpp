@@ -1,10 +1,12 @@
 #include "ludora/controls/LDButton.h"
 
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/look/theme/LDUITheme.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ludora {
 
@@ -115,6 +117,16 @@ void LDButton::updateButtonAppearance() {
     label->setAdjustsFontSizeToFitWidth(true);
     setTitleEdgeInsets(insets);
     setAdjustsImageWhenHighlighted(false);
+}
+
+DwRect LDButton::backgroundRectForBounds(const DwRect& bounds) const {
+    Ref<SysImage> picture = currentBackgroundImage();
+    if (!picture || picture->capInsets().top + picture->capInsets().bottom > 0)
+        return bounds;
+    double height = picture->size().height;
+    if (bounds.height() <= height)
+        return bounds;
+    return {bounds.minX(), bounds.minY() + std::floor((bounds.height() - height) / 2), bounds.width(), height};
 }
 
 DwSize LDButton::sizeThatFits(DwSize size) const {

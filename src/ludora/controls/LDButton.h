@@ -41,6 +41,8 @@ public:
     /// The title's width plus the kind's margin (at least 80, at most a positive `size.width`) and the
     /// kind's height.
     DwSize sizeThatFits(DwSize size) const override;
+    /// A ribbon that cannot stretch in height keeps its own, centred in a taller button.
+    DwRect backgroundRectForBounds(const DwRect& bounds) const override;
 
     LDButtonKind buttonKind() const { return _buttonKind; }
     void setButtonKind(LDButtonKind kind) { _buttonKind = kind; }
