@@ -129,6 +129,15 @@ TEST(LDHeaderSegmentedControl, TapsChangeTheSelectionOnlyOnAnotherSegment) {
 
     header.control->setSelectedSegmentIndex(0);
     EXPECT_EQ(header.listener->told.size(), 2u) << "set from code: nobody is told";
+
+    double y = 100 + header.control->bounds().height() / 2;
+    header.driver.drag({50, y}, {260, y});
+    {
+        Finger finger(header.driver, {260, y});
+        finger.cancel();
+    }
+    EXPECT_EQ(header.control->selectedSegmentIndex(), 0u) << "a drag or a cancelled touch is no tap";
+    EXPECT_EQ(header.listener->told.size(), 2u);
 }
 
 TEST(LDHeaderSegmentedControl, TheSelectionColoursItsLabelAndMovesItsArt) {

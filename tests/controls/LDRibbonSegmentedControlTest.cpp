@@ -61,6 +61,18 @@ TEST(LDRibbonSegmentedControl, TapsSelectByThirdsAndAlwaysTellTheDelegate) {
     EXPECT_EQ(ribbon.listener->told, (std::vector<unsigned>{0, 0})) << "the selected segment is told again";
 }
 
+TEST(LDRibbonSegmentedControl, ADragOrACancelledTouchSelectsNothing) {
+    Ribbon ribbon(320);
+    double y = 100 + ribbon.control->bounds().height() / 2;
+    ribbon.driver.drag({60, y}, {260, y});
+    {
+        Finger finger(ribbon.driver, {260, y});
+        finger.cancel();
+    }
+    EXPECT_EQ(ribbon.control->selectedSegmentIndex(), 0u);
+    EXPECT_TRUE(ribbon.listener->told.empty());
+}
+
 TEST(LDRibbonSegmentedControl, SelectingFromCodeRedrawsAndTellsNobody) {
     Ribbon ribbon(320);
     ribbon.driver.render();
