@@ -77,11 +77,9 @@ Ref<LDInviteButton> inviteButton(LDInviteButtonStyle style, const std::string& t
     return button;
 }
 
-} // namespace
-
-TEST(LDButtonSheet, EveryButtonShowsItsPressedLookAtBothScales) {
-    for (double scale : {1.0, 2.0}) {
-        SCOPED_TRACE(scale);
+/// The theme takes its art for the screen it was first made on: run a scale alone to see that scale's art.
+void pressEveryButton(double scale) {
+    {
         Sheet sheet(scale);
         std::vector<std::pair<std::string, Ref<SysControl>>> pressable;
         for (int kind = 0; kind < 8; ++kind) {
@@ -150,4 +148,14 @@ TEST(LDButtonSheet, EveryButtonShowsItsPressedLookAtBothScales) {
             EXPECT_EQ(pixelsOf(sheet.driver, control), normal) << "and lifted, it looks as before";
         }
     }
+}
+
+} // namespace
+
+TEST(LDButtonSheet, EveryButtonShowsItsPressedLookAtScale1) {
+    pressEveryButton(1);
+}
+
+TEST(LDButtonSheet, EveryButtonShowsItsPressedLookAtScale2) {
+    pressEveryButton(2);
 }
