@@ -109,6 +109,15 @@ TEST(LDButton, WidthFollowsTheTitleWithinItsBounds) {
     EXPECT_EQ(b->buttonAppearance(), LDButtonAppearance::largeRibbon) << "but the look stays until it is applied";
 }
 
+TEST(LDButton, ARibbonKeepsItsHeightCentredInATallerButton) {
+    auto tall = button(LDButtonKind::smallAlternateRibbonOnHeader);
+    double art = tall->currentBackgroundImage()->size().height;
+    ASSERT_LT(art, 37);
+    EXPECT_EQ(tall->backgroundRectForBounds({0, 0, 120, 37}), (DwRect{0, std::floor((37 - art) / 2), 120, art}));
+    EXPECT_EQ(tall->backgroundRectForBounds({0, 0, 120, art - 2}), (DwRect{0, 0, 120, art - 2}))
+        << "a lower one squeezes";
+}
+
 TEST(LDButton, ReportsAsAPlayerPressesDragsOffAndIsCancelled) {
     SysUIDriver driver;
     auto b = button(LDButtonKind::largeRibbon, "Play Now");
