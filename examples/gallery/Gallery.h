@@ -25,6 +25,9 @@ std::vector<Section> sections();
 
 /// The sections of each group.
 std::vector<Section> controlSections();
+std::vector<Section> tableSections();
+std::vector<Section> fieldSections();
+std::vector<Section> searchSections();
 /// The look's buttons and segmented controls.
 std::vector<Section> lookButtonSections();
 
