@@ -21,11 +21,11 @@ DwRect placeChevron(const Ref<SysImage>& image, const DwRect& bounds) {
 
 } // namespace
 
-DwRect _ldRectForDisclosureIndicatorInBounds(const Ref<SysView>& view, const DwRect& bounds) {
+DwRect _ldRectForDisclosureIndicatorInBounds(const Ref<const SysView>& view, const DwRect& bounds) {
     return placeChevron(chevron(), bounds);
 }
 
-void _ldDrawDisclosureIndicator(const Ref<SysView>& view) {
+void _ldDrawDisclosureIndicator(const Ref<const SysView>& view) {
     if (!view)
         return;
     if (Ref<SysImage> image = chevron())
