@@ -1,6 +1,7 @@
 // Draws every control of the toolkit in each of its states, headless into PNG files or in a window.
-//   gallery [FOLDER]    writes gallery.png (the controls) and gallery-alerts.png (an alert over
-//                       them, and an action sheet), into FOLDER or the current folder
+//   gallery [FOLDER]    writes gallery.png (the controls; a longer page goes on in gallery-2.png and
+//                       so on) and gallery-alerts.png (an alert over them, and an action sheet), into
+//                       FOLDER or the current folder
 //   gallery --window    shows the controls in a window of a tablet's size, to scroll and press
 
 #include "Gallery.h"
@@ -90,6 +91,14 @@ int main(int argc, char** argv) {
     driver.window()->addSubview(content);
     driver.advance(0.3); // the spinners take a few steps
     bool ok = save(driver, folder / "gallery.png");
+    // A page longer than the screen goes on in gallery-2.png, gallery-3.png and so on.
+    DwRect whole = content->frame();
+    for (int page = 2; (page - 1) * screen.height() < whole.height(); ++page) {
+        content->setFrame(whole.offsetBy(0, -(page - 1) * screen.height()));
+        driver.render();
+        ok = save(driver, folder / ("gallery-" + std::to_string(page) + ".png")) && ok;
+    }
+    content->setFrame(whole);
 
     auto alert = make<SysAlertView>("Turn Off Notifications?",
                                     std::string("Invitations and turns will no longer reach you while you play."),
