@@ -13,7 +13,7 @@ namespace gallery {
 std::vector<Section> sections() {
     std::vector<Section> all;
     for (auto group : {controlSections, tableSections, fieldSections, searchSections, lookButtonSections,
-                       cellContentsSections}) {
+                       cellContentsSections, tablePageSections}) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
     }

@@ -31,6 +31,8 @@ std::vector<Section> searchSections();
 /// The look's buttons and segmented controls.
 std::vector<Section> lookButtonSections();
 std::vector<Section> cellContentsSections();
+/// The library's table page and its status area.
+std::vector<Section> tablePageSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

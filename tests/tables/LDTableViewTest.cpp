@@ -20,7 +20,8 @@ namespace {
 /// One section of a given number of plain rows.
 class Rows : public SysObject, public SysTableViewDataSource {
 public:
-    explicit Rows(std::size_t count) : count(count) {}
+    explicit Rows(std::size_t count)
+        : count(count) {}
     std::size_t tableViewNumberOfRowsInSection(const Ref<SysTableView>&, std::size_t) override { return count; }
     Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>& table, const SysIndexPath&) override {
         if (Ref<SysTableViewCell> cell = table->dequeueReusableCellWithIdentifier("row"))
@@ -53,11 +54,10 @@ TEST(LDTableView, ColumnsFitBesideTheSideInsets) {
         int columns;
     };
     const Case cases[] = {
-        {SysUIDevice::handset, {320, 480}, 1}, // (320 - 8) / 300
-        {SysUIDevice::handset, {480, 320}, 1}, // (480 - 88) / 300
-        {SysUIDevice::handset, {700, 320}, 2}, // (700 - 88) / 300
-        {SysUIDevice::tablet, {768, 1024}, 2},
-        {SysUIDevice::tablet, {200, 400}, 1}, // narrower than one column
+        {SysUIDevice::handset, {320, 480}, 1},                                       // (320 - 8) / 300
+        {SysUIDevice::handset, {480, 320}, 1},                                       // (480 - 88) / 300
+        {SysUIDevice::handset, {700, 320}, 2},                                       // (700 - 88) / 300
+        {SysUIDevice::tablet, {768, 1024}, 2}, {SysUIDevice::tablet, {200, 400}, 1}, // narrower than one column
     };
     for (const Case& c : cases) {
         SysUIDriver driver(c.device);

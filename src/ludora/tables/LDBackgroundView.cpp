@@ -34,7 +34,8 @@ bool drawingLaunchSnapshot() {
 
 } // namespace
 
-LDBackgroundView::LDBackgroundView(const DwRect& frame) : SysView(frame) {}
+LDBackgroundView::LDBackgroundView(const DwRect& frame)
+    : SysView(frame) {}
 
 void LDBackgroundView::didConstruct() {
     SysView::didConstruct();
@@ -157,8 +158,7 @@ void LDBackgroundView::setActionTitle(const std::string& title) {
     if (!_actionButton) {
         _actionButton = make<LDButton>(_theme);
         if (_theme)
-            _actionButton->setTitleColorForState(_theme->color(LDThemeColor::buttonTitleColor),
-                                                 SysControlStateNormal);
+            _actionButton->setTitleColorForState(_theme->color(LDThemeColor::buttonTitleColor), SysControlStateNormal);
         if (_actionButton->titleLabel())
             _actionButton->titleLabel()->setAdjustsFontSizeToFitWidth(true);
         _actionButton->setAlpha(0);

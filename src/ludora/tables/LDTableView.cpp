@@ -23,7 +23,8 @@ bool isWide(const DwRect& bounds) {
 
 } // namespace
 
-LDTableView::LDTableView(const DwRect& frame, SysTableViewStyle style) : SysTableView(frame, style) {}
+LDTableView::LDTableView(const DwRect& frame, SysTableViewStyle style)
+    : SysTableView(frame, style) {}
 
 void LDTableView::didConstruct() {
     SysTableView::didConstruct();
