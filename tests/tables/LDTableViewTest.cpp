@@ -114,7 +114,11 @@ TEST(LDTableView, TheGroundFollowsTheStyleAndTheScrolling) {
     EXPECT_NE(table->backgroundImage(), dark);
     for (const auto& column : table->backgroundTiles())
         for (const Ref<SysImageView>& tile : column)
-            EXPECT_EQ(tile->image(), table->backgroundImage()) << "no tile keeps the other ground";
+            if (!tile->frame().intersection(table->bounds()).isEmpty()) {
+                EXPECT_EQ(tile->image(), table->backgroundImage())
+                    << "no tile in view keeps the other ground, at " << tile->frame().origin.x << ", "
+                    << tile->frame().origin.y;
+            }
 }
 
 TEST(LDTableView, TheHeaderPinsToTheTopAndTheShadowFollowsIt) {

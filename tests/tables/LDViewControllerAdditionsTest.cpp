@@ -93,6 +93,23 @@ TEST(LDContentUpdate, RequestsCloseTogetherShareOneUpdateAndASecondSkipsNewWork)
     EXPECT_EQ(screen->works, 2) << "1.1 s after the start of the last update";
 }
 
+TEST(LDContentUpdate, AQueuedUpdateRunsEvenOnceTheScreenIsClosed) {
+    SysUIDriver driver;
+    std::vector<std::string> log;
+    auto screen = make<Screen>("closed", &log);
+    screen->finishAtOnce = true;
+    Calls calls;
+    _ldSetContentsNeedUpdateWithHandler(screen, calls.handler());
+    WeakRef<Screen> weak = screen;
+    screen.reset();
+    driver.runMainQueue();
+    EXPECT_EQ(log, (std::vector<std::string>{"update closed"}));
+    EXPECT_EQ(calls.count, 1) << "the requester is answered";
+    driver.advance(1.1);
+    driver.runMainQueue();
+    EXPECT_TRUE(weak.expired()) << "let go once the window has closed";
+}
+
 TEST(LDContentUpdate, ForcingOrResettingStartsNewWorkWithinTheSecond) {
     SysUIDriver driver;
     auto screen = make<Screen>("list");
@@ -181,7 +198,7 @@ TEST(LDContentUpdate, ARequestFromAnotherThreadRunsOnTheMainQueue) {
         });
         returned = true;
     });
-    EXPECT_TRUE(SysQueue::runUntil([&] { return returned && answered; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(SysMainQueue::runUntil([&] { return returned && answered; }, std::chrono::seconds(20)));
     EXPECT_EQ(screen->works, 1);
 }
 
