@@ -25,9 +25,14 @@ public:
     Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>& table,
                                                          const SysIndexPath& path) override {
         Ref<SysTableViewCell> cell = table->dequeueReusableCellWithIdentifier("name");
-        if (!cell)
+        if (!cell) {
             cell = make<SysTableViewCell>(SysTableViewCellStyle::defaultStyle, "name");
-        cell->setBackgroundColor(SysColor::clearColor());
+            // A clear background of its own, so that the ground shows through the row.
+            auto clear = make<SysView>();
+            clear->setBackgroundColor(SysColor::clearColor());
+            cell->setBackgroundView(clear);
+            cell->setBackgroundColor(SysColor::clearColor());
+        }
         cell->textLabel()->setText(names[path.row()]);
         cell->textLabel()->setTextColor(LDUITheme::sharedTheme()->color(LDThemeColor::labelColor));
         return cell;
