@@ -44,7 +44,7 @@ Ref<LDCellBackgroundView> groupedRow(Location location, bool selected) {
 Ref<LDCellBackgroundView> styledRow(Style style, bool selected) {
     Ref<LDUITheme> theme = LDUITheme::sharedTheme();
     Ref<LDCellBackgroundView> view;
-    if (style == Style::button)
+    if (style == Style::button || style == Style::smallButton)
         view = selected ? LDCellBackgroundView::selectedButtonCellBackgroundWithTheme(theme)
                         : LDCellBackgroundView::buttonCellBackgroundWithTheme(theme);
     else
