@@ -6,8 +6,11 @@
 #include "ludora/controls/LDMatchmakerNavView.h"
 #include "ludora/controls/LDTextField.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/look/theme/LDUITheme.h"
+
+#include <cmath>
 
 using namespace ludora;
 
@@ -25,10 +28,13 @@ Ref<SysView> feltPatch(DwSize size) {
     return patch;
 }
 
-/// One background of 140 × 44 on a patch of felt.
+/// One background 140 wide on a patch of felt: as high as the button art it shows, else 44.
 Ref<SysView> onFelt(const Ref<LDCellBackgroundView>& background) {
     Ref<SysView> patch = feltPatch({156, 56});
-    background->setFrame({8, 6, 140, 44});
+    double height = 44;
+    if (auto first = background->drawDescriptorForCellIndex(0); first && first->borderImage())
+        height = first->borderImage()->size().height;
+    background->setFrame({8, std::round((56 - height) / 2), 140, height});
     patch->addSubview(background);
     return patch;
 }
