@@ -30,6 +30,8 @@ std::vector<Section> fieldSections();
 std::vector<Section> searchSections();
 /// The look's buttons and segmented controls.
 std::vector<Section> lookButtonSections();
+/// The look's cell backgrounds, title view and text field.
+std::vector<Section> cellSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
