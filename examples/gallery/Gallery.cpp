@@ -20,6 +20,7 @@ std::vector<Section> sections() {
              searchSections,
              lookButtonSections,
              cellSections,
+             cellContentsSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -32,6 +32,8 @@ std::vector<Section> searchSections();
 std::vector<Section> lookButtonSections();
 /// The look's cell backgrounds, title view and text field.
 std::vector<Section> cellSections();
+/// The look's cell contents and player rows.
+std::vector<Section> cellContentsSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

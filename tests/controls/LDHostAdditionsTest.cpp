@@ -30,7 +30,8 @@ TEST(LDColorAdditions, HexColoursReadRedGreenBlueAlpha) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        DwColor colour = _ldColorFromRGBAHexString(c.text)->dwColor();
+        Ref<SysColor> parsed = _ldColorFromRGBAHexString(c.text);
+        const DwColor& colour = parsed->dwColor();
         EXPECT_DOUBLE_EQ(colour.red, c.expected.red);
         EXPECT_DOUBLE_EQ(colour.green, c.expected.green);
         EXPECT_DOUBLE_EQ(colour.blue, c.expected.blue);
