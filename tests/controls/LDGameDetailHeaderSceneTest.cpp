@@ -7,9 +7,11 @@
 #include "look/LookTestSupport.h"
 
 #include "ludora/controls/LDGameDetailHeaderView.h"
+#include "ludora/core/LDLocalization.h"
 #include "ludora/core/daemon/LDDataRequest.h"
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/players/LDLocalPlayer.h"
 
@@ -114,8 +116,16 @@ TEST(LDGameDetailHeaderScene, DISABLED_ARefusedRatingGoesBack) {
     EXPECT_EQ(header->ratingControl()->value(), 0);
     dragTo(driver, header, 2);
     EXPECT_EQ(header->ratingControl()->value(), 2) << "shown at once";
-    ASSERT_TRUE(runMainQueueUntil([&] { return header->ratingControl()->value() == 0; })) << "and back";
+    ASSERT_TRUE(runMainQueueUntil([&] { return !driver.shownAlerts().empty(); }));
+    auto alert = std::dynamic_pointer_cast<SysAlertView>(driver.shownAlerts().back());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), LDLocalizedString("GAME_RATING_NOT_SENT"));
+    EXPECT_EQ(alert->message(), LDLocalizedString("UNABLE_TO_SUBMIT_GAME_RATING"));
+    EXPECT_EQ(header->ratingControl()->value(), 0) << "and back";
     EXPECT_EQ(header->gameRecord()->rating(), 0);
+    driver.advance(0.5);
+    driver.savePNG(LUDORA_BUILD_BINARY_DIR "/game-detail-header-refused.png");
+    EXPECT_TRUE(driver.pressAlertButton(LDLocalizedString("OK_BUTTON")));
 }
 
 TEST(LDGameDetailHeaderScene, ThePlayerRatesTheGameOnTheService) {

@@ -5,6 +5,7 @@
 
 #include "ludora/controls/LDGameDetailHeaderView.h"
 #include "ludora/core/LDLocalization.h"
+#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysUIDriver.h"
 
 #include <set>
@@ -188,4 +189,47 @@ TEST_F(LDGameDetailHeaderViewTest, ALiftOffSendsTheStarsOnceEachTime) {
     LDRunMainFor(std::chrono::milliseconds(30));
     EXPECT_EQ(daemon->requests().size(), 3u) << "one lift-off, one rating";
     EXPECT_TRUE(driver.shownAlerts().empty());
+}
+
+TEST_F(LDGameDetailHeaderViewTest, ARefusedRatingShowsTheAlertAndTheStarsGoBack) {
+    SysUIDriver driver;
+    driver.window()->addSubview(header);
+    showGame(gameOf("org.example.refused"), 2);
+    dragTo(driver, 5);
+    EXPECT_EQ(header->gameRecord()->rating(), 5) << "shown at once";
+    reply(1, LDAnswerOfError(3));
+    ASSERT_TRUE(LDRunMainUntil([&] { return !driver.shownAlerts().empty(); }));
+    auto alert = std::dynamic_pointer_cast<SysAlertView>(driver.shownAlerts().back());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), LDLocalizedString("GAME_RATING_NOT_SENT"));
+    EXPECT_EQ(alert->message(), LDLocalizedString("UNABLE_TO_SUBMIT_GAME_RATING"));
+    EXPECT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(header->ratingControl()->value(), 2);
+    EXPECT_EQ(header->gameRecord()->rating(), 2);
+    EXPECT_TRUE(driver.pressAlertButton(LDLocalizedString("OK_BUTTON")));
+    driver.advance(0.5);
+    EXPECT_TRUE(driver.shownAlerts().empty());
+}
+
+TEST(LDGameDetailHeaderView, OnlyARefusedSignInOfTheServiceGetsTheCredentialsText) {
+    std::string credentials = LDLocalizedString("LDLOCSTR_GAME_RATING_INVALID_CREDENTIALS");
+    std::string general = LDLocalizedString("UNABLE_TO_SUBMIT_GAME_RATING");
+    ASSERT_NE(credentials, general);
+    auto server = [](std::int64_t status) {
+        return serverErrorForCodeWithReason(status, std::nullopt);
+    };
+    struct Case {
+        Ref<SysError> error;
+        const std::string& expected;
+    };
+    const Case cases[] = {
+        {userErrorForCodeUnderlyingError(5, server(5072)), credentials},
+        {userErrorForCodeUnderlyingError(5, server(5073)), credentials},
+        {userErrorForCodeUnderlyingError(5, server(5000)), general},
+        {userErrorForCodeUnderlyingError(5), general},
+        {userErrorForCodeUnderlyingError(5, SysError::make("OtherDomain", 5072)), general},
+        {userErrorForCodeUnderlyingError(3, server(5072)), general},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LDGameDetailHeaderView::ratingFailureMessage(c.error), c.expected) << c.error->description();
 }

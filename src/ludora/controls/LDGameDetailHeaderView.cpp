@@ -1,5 +1,7 @@
 #include "ludora/controls/LDGameDetailHeaderView.h"
 
+#include "ludora/controls/LDSysAlertView.h"
+
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDStringAdditions.h"
@@ -113,11 +115,25 @@ void LDGameDetailHeaderView::applyRating(const Ref<LDRatingControl>& sender) {
     record->submitRatingWithCompletionHandler(sender->value(), [weak, stars](const Ref<SysError>& error) {
         if (!error)
             return;
+        LDSysAlertView::_ldAlertWithTitleMessageCancelButtonTitleOtherButtonTitleDismissHandler(
+            LDLocalizedString("GAME_RATING_NOT_SENT"), ratingFailureMessage(error), LDLocalizedString("OK_BUTTON"),
+            std::nullopt, nullptr)
+            ->show();
         auto view = weak.lock();
         auto control = stars.lock();
         if (view && control && view->_gameRecord)
             control->setValue(view->_gameRecord->rating());
     });
+}
+
+std::string LDGameDetailHeaderView::ratingFailureMessage(const Ref<SysError>& error) {
+    if (error && error->is(LDErrorDomain, std::int64_t(LDErrorCode::InvalidCredentials))) {
+        const SysValue* underlying = error->userInfoValue(SysUnderlyingErrorKey);
+        Ref<SysError> server = underlying ? underlying->error() : nullptr;
+        if (server && (server->is(LDServerErrorDomain, 5072) || server->is(LDServerErrorDomain, 5073)))
+            return LDLocalizedString("LDLOCSTR_GAME_RATING_INVALID_CREDENTIALS");
+    }
+    return LDLocalizedString("UNABLE_TO_SUBMIT_GAME_RATING");
 }
 
 void LDGameDetailHeaderView::setSubtitleText(std::optional<std::string> text) {

@@ -3,6 +3,7 @@
 #include "ludora/controls/LDDisplayFont.h"
 #include "ludora/controls/LDLabel.h"
 #include "ludora/controls/LDRatingHeaderControl.h"
+#include "ludora/controls/LDTableViewCellContents.h"
 #include "ludora/host/ui/SysImageView.h"
 #include "ludora/look/theme/LDUITheme.h"
 #include "ludora/players/LDGameRecord.h"
@@ -19,7 +20,7 @@ namespace ludora {
 ///
 /// The stars send nothing until the player's record of the game has loaded; a rating the service
 /// refuses shows an alert and the stars go back.
-class LDGameDetailHeaderView : public SysView {
+class LDGameDetailHeaderView : public SysView, public LDTableViewCellContents {
 public:
     static constexpr double height = 165.0;
     static double defaultRowHeight() { return height; }
@@ -37,15 +38,19 @@ public:
     void setGameRecord(Ref<LDGameRecord> record) { _gameRecord = std::move(record); }
     /// Loads the local player's record of the game and shows its rating.
     void readRating();
-    /// Sends the stars' value as the player's rating.
+    /// Sends the stars' value as the player's rating. When the service refuses it, an alert says so
+    /// and the stars show the record's rating again.
     void applyRating(const Ref<LDRatingControl>& sender);
     void setSubtitleText(std::optional<std::string> text);
+    /// The text of the alert for a refused rating: the sign-in text for a service that no longer takes
+    /// the player's credentials, else the general one.
+    static std::string ratingFailureMessage(const Ref<SysError>& error);
 
     /// Always the shared theme; setting another changes nothing.
-    Ref<LDUITheme> theme() const { return LDUITheme::sharedTheme(); }
-    void setTheme(const Ref<LDUITheme>&) {}
-    double preferredHeightForOrientation(int) const { return height; }
-    void prepareForReuse() {}
+    Ref<LDUITheme> theme() const override { return LDUITheme::sharedTheme(); }
+    void setTheme(Ref<LDUITheme>) override {}
+    std::optional<double> preferredHeightForOrientation(int) const override { return height; }
+    void prepareForReuse() override {}
 
     const Ref<LDLabel>& titleView() const { return _titleView; }
     void setTitleView(Ref<LDLabel> view) { _titleView = std::move(view); }
