@@ -14,6 +14,8 @@
 #include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysApplicationIcon.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/look/brushes/LDImageBrush.h"
+#include "ludora/look/brushes/LDRotatedGameIconBrush.h"
 #include "ludora/look/theme/LDUITheme.h"
 
 #include <cmath>
@@ -24,10 +26,13 @@ namespace gallery {
 
 namespace {
 
-/// A panel on the theme's felt ground, to lay themed views on.
-Ref<SysView> felt(double width, double height) {
-    auto ground = make<SysView>(DwRect{0, 0, width, height});
+/// `item` on a patch of the theme's felt ground, `margin` points wider on every side.
+Ref<SysView> onFelt(const Ref<SysView>& item, double margin = 8) {
+    DwSize size = item->frame().size;
+    auto ground = make<SysView>(DwRect{0, 0, size.width + 2 * margin, size.height + 2 * margin});
     ground->setBackgroundColor(SysColor::colorWithPatternImage(LDUITheme::sharedTheme()->backgroundImage()));
+    item->setFrame({margin, margin, size.width, size.height});
+    ground->addSubview(item);
     return ground;
 }
 
@@ -54,48 +59,44 @@ Ref<LDLabel> themedLabel(const std::string& text, double width, double height) {
 }
 
 Section labels() {
-    return {"Labels", [](double width) {
-                auto ground = felt(width, 0);
-                Grid grid(width, 240, 56);
-                grid.add(themedLabel("Plain text on one line", 220, 24), "plain");
+    return {"Look labels", [](double width) {
+                Grid grid(width, 240, 76);
+                grid.add(onFelt(themedLabel("Plain text on one line", 220, 24)), "plain");
                 auto quoted = themedLabel("Pia", 220, 24);
                 quoted->setShouldQuoteText(true);
-                grid.add(quoted, "quoted");
+                grid.add(onFelt(quoted), "quoted");
                 auto fitted = themedLabel("A long name shrunk to fit its width", 160, 24);
                 fitted->setAdjustsFontSizeToFitWidth(true);
                 fitted->setMinimumFontSize(9);
-                grid.add(fitted, "fitted");
-                auto two = themedLabel("Two lines of text with extra leading between them", 220, 48);
+                grid.add(onFelt(fitted), "fitted");
+                auto two = themedLabel("Two lines of text with extra leading between them", 220, 60);
                 two->setNumberOfLines(2);
                 two->setLineBreakMode(TyLineBreakMode::wordWrap);
                 two->setLeading(4);
-                grid.add(two, "two lines, leading 4");
+                grid.add(onFelt(two), "two lines, leading 4");
                 auto cut = themedLabel("A text much too long for its label, cut at the end", 200, 24);
                 cut->setTruncationSymbol("…");
-                grid.add(cut, "truncated");
+                grid.add(onFelt(cut), "truncated");
                 auto natural = themedLabel("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", 220, 24);
                 natural->setForceNaturalAlignment(true);
-                grid.add(natural, "natural, right to left");
+                grid.add(onFelt(natural), "natural, right to left");
                 auto styled = make<SysMutableAttributedString>("Bold and plain");
                 styled->addAttribute(TyFontAttributeName,
                                      LDUITheme::sharedTheme()->font(LDThemeFont::boldHeaderLabelFontOfSize, 16),
                                      {0, 4});
                 auto runs = themedLabel("", 220, 24);
                 runs->setAttributedText(styled);
-                grid.add(runs, "styled runs");
+                grid.add(onFelt(runs), "styled runs");
                 auto centred = themedLabel("Centred", 220, 24);
                 centred->setTextAlignment(SysTextAlignment::center);
-                grid.add(centred, "centred");
-                ground->setFrame(grid.view()->frame());
-                ground->addSubview(grid.view());
-                return ground;
+                grid.add(onFelt(centred), "centred");
+                return grid.view();
             }};
 }
 
 Section stars() {
     return {"Rating controls", [](double width) {
-                auto ground = felt(width, 0);
-                Grid grid(width, 180, 46);
+                Grid grid(width, 190, 58);
                 struct State {
                     const char* name;
                     float value, tracking;
@@ -107,29 +108,26 @@ Section stars() {
                     control->setFrame({0, 0, 170, 42});
                     control->setValue(s.value);
                     control->setTrackingValue(s.tracking);
-                    grid.add(control, s.name);
+                    grid.add(onFelt(control), s.name);
                 }
-                ground->setFrame(grid.view()->frame());
-                ground->addSubview(grid.view());
-                return ground;
+                return grid.view();
             }};
 }
 
 Section smallViews() {
     return {"Small views", [](double width) {
                 SysBundle::mainBundle()->setInfoDictionaryValue(SysBundleIconKey, SysValue(gameIcon()));
-                auto ground = felt(width, 0);
-                Grid grid(width, 340, 160);
+                Grid grid(width, 340, 170);
                 auto invite = make<LDInviteHeaderView>(DwRect{0, 0, 300, 150});
                 invite->setTheme(LDUITheme::sharedTheme());
                 invite->setClipsToBounds(false);
-                grid.add(invite, "invite header");
+                grid.add(onFelt(invite, 4), "invite header (the icon stands out past the edge)");
                 for (bool mirrored : {false, true}) {
                     auto icon = make<LDRotatedIconView>();
                     icon->setFrame({0, 0, 125, 127});
                     icon->setImage(gameIcon());
                     icon->setMirrored(mirrored);
-                    grid.add(icon, mirrored ? "rotated icon, mirrored" : "rotated icon");
+                    grid.add(onFelt(icon), mirrored ? "rotated icon, mirrored" : "rotated icon");
                 }
                 Ref<DwContext> shape = DwContext::createBitmap({20, 20}, 2);
                 DwPath rounded;
@@ -139,24 +137,21 @@ Section smallViews() {
                 auto mask = make<LDMaskView>(DwRect{0, 0, 240, 60});
                 mask->setMaskImage(
                     SysImage::imageWithDwImage(shape->makeImage())->stretchableImageWithLeftCapWidthTopCapHeight(9, 9));
-                grid.add(mask, "mask view (white layer)");
+                grid.add(onFelt(mask), "mask view (white layer)");
                 auto captive = make<LDInsetCaptiveView>(DwRect{0, 0, 240, 60});
                 captive->setBackgroundColor(SysColor::colorWithWhiteAlpha(0, 0.35));
                 auto inner = make<SysView>();
                 inner->setBackgroundColor(SysColor::colorWithRGBA(0.95, 0.8, 0.3, 1));
                 captive->setCaptiveSubview(inner);
                 captive->setContentInsets({6, 20, 6, 20});
-                grid.add(captive, "inset captive view (6, 20)");
-                ground->setFrame(grid.view()->frame());
-                ground->addSubview(grid.view());
-                return ground;
+                grid.add(onFelt(captive), "inset captive view (6, 20)");
+                return grid.view();
             }};
 }
 
 Section detailHeaders() {
     return {"Game detail header", [](double width) {
-                auto ground = felt(width, 0);
-                Grid grid(width, 340, 170);
+                Grid grid(width, 350, 185);
                 struct Shown {
                     const char* caption;
                     const char* name;
@@ -168,16 +163,15 @@ Section detailHeaders() {
                                       "The Very Long Adventures of the Tiles", "All Time", 4}}) {
                     auto header = make<LDGameDetailHeaderView>();
                     header->setFrame({0, 0, 320, LDGameDetailHeaderView::defaultRowHeight()});
-                    header->iconView()->setImage(gameIcon());
+                    header->iconView()->setImage(
+                        LDImageBrush::renderedImageWithImageBrush(gameIcon(), make<LDRotatedGameDetailIconBrush>()));
                     // The title as a game would set it, without loading the player's record.
                     header->titleView()->setText(_ldLocaleSensitiveUppercaseString(s.name));
                     header->setSubtitleText(s.subtitle);
                     header->ratingControl()->setValue(s.rating);
-                    grid.add(header, s.caption);
+                    grid.add(onFelt(header), s.caption);
                 }
-                ground->setFrame(grid.view()->frame());
-                ground->addSubview(grid.view());
-                return ground;
+                return grid.view();
             }};
 }
 

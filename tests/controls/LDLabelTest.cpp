@@ -229,3 +229,16 @@ TEST(LDLabel, AMeasuredLabelStillDrawsItsOwnText) {
     EXPECT_EQ(after.maxX, own.maxX);
     EXPECT_EQ(after.any, own.any);
 }
+
+TEST(LDLabel, LeadingSpacesTheLinesItDraws) {
+    auto label = labelOf("Two lines of text with extra leading between them", {0, 0, 220, 60});
+    label->setNumberOfLines(2);
+    label->setLineBreakMode(TyLineBreakMode::wordWrap);
+    label->setTextColor(SysColor::colorWithRGBA(1, 0, 0, 1));
+    Ink tight = inkOf(drawn(label));
+    EXPECT_EQ(label->actualLineCount(), 2u);
+    label->setLeading(6);
+    Ink spaced = inkOf(drawn(label));
+    EXPECT_EQ(label->actualLineCount(), 2u);
+    EXPECT_NEAR((spaced.maxY - spaced.minY) - (tight.maxY - tight.minY), 6, 1);
+}

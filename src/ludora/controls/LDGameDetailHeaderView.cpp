@@ -68,7 +68,8 @@ void LDGameDetailHeaderView::didConstruct() {
     WeakRef<LDGameDetailHeaderView> weak = weakSelf<LDGameDetailHeaderView>();
     LDGame::currentGame()->loadIconForStyleWithCompletionHandler(
         LDGameIconStyle::Detail, [weak](const Ref<SysImage>& image, const Ref<SysError>&) {
-            if (auto view = weak.lock()) {
+            // A load that brings nothing leaves what the icon shows.
+            if (auto view = weak.lock(); view && image) {
                 view->_iconView->setImage(image);
                 view->_iconView->setNeedsDisplay();
             }
