@@ -60,7 +60,7 @@ void LDLabel::setText(std::optional<std::string> text) {
 }
 
 void LDLabel::setAttributedText(const Ref<SysAttributedString>& text) {
-    if (text == _attributedText)
+    if (text == _attributedText || (text && _attributedText && text->isEqual(*_attributedText)))
         return;
     _attributedText = text ? text->copy() : nullptr;
     setText(_attributedText ? std::optional<std::string>(_attributedText->string()) : std::nullopt);
