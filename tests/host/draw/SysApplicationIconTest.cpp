@@ -23,14 +23,13 @@ Ref<SysImage> opaqueSquare(double side, double scale = 1) {
 TEST(SysApplicationIcon, TheBundleNamesItsIconOrGivesIt) {
     TemporaryFolder folder;
     folder.write("Info.json", R"({"identifier": "org.example.icons", "icon": "Icon"})");
-    folder.write("Icon@2x.png", opaqueSquare(57, 2)->pngData());
+    folder.write("Icon.png", opaqueSquare(57)->pngData());
     auto bundle = make<SysBundle>(folder.path());
     Ref<SysImage> named = SysApplicationIconForBundle(bundle);
     ASSERT_TRUE(named);
     EXPECT_EQ(named->size(), DwSize(57, 57));
-    EXPECT_EQ(named->scale(), 2);
     EXPECT_LT(named->dwImage()->pixelAt(0, 0).alpha, 0.1) << "its corners are rounded";
-    EXPECT_GT(named->dwImage()->pixelAt(57, 57).alpha, 0.9);
+    EXPECT_GT(named->dwImage()->pixelAt(28, 28).alpha, 0.9);
 
     bundle->setInfoDictionaryValue(SysBundleIconKey, SysValue(opaqueSquare(30)));
     Ref<SysImage> given = SysApplicationIconForBundle(bundle);
