@@ -122,6 +122,10 @@ Section smallViews() {
                 invite->setTheme(LDUITheme::sharedTheme());
                 invite->setClipsToBounds(false);
                 grid.add(onFelt(invite, 4), "invite header (the icon stands out past the edge)");
+                auto longer = make<LDInviteHeaderView>(DwRect{0, 0, 300, 150});
+                longer->setTheme(LDUITheme::sharedTheme());
+                longer->setTitle("THE VERY LONG ADVENTURES OF THE TILES");
+                grid.add(onFelt(longer, 4), "invite header, a long name shrunk and cut");
                 for (bool mirrored : {false, true}) {
                     auto icon = make<LDRotatedIconView>();
                     icon->setFrame({0, 0, 125, 127});
