@@ -183,6 +183,9 @@ TEST(LDLabel, SizeAnswersFollowEverySettingThatChangesThem) {
     label->setShadowOffset({0, 1});
     EXPECT_EQ(label->sizeThatFits({200, 100}), DwSize(plain.width, plain.height + 1));
 
+    auto empty = labelOf("");
+    EXPECT_EQ(empty->sizeThatFits({200, 100}), DwSize(0, 0)) << "a shadow above no text makes no negative size";
+
     auto shrinking = labelOf("A long name to be fitted");
     shrinking->setAdjustsFontSizeToFitWidth(true);
     shrinking->setMinimumFontSize(12);

@@ -5,6 +5,7 @@
 #include "ludora/look/text/LDFontAdditions.h"
 #include "ludora/look/text/LDStringDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -259,7 +260,9 @@ DwSize LDLabel::sizeThatFitsCalculatedFontSize(DwSize size, float* calculatedFon
     float fontSize = _typelineRenderer->calculatedFontSizeForStringBounds(built, box);
     if (calculatedFontSize)
         *calculatedFontSize = fontSize;
-    DwSize answer{std::ceil(float(offset.width + text.width)), std::ceil(float(offset.height + text.height))};
+    // The offset of a shadow above the text would make an empty label's size negative.
+    DwSize answer{std::max(0.0f, std::ceil(float(offset.width + text.width))),
+                  std::max(0.0f, std::ceil(float(offset.height + text.height)))};
     _sizeThatFitsCache = SizeAnswer{size, answer, fontSize};
     return answer;
 }
