@@ -25,6 +25,12 @@ std::vector<Section> sections();
 
 /// The sections of each group.
 std::vector<Section> controlSections();
+std::vector<Section> tableSections();
+std::vector<Section> fieldSections();
+std::vector<Section> searchSections();
+/// The look's buttons and segmented controls.
+std::vector<Section> lookButtonSections();
+/// The look's labels, stars, small views and the game detail header.
 std::vector<Section> headerSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
