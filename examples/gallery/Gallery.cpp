@@ -21,6 +21,7 @@ std::vector<Section> sections() {
              lookButtonSections,
              cellSections,
              cellContentsSections,
+             headerSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -34,6 +34,8 @@ std::vector<Section> lookButtonSections();
 std::vector<Section> cellSections();
 /// The look's cell contents and player rows.
 std::vector<Section> cellContentsSections();
+/// The look's labels, stars, small views and the game detail header.
+std::vector<Section> headerSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
