@@ -6,6 +6,7 @@
 #include "ludora/controls/LDFocusButton.h"
 #include "ludora/controls/LDFocusedBarButtonItem.h"
 #include "ludora/controls/LDNavigationBarAdditions.h"
+#include "ludora/controls/LDSearchBar.h"
 #include "ludora/controls/LDSegmentedControlAdditions.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/host/device/SysScreen.h"
@@ -131,6 +132,14 @@ Section navigationBars() {
                 grid.add(bar(320, 44, true, true), "themed, buttons pressed");
                 grid.add(bar(480, 32, true, false), "themed, landscape handset");
                 grid.add(bar(480, 32, true, true), "themed, landscape handset, pressed");
+                // Theming a bar also dresses the library's search bars.
+                auto empty = LDSearchBar::searchBarWithTheme(handsetTheme());
+                empty->setPlaceholder(std::string("Search"));
+                grid.add(empty, "themed search bar");
+                auto typed = LDSearchBar::searchBarWithTheme(handsetTheme());
+                typed->setText("Chess");
+                typed->setShowsCancelButton(true);
+                grid.add(typed, "themed search bar, with text and cancel");
                 return grid.view();
             }};
 }

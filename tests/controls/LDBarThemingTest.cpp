@@ -11,6 +11,7 @@
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/look/theme/LDNavigationAppearance.h"
+#include "ludora/look/theme/LDSearchBarAppearance.h"
 #include "ludora/look/theme/LDUITheme.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,7 @@ TEST(LDUIThemeAppearance, TheThemeIsAppliedOnceAndHoldsInsideTheLibrarysNavigati
                   inside, SysControlStateNormal, SysControlStateSelected, SysBarMetrics::defaultMetrics)),
               30);
     EXPECT_TRUE(SysAppearance::segmentedControlTitleTextAttributesForState(inside, SysControlStateDisabled).textColor);
+    EXPECT_TRUE(LDSearchBarClassAppearance().backgroundImage()) << "and the library's search bars";
     EXPECT_FALSE(SysAppearance::barButtonItemBackgroundImageForStateBarMetrics({}, SysControlStateNormal,
                                                                                SysBarMetrics::defaultMetrics))
         << "only inside the library's navigation controllers";
@@ -236,6 +238,7 @@ TEST(LDUIThemeAppearance, TheThemeIsAppliedOnceAndHoldsInsideTheLibrarysNavigati
               nullptr)
         << "a second call sets nothing";
     SysAppearance::reset();
+    LDSearchBarClassAppearance() = {};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ludora/controls/LDNavigationBarAdditions.h"
 
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/look/theme/LDSearchBarAppearance.h"
 #include "ludora/look/theme/LDUITheme.h"
 
 namespace ludora {
@@ -37,6 +38,8 @@ void _ldApplyThemeNavbarStyle(SysNavigationBar& bar, const Ref<LDUITheme>& theme
         for (SysBarMetrics metrics : barMetrics)
             bar.setBackButtonBackgroundImageForStateBarMetrics(
                 theme->navbarBackButtonForControlStateBarMetrics(state, metrics), state, metrics);
+
+    LDApplySearchBarTheme(*theme);
 }
 
 void _ldApplyTheme(SysNavigationBar& bar, const Ref<LDUITheme>& theme) {

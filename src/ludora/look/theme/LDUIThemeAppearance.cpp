@@ -2,6 +2,7 @@
 
 #include "ludora/host/ui/SysAppearance.h"
 #include "ludora/look/theme/LDNavigationAppearance.h"
+#include "ludora/look/theme/LDSearchBarAppearance.h"
 #include "ludora/look/theme/LDUITheme.h"
 
 #include <mutex>
@@ -52,6 +53,12 @@ void applySegmentedControls(const LDUITheme& theme) {
 
 } // namespace
 
+void LDApplySearchBarTheme(const LDUITheme& theme) {
+    SysSearchBarAppearance& look = LDSearchBarClassAppearance();
+    look.setBackgroundImage(theme.image(LDThemeImage::toolbarBackgroundImage));
+    look.setSearchFieldBackgroundImageForState(theme.image(LDThemeImage::searchbarBezelImage), SysControlStateNormal);
+}
+
 void LDUITheme::applyStartupTheme() const {
     SysAppearance::setTabBarBackgroundImage(image(LDThemeImage::tabbarPortraitImage));
     SysAppearance::setTabBarSelectionIndicatorImage(image(LDThemeImage::tabbarActiveTabImage));
@@ -72,6 +79,7 @@ void LDUITheme::applyTheme() const {
         applyStartupTheme();
         applyBarButtons(*this);
         applySegmentedControls(*this);
+        LDApplySearchBarTheme(*this);
     });
 }
 
