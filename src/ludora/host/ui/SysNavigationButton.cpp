@@ -111,8 +111,9 @@ DwRect SysNavigationButton::contentRectForBounds(const DwRect& bounds) const {
 }
 
 void SysNavigationButton::drawRect(const DwRect&) {
-    if (_kind == Kind::plain || _backgroundForStateUsesBackgroundForNormalState(state(), nullptr))
-        return;
+    bool fromNormal = false;
+    if (_kind == Kind::plain || _backgroundForStateUsesBackgroundForNormalState(state(), &fromNormal))
+        return; // a picture stands for the shape
     Ref<DwContext> c = DwContext::current();
     if (!c)
         return;
