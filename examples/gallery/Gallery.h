@@ -26,6 +26,8 @@ std::vector<Section> sections();
 /// The sections of each group.
 std::vector<Section> controlSections();
 std::vector<Section> barSections();
+std::vector<Section> tableSections();
+std::vector<Section> fieldSections();
 std::vector<Section> searchSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.

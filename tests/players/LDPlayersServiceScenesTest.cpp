@@ -1,7 +1,8 @@
 // Players through the library, the device's daemon and the service, all real: scores kept while the
 // service is down, achievements, friend requests between three devices, a friend's status and
-// photo, and two games on one device. Each device runs in a process of its own (this program again,
-// with one disabled test); the processes of a scene meet through files in the scene's folder.
+// photo, two games on one device, and tokens that are not the account's. Each device runs in a
+// process of its own (this program again, with one disabled test); the processes of a scene meet
+// through files in the scene's folder.
 
 #include "support/LDServiceScene.h"
 
@@ -532,6 +533,154 @@ TEST_F(LDPlayersServiceScene, SigningOutInOneGameSignsTheOtherOutAndAParkedReque
     EXPECT_EQ(first.wait(), 0) << firstOutput;
     EXPECT_EQ(second.wait(), 0) << secondOutput;
     stopDaemon(tiles);
+}
+
+// ---- Tokens that are not the account's, and what is another's.
+
+/// The leaderboard's entries as (player, value), in rank order.
+std::vector<std::pair<std::string, std::int64_t>> boardEntries() {
+    auto board = make<LDLeaderboard>();
+    board->setCategory("classic");
+    std::vector<std::pair<std::string, std::int64_t>> entries;
+    bool done = false;
+    board->loadScoresWithCompletionHandler([&](const auto& scores, const Ref<SysError>& error) {
+        EXPECT_FALSE(error) << error->description();
+        for (const auto& score : scores.value_or(std::vector<Ref<LDScore>>{}))
+            entries.emplace_back(score->playerID().value_or(""), score->value());
+        done = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    return entries;
+}
+
+Ref<SysError> setStatus(const std::string& status) {
+    Ref<SysError> outcome;
+    bool done = false;
+    LDLocalPlayer::localPlayer()->setStatusWithCompletionHandler(status, [&](const Ref<SysError>& error) {
+        outcome = error;
+        done = true;
+    });
+    EXPECT_TRUE(runUntil([&] { return done; }));
+    return outcome;
+}
+
+TEST(LDPlayersServiceDevice, DISABLED_SetsStatusAndScores) {
+    ASSERT_FALSE(signIn());
+    leave("ann.id", *LDLocalPlayer::localPlayer()->playerID());
+    EXPECT_FALSE(setStatus("Out fishing"));
+    auto score = make<LDScore>("classic");
+    score->setValue(100);
+    EXPECT_FALSE(report(score));
+}
+
+// The device holds a token that the service does not take (or no account at all): the silent
+// sign-in fails and nothing that follows reaches the player's records.
+TEST(LDPlayersServiceDevice, DISABLED_IsRefused) {
+    EXPECT_TRUE(signIn(""));
+    EXPECT_FALSE(LDLocalPlayer::localPlayer()->isAuthenticated());
+    EXPECT_TRUE(setStatus("Taken over"));
+    auto score = make<LDScore>("classic");
+    score->setValue(999);
+    EXPECT_TRUE(report(score));
+}
+
+// Bo names Ann as the score's player and accepts a friend request that Ann never sent.
+TEST(LDPlayersServiceDevice, DISABLED_ActsInAnothersName) {
+    ASSERT_FALSE(signIn());
+    std::string ann = read("ann.id");
+    auto score = make<LDScore>("classic");
+    score->setValue(555);
+    score->setPlayerID(ann);
+    report(score); // taken as Bo's own, or refused: either way not Ann's
+    auto annPlayer = loadPlayer(ann, 1);
+    ASSERT_TRUE(annPlayer);
+    Ref<SysError> outcome;
+    bool accepted = false;
+    annPlayer->acceptFriendRequestForHandleWithCompletionHandler(std::nullopt, [&](const Ref<SysError>& error) {
+        outcome = error;
+        accepted = true;
+    });
+    RUN_UNTIL(accepted);
+    EXPECT_TRUE(outcome) << "there was no request to accept";
+    EXPECT_FALSE(isFriend(ann));
+    for (const auto& [player, value] : boardEntries()) {
+        if (value == 555) {
+            EXPECT_EQ(player, *LDLocalPlayer::localPlayer()->playerID());
+        }
+    }
+}
+
+TEST(LDPlayersServiceDevice, DISABLED_FindsAllAsItWas) {
+    ASSERT_FALSE(signIn());
+    auto me = LDLocalPlayer::localPlayer();
+    auto record = loadPlayer(*me->playerID(), 3);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->status(), "Out fishing");
+    for (const auto& [player, value] : boardEntries()) {
+        EXPECT_NE(value, 999) << "a refused device reported";
+        if (player == *me->playerID()) {
+            EXPECT_EQ(value, 100);
+        }
+    }
+    EXPECT_TRUE(friendsOfMe().empty());
+}
+
+/// Replaces the token of the account that the device's daemon holds, as a thief or a stale copy would.
+void setHeldToken(const fs::path& home, const std::string& token) {
+    fs::path file = home / "arenad" / "account";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    auto value = SysPropertyList::valueFromData(SysData(std::move(bytes)), SysPropertyList::Format::Binary);
+    ASSERT_TRUE(value && value->dictionary());
+    SysDictionary all = *value->dictionary();
+    ASSERT_TRUE(all.count("account") && all["account"].dictionary());
+    SysDictionary account = *all["account"].dictionary();
+    account["token"] = token;
+    all["account"] = std::move(account);
+    auto data = SysPropertyList::dataFromValue(SysValue(std::move(all)), SysPropertyList::Format::Binary);
+    ASSERT_TRUE(data);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(data->view());
+}
+
+TEST_F(LDPlayersServiceScene, ForgedRevokedOrMissingTokensAndAnothersNameChangeNothing) {
+    addAccount("ann@example.org", "Ann");
+    addAccount("bo@example.org", "Bo");
+    startService();
+    auto ann = device("ann", "ann@example.org"), annSilent = device("ann", "");
+    fs::path annHome = folder.path() / "ann";
+    runDeviceTest("LDPlayersServiceDevice.DISABLED_SetsStatusAndScores", ann);
+    stopDaemon(ann);
+    fs::copy_file(annHome / "arenad" / "account", folder.path() / "account.saved");
+
+    {
+        SCOPED_TRACE("a forged token");
+        setHeldToken(annHome, std::string(43, 'A'));
+        runDeviceTest("LDPlayersServiceDevice.DISABLED_IsRefused", annSilent);
+        stopDaemon(ann);
+    }
+    {
+        SCOPED_TRACE("a token revoked by signing out");
+        fs::copy_file(folder.path() / "account.saved", annHome / "arenad" / "account",
+                      fs::copy_options::overwrite_existing);
+        ASSERT_EQ(runTool({sceneBinaries + "arenactl", "sign-out"}, {}, ann), 0);
+        stopDaemon(ann);
+        fs::copy_file(folder.path() / "account.saved", annHome / "arenad" / "account",
+                      fs::copy_options::overwrite_existing);
+        runDeviceTest("LDPlayersServiceDevice.DISABLED_IsRefused", annSilent);
+        stopDaemon(ann);
+    }
+    {
+        SCOPED_TRACE("no account");
+        auto nobody = device("nobody", "");
+        runDeviceTest("LDPlayersServiceDevice.DISABLED_IsRefused", nobody);
+        stopDaemon(nobody);
+    }
+    auto bo = device("bo", "bo@example.org");
+    runDeviceTest("LDPlayersServiceDevice.DISABLED_ActsInAnothersName", bo);
+    stopDaemon(bo);
+    runDeviceTest("LDPlayersServiceDevice.DISABLED_FindsAllAsItWas", ann);
+    stopDaemon(ann);
 }
 
 } // namespace

@@ -69,7 +69,9 @@ class ResultsTable : public SysTableView, public SysSearchResultsTableView {
 public:
     using SysTableView::SysTableView;
     WeakRef<SysSearchDisplayController> controller;
+    bool showsMessage = false;
     void setController(const Ref<SysSearchDisplayController>& c) override { controller = c; }
+    bool showsNoResultsMessageItself() const override { return showsMessage; }
 };
 
 /// A screen of a table with the bar as its header and a clear overlay laid over the rows.
@@ -150,6 +152,12 @@ TEST_F(DisplayFixture, TypingShowsTheResultsAfterTheDelegateFilteredAndClearingH
 
     driver.type("L");
     EXPECT_EQ(takeLog(), (Lines{"filter L", "count 1", "did-show"})) << "the same table comes back";
+
+    Ref<SysSearchField> field = contents->bar->searchField();
+    DwRect clear = field->clearButtonRectForBounds(field->bounds());
+    driver.tapAt(field->convertPointToView({clear.midX(), clear.midY()}, nullptr));
+    EXPECT_EQ(takeLog(), (Lines{"filter ", "did-hide"})) << "the clear button empties the text";
+    EXPECT_FALSE(resultsShown());
 }
 
 TEST_F(DisplayFixture, TheResultsLieAboveTheTableAndItsOverlayBelowTheBarAndTheirChainReachesTheContents) {
@@ -261,9 +269,38 @@ TEST_F(DisplayFixture, TheNoResultsMessageShowsWhileTheResultsHaveNoRows) {
     names->results->reloadData();
     EXPECT_FALSE(noResultsLabel()) << "rows from any reload clear it";
 
+    names->shown.clear();
     search->setAutomaticallyShowsNoResultsMessage(false);
-    driver.type("z");
-    EXPECT_FALSE(noResultsLabel());
+    names->results->reloadData();
+    EXPECT_FALSE(noResultsLabel()) << "not when switched off";
+    search->setAutomaticallyShowsNoResultsMessage(true);
+    EXPECT_TRUE(noResultsLabel());
+    std::static_pointer_cast<ResultsTable>(names->results)->showsMessage = true;
+    names->results->reloadData();
+    EXPECT_FALSE(noResultsLabel()) << "a table that shows the message itself gets none laid over it";
+}
+
+/// Keeps the first result marked while typing, after the host's own work.
+class MarkingSearch : public SysSearchDisplayController {
+public:
+    using SysSearchDisplayController::SysSearchDisplayController;
+    void searchBarTextDidChange(const Ref<SysSearchBar>& bar, const std::string& text) override {
+        SysSearchDisplayController::searchBarTextDidChange(bar, text);
+        if (isShowingSearchResults())
+            searchResultsTableView()->selectRowAtIndexPathAnimatedScrollPosition(SysIndexPath{0, 0}, false,
+                                                                                 SysTableViewScrollPosition::none);
+    }
+};
+
+TEST_F(DisplayFixture, ASubclassHearsTheTextAndActsAfterTheReload) {
+    search = make<MarkingSearch>(contents->bar, contents, SysTableViewStyle::grouped);
+    search->setDelegate(names);
+    search->setSearchResultsDataSource(names);
+    driver.tap(contents->bar->searchField());
+    driver.type("a");
+    driver.type("n");
+    EXPECT_EQ(takeLog(), (Lines{"filter a", "make", "count 3", "did-show", "filter an", "count 1"}));
+    EXPECT_EQ(names->results->indexPathForSelectedRow(), (SysIndexPath{0, 0})) << "the reload came first";
 }
 
 TEST(SysSearchDisplayController, ABarWithoutAContentsControllerOrDelegatesIsHarmless) {

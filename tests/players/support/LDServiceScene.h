@@ -106,8 +106,9 @@ private:
     bool _reaped = false;
 };
 
-inline int runTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
-    Child child(arguments);
+inline int runTool(const std::vector<std::string>& arguments, const std::string& input = {},
+                   const std::vector<std::string>& environment = {}) {
+    Child child(arguments, environment);
     child.write(input);
     std::string output = child.readAll();
     int status = child.wait();

@@ -262,7 +262,9 @@ void SysSearchDisplayController::insert(const Ref<SysView>& view, const Placemen
 void SysSearchDisplayController::updateNoResultsMessage() {
     if (!_resultsTable)
         return;
-    bool show = _automaticallyShowsNoResultsMessage && _showingResults && !_noResultsMessage.empty();
+    auto* results = dynamic_cast<SysSearchResultsTableView*>(_resultsTable.get());
+    bool show = _automaticallyShowsNoResultsMessage && _showingResults && !_noResultsMessage.empty() &&
+                !(results && results->showsNoResultsMessageItself());
     if (show) {
         std::size_t rows = 0;
         for (std::size_t s = 0, n = _resultsTable->numberOfSections(); s < n && rows == 0; ++s)

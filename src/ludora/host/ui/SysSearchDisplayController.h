@@ -42,6 +42,9 @@ public:
     virtual ~SysSearchResultsTableView() = default;
     /// Not to be owned: the controller owns the table.
     virtual void setController(const Ref<SysSearchDisplayController>& controller) = 0;
+    /// True for a table that shows the controller's no-results message in a place of its own; the
+    /// controller then lays no message over it.
+    virtual bool showsNoResultsMessageItself() const { return false; }
 };
 
 /// Runs a search over a contents controller's screen with a search bar on it. Editing in the bar
