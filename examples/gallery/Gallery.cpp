@@ -12,7 +12,8 @@ namespace gallery {
 
 std::vector<Section> sections() {
     std::vector<Section> all;
-    for (auto group : {controlSections, barSections, tableSections, fieldSections, searchSections}) {
+    for (auto group :
+         {controlSections, barSections, tableSections, fieldSections, searchSections, lookButtonSections}) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
     }

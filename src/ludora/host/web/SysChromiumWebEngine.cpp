@@ -2,8 +2,10 @@
 
 #include "ludora/host/base/SysBase64.h"
 #include "ludora/host/base/SysLog.h"
+#include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysInputEvent.h"
+#include <cstdlib>
 
 #include <algorithm>
 #include <cctype>
@@ -181,22 +183,45 @@ void SysChromiumWebEngine::attach(const std::string& target) {
                                if (session.empty())
                                    me->browserEnded();
                                else
+                                   me->enableDomains();
+                           }
+                       });
+                   });
+}
+
+void SysChromiumWebEngine::enableDomains() {
+    // The page is ready once the browser has answered the last of these: a navigation that starts
+    // earlier may tell only part of its course.
+    const std::pair<const char*, SysDictionary> commands[] = {
+        {"Page.enable", {}},
+        {"Page.setLifecycleEventsEnabled", SysDictionary{{"enabled", true}}},
+        {"Network.enable", {}},
+        {"Fetch.enable", SysDictionary{{"patterns", SysArray{SysDictionary{{"resourceType", "Document"},
+                                                                           {"requestStage", "Request"}}}}}},
+        {"Emulation.setDefaultBackgroundColorOverride",
+         SysDictionary{{"color", SysDictionary{{"r", 0}, {"g", 0}, {"b", 0}, {"a", 0}}}}},
+    };
+    std::size_t last = std::size(commands) - 1;
+    for (std::size_t index = 0; index < last; ++index)
+        _browser->send(commands[index].first, commands[index].second, _session);
+    _browser->send(commands[last].first, commands[last].second, _session,
+                   [weak = weakSelf<SysChromiumWebEngine>()](const SysValue&, const std::string& error) {
+                       SysQueue::main()->async([weak, error] {
+                           if (auto me = weak.lock()) {
+                               if (error.empty())
                                    me->becomeReady();
+                               else
+                                   me->browserEnded();
                            }
                        });
                    });
 }
 
 void SysChromiumWebEngine::becomeReady() {
+    if (_closed || !_browser)
+        return;
     _opening = false;
     _ready = true;
-    send("Page.enable", {});
-    send("Page.setLifecycleEventsEnabled", SysDictionary{{"enabled", true}});
-    send("Network.enable", {});
-    send("Fetch.enable", SysDictionary{{"patterns", SysArray{SysDictionary{{"resourceType", "Document"},
-                                                                           {"requestStage", "Request"}}}}});
-    send("Emulation.setDefaultBackgroundColorOverride",
-         SysDictionary{{"color", SysDictionary{{"r", 0}, {"g", 0}, {"b", 0}, {"a", 0}}}});
     if (_size)
         setViewportSize(*_size);
     auto waiting = std::exchange(_waiting, {});

@@ -44,6 +44,7 @@ public:
 private:
     void open();
     void attach(const std::string& target);
+    void enableDomains();
     void becomeReady();
     /// Runs `command` now when the page is ready, else once it is.
     void whenReady(std::function<void()> command);
