@@ -15,6 +15,7 @@ std::vector<Section> sections() {
     // One group a line, so that a new group is one line of its own.
     for (auto group : {
              controlSections,
+             barSections,
              tableSections,
              fieldSections,
              searchSections,

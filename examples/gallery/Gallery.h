@@ -25,6 +25,7 @@ std::vector<Section> sections();
 
 /// The sections of each group.
 std::vector<Section> controlSections();
+std::vector<Section> barSections();
 std::vector<Section> tableSections();
 std::vector<Section> fieldSections();
 std::vector<Section> searchSections();
