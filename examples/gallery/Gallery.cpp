@@ -12,8 +12,19 @@ namespace gallery {
 
 std::vector<Section> sections() {
     std::vector<Section> all;
-    for (auto group : {controlSections, tableSections, fieldSections, searchSections, lookButtonSections,
-                       cellContentsSections, tablePageSections}) {
+    // One group a line, so that a new group is one line of its own.
+    for (auto group : {
+             controlSections,
+             barSections,
+             tableSections,
+             fieldSections,
+             searchSections,
+             lookButtonSections,
+             cellSections,
+             cellContentsSections,
+             headerSections,
+             tablePageSections,
+         }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
     }
