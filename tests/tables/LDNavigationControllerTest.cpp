@@ -35,6 +35,13 @@ TEST_F(LDNavigationControllerTest, ABackPressedDuringAPushTakesEffectAfterIt) {
     EXPECT_TRUE(navigation->deferredTransitions().empty());
 }
 
+TEST_F(LDNavigationControllerTest, DeclaresItselfAsTheLibrarysContainerForBarLooks) {
+    SysUIDriver driver;
+    show(driver);
+    EXPECT_EQ(navigation->appearanceContainer(), &LDNavigationControllerAppearance);
+    EXPECT_EQ(make<SysNavigationController>()->appearanceContainer(), nullptr);
+}
+
 TEST_F(LDNavigationControllerTest, WaitingRequestsRunNewestFirstOneATransitionEach) {
     SysUIDriver driver;
     show(driver);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/look/theme/LDNavigationAppearance.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,9 @@ public:
                                                                     bool animated) override;
     std::vector<Ref<SysViewController>> popToRootViewControllerAnimated(bool animated) override;
     void didShowViewControllerAnimated(const Ref<SysViewController>& controller, bool animated) override;
+
+    /// The theme's class-wide bar looks hold inside this kind of container.
+    const SysAppearanceContainer* appearanceContainer() const override { return &LDNavigationControllerAppearance; }
 
     /// The top controller's shadow below the bar.
     Ref<SysView> topShadowView() const;
