@@ -48,7 +48,8 @@ void alertFrame(ArtCanvas& canvas, double w, double h, const ArtNoise& noise) {
 
 void listWell(ArtCanvas& canvas, double w, double h, const ArtNoise&) {
     ArtMask well = canvas.roundedRect({0, 0, w, h}, 6);
-    canvas.paint(well, palette::feltDark);
+    // Light enough for the grey texts of the searching and busy rows, dark enough for white names.
+    canvas.paint(well, ArtColor::rgb8(112, 168, 124));
     canvas.innerShadow(well, 0, 2, 3, 0.7);
     ArtMask ring = well.subtracted(canvas.roundedRect({1, 1, w - 2, h - 2}, 5));
     canvas.paint(ring, ArtColor::rgb8(226, 168, 52, 0.9));

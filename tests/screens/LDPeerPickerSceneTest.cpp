@@ -64,6 +64,7 @@ protected:
         auto player = std::make_shared<Player>();
         Ref<LDSession> session = game->connectedSession;
         ASSERT_TRUE(session);
+        EXPECT_EQ(session->peersWithConnectionState(LDPeerStateConnected), std::vector<std::string>{peer});
         session->setDataReceiveHandlerWithContext(player, nullptr);
         Ref<SysError> error;
         if (starts) {
@@ -77,7 +78,6 @@ protected:
         }
         // The answer has left before this device goes away.
         until([] { return false; }, std::chrono::milliseconds(300));
-        EXPECT_EQ(session->peersWithConnectionState(LDPeerStateConnected), std::vector<std::string>{peer});
         EXPECT_EQ(std::count_if(game->calls.begin(), game->calls.end(),
                                 [](const std::string& call) { return call.rfind("connected ", 0) == 0; }),
                   1);

@@ -4,6 +4,7 @@
 #include "LDPeerPickerFixture.h"
 
 #include "ludora/host/draw/DwImage.h"
+#include "ludora/host/ui/SysTableView.h"
 #include "ludora/screens/peerpicker/LDAlertView.h"
 
 #include <filesystem>
@@ -23,6 +24,8 @@ protected:
     /// Saves the screen as it stands and turned on its side.
     void snap(const std::string& name) {
         settle();
+        // The cover fades in as the alert comes up.
+        driver.advance(0.3);
         std::filesystem::create_directories(folder);
         for (auto [orientation, suffix] : {std::pair{SysInterfaceOrientation::portrait, "portrait"},
                                            std::pair{SysInterfaceOrientation::landscapeRight, "landscape"}}) {
@@ -80,8 +83,13 @@ TEST_F(PickerTour, EveryPanelInBothOrientations) {
         return body()->peers().size() == 4 && state() == LDPeerPickerStatePeerChooser && !body()->isAnimating() &&
                body()->currentSession()->isPeerBusy(busy->id());
     }));
-    body()->_updatePicker(LDPeerPickerStatePeerChooser);
     snap("03-peer-list");
+    Ref<SysTableView> table = body()->peerTableView();
+    table->scrollToRowAtIndexPathAtScrollPositionAnimated(SysIndexPath::forRowInSection(3, 0),
+                                                          SysTableViewScrollPosition::bottom, false);
+    snap("03-peer-list-busy-peer");
+    table->scrollToRowAtIndexPathAtScrollPositionAnimated(SysIndexPath::forRowInSection(0, 0),
+                                                          SysTableViewScrollPosition::top, false);
 
     Ref<LDSession> session = body()->currentSession();
     ASSERT_TRUE(tap("Maximiliane Wunderlich-Oberbergen"));
@@ -110,4 +118,13 @@ TEST_F(PickerTour, EveryPanelInBothOrientations) {
                                                      SysError::make(LDSSessionErrorDomain, LDSessionTimedOutError));
     ASSERT_TRUE(reaches(LDPeerPickerStateLostConnection));
     snap("06-connection-lost");
+
+    ASSERT_TRUE(tap("OK"));
+    ASSERT_TRUE(reaches(LDPeerPickerStatePeerChooser));
+    bob.reset();
+    ann.reset();
+    long_.reset();
+    busy.reset();
+    ASSERT_TRUE(until([&] { return body()->peers().empty(); }));
+    snap("03-peer-list-searching");
 }

@@ -9,6 +9,7 @@
 #include "ludora/screens/peerpicker/LDPeerPickerTrace.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ludora {
 
@@ -70,6 +71,10 @@ void LDAlertView::didConstruct() {
     _clipView->setOpaque(false);
     _clipView->setAutoresizingMask(SysViewAutoresizingFlexibleWidth | SysViewAutoresizingFlexibleHeight);
     addSubview(_clipView);
+}
+
+void LDAlertView::setFrame(const DwRect& frame) {
+    SysAlertView::setFrame({std::round(frame.origin.x), std::round(frame.origin.y), frame.width(), frame.height()});
 }
 
 void LDAlertView::layoutAnimated(bool) {

@@ -35,6 +35,8 @@ public:
     const Ref<SysView>& clipView() const { return _clipView; }
 
     void layoutAnimated(bool animated) override;
+    /// On whole points, also when the screen turns: the stretched picture then shows no seams.
+    void setFrame(const DwRect& frame) override;
     bool _canDrawContent() const override { return false; }
 
     static constexpr double maximumHeight = 300;

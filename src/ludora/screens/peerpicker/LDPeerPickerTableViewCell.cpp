@@ -1,12 +1,24 @@
 #include "ludora/screens/peerpicker/LDPeerPickerTableViewCell.h"
 
 #include "ludora/core/LDLocalization.h"
+#include "ludora/host/draw/SysColor.h"
 #include "ludora/host/draw/SysImage.h"
 
 namespace ludora {
 
 LDPeerPickerTableViewCell::LDPeerPickerTableViewCell(SysTableViewCellStyle style, std::string reuseIdentifier)
     : SysTableViewCell(style, std::move(reuseIdentifier)) {}
+
+void LDPeerPickerTableViewCell::didConstruct() {
+    SysTableViewCell::didConstruct();
+    // The well shows through: the row draws only its dividers.
+    auto clear = make<SysView>();
+    clear->setOpaque(false);
+    setBackgroundView(clear);
+    setBackgroundColor(SysColor::clearColor());
+    setOpaque(false);
+    contentView()->setBackgroundColor(SysColor::clearColor());
+}
 
 const Ref<SysImage>& LDPeerPickerTableViewCell::dividerImage() {
     static auto* image = new Ref<SysImage>(SysImageNamed("list_divider", LDLudoraBundle()));

@@ -10,6 +10,7 @@ class SysImage;
 class LDPeerPickerTableViewCell : public SysTableViewCell {
 public:
     LDPeerPickerTableViewCell(SysTableViewCellStyle style, std::string reuseIdentifier);
+    void didConstruct() override;
 
     bool topSeparator() const { return _topSeparator; }
     /// Redraws only when the value changes.
