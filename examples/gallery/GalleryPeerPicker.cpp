@@ -21,16 +21,21 @@ Ref<SysImage> icon(const char* name) {
     return SysImageNamed(name, LDLudoraBundle());
 }
 
-/// The panel in an alert frame of its own, which takes the panel's height.
+/// The panel in an alert frame of its own, which takes the panel's height. The alert keeps to the middle of
+/// what holds it, so it stands in a holder of its own size.
 Ref<SysView> framed(const Ref<LDContentView>& panel) {
     auto alert = make<LDAlertView>();
     alert->setContentViewAnimated(panel, false);
-    return alert;
+    DwSize size = alert->frame().size;
+    auto holder = make<SysView>(DwRect{0, 0, size.width, size.height});
+    alert->setFrame({0, 0, size.width, size.height});
+    holder->addSubview(alert);
+    return holder;
 }
 
 Section peerPickerPanels() {
     return {"Peer picker", [](double width) {
-                Grid grid(width, 300, 300);
+                Grid grid(width, 300, 290);
                 auto chooser =
                     make<LDContentView>(std::nullopt, std::nullopt, nullptr, LDPeerPickerText("Cancel"), std::nullopt);
                 chooser->setConnectionButtonTypes({LDConnectionButtonTypeOnline, LDConnectionButtonTypeNearby, 0});
