@@ -5,6 +5,7 @@
 #include "peer/LDSRecorder.h"
 
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysLocale.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysActivityIndicatorView.h"
 #include "ludora/host/ui/SysButton.h"
@@ -79,12 +80,14 @@ struct OtherDevice {
 class PickerFixture : public testing::Test {
 protected:
     void SetUp() override {
+        SysLocale::setPreferredLanguages({"en"});
         LDSConnectivitySettings::setLoopbackOnly(true);
         LDBluetoothSupport::setBluetoothStatus(LDBluetoothStatusReady);
         game->sessionID = freshPickerSessionID();
         picker->setDelegate(game);
     }
     void TearDown() override {
+        SysLocale::setPreferredLanguages({});
         LDBluetoothSupport::setBluetoothStatus(LDBluetoothStatusReady);
         if (picker && picker->isVisible())
             picker->dismiss();

@@ -1,4 +1,5 @@
 #include "ludora/core/LDLocalization.h"
+#include "ludora/host/base/SysLocale.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysStringDrawing.h"
@@ -152,6 +153,7 @@ TEST(LDPeerPickerPanel, ElementsComeAndGoAndOnlyChangesAskForLayout) {
 
 TEST(LDPeerPickerPanel, ConnectionTilesCarryTheirIconAndCaption) {
     SysUIDriver driver;
+    SysLocale::setPreferredLanguages({"en"});
     auto p = panel(std::nullopt, std::nullopt, false, "Cancel");
     p->setConnectionButtonTypes({LDConnectionButtonTypeOnline, LDConnectionButtonTypeNearby, 7, 0});
     ASSERT_EQ(p->connectionButtons().size(), 3u);
@@ -164,6 +166,49 @@ TEST(LDPeerPickerPanel, ConnectionTilesCarryTheirIconAndCaption) {
         iconAt22 |= view->frame().minY() == 22 && view->frame().width() == 40;
     EXPECT_TRUE(iconAt22);
     EXPECT_EQ(p->connectionButtons()[2]->accessibilityLabel(), "");
+    SysLocale::setPreferredLanguages({});
+}
+
+TEST(LDPeerPickerPanel, EnglishKeysAreTheirOwnTextAndGermanHasEveryOne) {
+    const std::string mark = "\u200E";
+    const std::vector<std::string> keys = {"Looking for peers\u2026",
+                                           "Cancel",
+                                           "OK",
+                                           "Would you like to turn on Bluetooth?",
+                                           "Bluetooth must be on to connect to nearby Slateas, Corvos, or Minnos.",
+                                           "Bluetooth Communication Error",
+                                           "Not supported on this\n%@.",
+                                           "Choose a Slatea, Corvo,\nor Minno:",
+                                           "Decline",
+                                           "Accept",
+                                           "Looking for other Slateas, Corvos, or Minnos\u2026",
+                                           mark + "%@ would like to connect.",
+                                           mark + "%@\nwould like to connect.",
+                                           "Connection Lost",
+                                           mark + "%@ has declined your request.",
+                                           mark + "%@\nhas declined your request.",
+                                           "Request declined.",
+                                           mark + "Waiting for %@\u2026",
+                                           mark + "Waiting for\n%@\u2026",
+                                           "Waiting to connect\u2026",
+                                           mark + "%@ has cancelled this request.",
+                                           mark + "%@\nhas cancelled this request.",
+                                           "This request was cancelled.",
+                                           "is not available.",
+                                           "Online",
+                                           "Nearby"};
+    SysLocale::setPreferredLanguages({"en"});
+    for (const std::string& key : keys)
+        EXPECT_EQ(LDPeerPickerText(key), key);
+    SysLocale::setPreferredLanguages({"de"});
+    EXPECT_EQ(LDPeerPickerText("Accept"), "Annehmen");
+    for (const std::string& key : keys) {
+        std::string german = LDPeerPickerText(key);
+        EXPECT_TRUE(german != key || key == "OK" || key == "Online") << key;
+        EXPECT_EQ(german.find("%@") != std::string::npos, key.find("%@") != std::string::npos) << key;
+        EXPECT_EQ(german.rfind(mark, 0) == 0, key.rfind(mark, 0) == 0) << key;
+    }
+    SysLocale::setPreferredLanguages({});
 }
 
 TEST(LDPeerPickerPanel, TitlesAreShortenedToTheWidthWithAnEllipsis) {
