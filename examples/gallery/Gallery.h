@@ -25,6 +25,9 @@ std::vector<Section> sections();
 
 /// The sections of each group.
 std::vector<Section> controlSections();
+std::vector<Section> tableSections();
+std::vector<Section> fieldSections();
+std::vector<Section> searchSections();
 std::vector<Section> peerPickerSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.

@@ -1,6 +1,7 @@
 // Draws every control of the toolkit in each of its states, headless into PNG files or in a window.
-//   gallery [FOLDER]    writes gallery.png (the controls) and gallery-alerts.png (an alert over
-//                       them, and an action sheet), into FOLDER or the current folder
+//   gallery [FOLDER]    writes gallery.png (the controls; a long page goes on in gallery-2.png and
+//                       so on) and gallery-alerts.png (an alert over them, and an action sheet),
+//                       into FOLDER or the current folder
 //   gallery --window    shows the controls in a window of a tablet's size, to scroll and press
 
 #include "Gallery.h"
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace ludora;
 
@@ -24,12 +27,15 @@ namespace {
 
 constexpr double margin = 24;
 
-/// The sections one under the other on a light page as wide as the screen.
-Ref<SysView> page(double width, double height) {
+/// The sections one under the other on a light page as wide as the screen; `tops` gets the top
+/// of each section, where a picture of part of the page may start.
+Ref<SysView> page(double width, double height, std::vector<double>* tops = nullptr) {
     auto canvas = make<SysView>(DwRect{0, 0, width, 0});
     canvas->setBackgroundColor(SysColor::colorWithWhiteAlpha(0.93, 1));
     double y = margin;
     for (const gallery::Section& section : gallery::sections()) {
+        if (tops)
+            tops->push_back(y - margin / 2);
         auto heading = make<SysLabel>(DwRect{margin, y, width - 2 * margin, 26});
         heading->setFont(SysFont::boldSystemFontOfSize(19));
         heading->setTextColor(SysColor::colorWithWhiteAlpha(0.15, 1));
@@ -86,10 +92,31 @@ int main(int argc, char** argv) {
     std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     SysUIDriver driver(SysUIDevice::tablet);
     DwRect screen = driver.window()->bounds();
-    Ref<SysView> content = page(screen.width(), screen.height());
+    std::vector<double> tops;
+    Ref<SysView> content = page(screen.width(), screen.height(), &tops);
     driver.window()->addSubview(content);
     driver.advance(0.3); // the spinners take a few steps
     bool ok = save(driver, folder / "gallery.png");
+    // A page taller than the screen goes on in gallery-2.png, gallery-3.png and so on, each
+    // starting with the first section that did not fit whole before it.
+    double pageHeight = content->frame().height();
+    tops.push_back(pageHeight);
+    double start = 0;
+    for (int number = 2;; ++number) {
+        double next = start + screen.height();
+        if (next >= pageHeight)
+            break;
+        for (std::size_t i = 0; i + 1 < tops.size(); ++i)
+            if (tops[i] > start && tops[i + 1] > start + screen.height()) {
+                next = tops[i];
+                break;
+            }
+        start = next;
+        content->setFrame({0, -start, screen.width(), std::max(pageHeight, start + screen.height())});
+        driver.advance(0.3);
+        ok = save(driver, folder / ("gallery-" + std::to_string(number) + ".png")) && ok;
+    }
+    content->setFrame({0, 0, screen.width(), pageHeight});
 
     auto alert = make<SysAlertView>("Turn Off Notifications?",
                                     std::string("Invitations and turns will no longer reach you while you play."),
@@ -97,7 +124,11 @@ int main(int argc, char** argv) {
     alert->show();
     auto sheet = make<SysActionSheet>("Share this score", WeakRef<SysActionSheetDelegate>{}, "Cancel", "Report",
                                       std::vector<std::string>{"Mail", "Message"});
-    Ref<SysView> anchor = content->subviews().back(); // the last section's contents
+    // The contents of the last section that the first picture shows whole.
+    Ref<SysView> anchor = content->subviews().front();
+    for (const Ref<SysView>& view : content->subviews())
+        if (view->frame().maxY() <= screen.height())
+            anchor = view;
     sheet->showFromRectInViewAnimated({0, 0, 120, 48}, anchor, false);
     driver.advance(0.5);
     ok = save(driver, folder / "gallery-alerts.png") && ok;

@@ -4,6 +4,7 @@
 #include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysControl.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysTextField.h"
 #include "ludora/host/ui/SysUIDriver.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,87 @@ TEST(SysAlertView, ASubclassLaysOutAfreshOnEveryShowing) {
     EXPECT_DOUBLE_EQ(first.midX(), 160);
     EXPECT_DOUBLE_EQ(std::round(first.midY()), std::round(240 - 6.0));
     EXPECT_FALSE(alert->titleLabel()->superview());
+}
+
+/// Gives the keys to its second field once it is placed, as a sign-in alert with a known name does.
+class PasswordAlert : public SysAlertView {
+public:
+    using SysAlertView::SysAlertView;
+    void _updateFrameForDisplay() override {
+        SysAlertView::_updateFrameForDisplay();
+        if (Ref<SysTextField> second = textFieldAtIndex(1))
+            second->becomeFirstResponder();
+    }
+};
+
+TEST(SysAlertView, TextFieldsTakeTheKeysAndKeepTheirTextsAcrossShowings) {
+    SysUIDriver driver;
+    auto log = std::make_shared<AlertLog>();
+    auto alert = make<SysAlertView>("Sign In", "Your account", log, "Cancel", std::vector<std::string>{"OK"});
+    Ref<SysTextField> name = alert->addTextFieldWithValueLabel("ann", "Name");
+    Ref<SysTextField> password = alert->addTextFieldWithValueLabel(std::nullopt, "Password");
+    EXPECT_EQ(alert->numberOfTextFields(), 2u);
+    EXPECT_EQ(alert->textFieldAtIndex(1), password);
+    EXPECT_FALSE(alert->textFieldAtIndex(2));
+    alert->show();
+    driver.advance(0.5);
+    EXPECT_TRUE(name->isFirstResponder()) << "the first field has the focus";
+    driver.type("e");
+    driver.pressKey(SysKeyCode::tab);
+    driver.type("pw");
+    EXPECT_EQ(name->text(), "anne");
+    EXPECT_EQ(password->text(), "pw");
+    driver.savePNG("alert-text-fields-apart.png");
+
+    // Between the message and the buttons, the same on every layout.
+    EXPECT_GT(name->frame().minY(), alert->messageLabel()->frame().maxY());
+    EXPECT_GT(password->frame().minY(), name->frame().maxY());
+    EXPECT_LT(password->frame().maxY(), alert->buttonAtIndex(0)->frame().minY());
+    DwRect before = alert->frame(), field = password->frame();
+    alert->layoutAnimated(false);
+    EXPECT_EQ(alert->frame(), before);
+    EXPECT_EQ(password->frame(), field);
+
+    auto other = make<SysTextField>(DwRect{0, 0, 100, 30});
+    driver.window()->insertSubviewAtIndex(other, 0);
+    driver.pressKey(SysKeyCode::tab);
+    EXPECT_TRUE(name->isFirstResponder()) << "Tab stays among the alert's own fields";
+
+    driver.pressKey(SysKeyCode::escape);
+    driver.advance(0.5);
+    EXPECT_EQ(log->calls.back(), "didDismiss 0") << "Escape in a field cancels the alert";
+    EXPECT_FALSE(name->isFirstResponder());
+    EXPECT_FALSE(driver.window()->firstResponder());
+
+    alert->show();
+    driver.advance(0.5);
+    EXPECT_EQ(password->text(), "pw") << "shown again with its texts";
+    EXPECT_TRUE(name->isFirstResponder());
+    alert->dismissWithClickedButtonIndexAnimated(1, false);
+    driver.runMainQueue();
+}
+
+TEST(SysAlertView, TheDisplayHookMayMoveTheFocusAndGroupedFieldsShareOneBox) {
+    SysUIDriver driver;
+    auto alert = make<PasswordAlert>("Sign In", std::nullopt, WeakRef<SysAlertViewDelegate>{}, "Cancel",
+                                     std::vector<std::string>{"OK"});
+    alert->setGroupsTextFields(true);
+    Ref<SysTextField> name = alert->addTextFieldWithValueLabel("ann", "Name");
+    Ref<SysTextField> password = alert->addTextFieldWithValueLabel(std::nullopt, "Password");
+    password->setSecureTextEntry(true);
+    alert->show();
+    driver.advance(0.5);
+    EXPECT_TRUE(password->isFirstResponder());
+    EXPECT_EQ(name->borderStyle(), SysTextBorderStyle::none);
+    Ref<SysView> box = alert->subviews().at(
+        std::size_t(std::find(alert->subviews().begin(), alert->subviews().end(), name) - alert->subviews().begin()) -
+        1);
+    EXPECT_LE(box->frame().minY(), name->frame().minY());
+    EXPECT_GE(box->frame().maxY(), password->frame().maxY());
+    driver.type("secret");
+    driver.savePNG("alert-text-fields.png");
+    alert->dismissWithClickedButtonIndexAnimated(0, false);
+    driver.runMainQueue();
 }
 
 class SheetLog : public SysActionSheetDelegate {

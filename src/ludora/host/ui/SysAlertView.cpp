@@ -5,6 +5,7 @@
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysTextField.h"
 
 #include <cmath>
 
@@ -13,6 +14,29 @@ namespace ludora {
 namespace {
 
 constexpr double padding = 16, buttonHeight = 43, buttonGap = 8;
+constexpr double fieldHeight = 31, fieldGap = 6;
+
+/// The white rounded box behind grouped text fields, with a line where one field meets the next.
+class FieldGroup : public SysView {
+public:
+    FieldGroup() { setOpaque(false); }
+    std::vector<double> lines;
+    void drawRect(const DwRect&) override {
+        Ref<DwContext> context = DwContext::current();
+        if (!context)
+            return;
+        DwPath box;
+        box.addRoundedRect(bounds().insetBy(0.5, 0.5), 7);
+        context->setFillColor(DwColor{1, 1, 1, 1});
+        context->fillPath(box);
+        context->setStrokeColor(DwColor::grey(0, 0.6));
+        context->setLineWidth(1);
+        context->strokePath(box);
+        context->setFillColor(DwColor::grey(0.72, 1));
+        for (double y : lines)
+            context->fillRect({bounds().minX() + 1, y, bounds().width() - 2, 1});
+    }
+};
 
 /// A glassy stretchable button body, drawn once for each of the two looks.
 Ref<SysImage> buttonBody(bool pressed) {
@@ -87,6 +111,37 @@ void SysAlertView::setMessage(std::optional<std::string> message) {
     _messageLabel->setText(_message);
 }
 
+Ref<SysTextField> SysAlertView::addTextFieldWithValueLabel(std::optional<std::string> value,
+                                                           std::optional<std::string> label) {
+    auto field = make<SysTextField>();
+    field->setText(std::move(value));
+    field->setPlaceholder(std::move(label));
+    field->setFont(SysFont::systemFontOfSize(16));
+    field->setBorderStyle(_groupsTextFields ? SysTextBorderStyle::none : SysTextBorderStyle::roundedRect);
+    _textFields.push_back(field);
+    addSubview(field);
+    if (isVisible())
+        layoutAnimated(false);
+    return field;
+}
+
+Ref<SysTextField> SysAlertView::textFieldAtIndex(std::size_t index) const {
+    return index < _textFields.size() ? _textFields[index] : nullptr;
+}
+
+void SysAlertView::setGroupsTextFields(bool groups) {
+    _groupsTextFields = groups;
+    for (const Ref<SysTextField>& field : _textFields)
+        field->setBorderStyle(groups ? SysTextBorderStyle::none : SysTextBorderStyle::roundedRect);
+    if (isVisible())
+        layoutAnimated(false);
+}
+
+void SysAlertView::takeFocus() {
+    if (_textFields.empty() || !_textFields.front()->becomeFirstResponder())
+        SysButtonPanel::takeFocus();
+}
+
 int SysAlertView::firstOtherButtonIndex() const {
     int first = _cancelIndex == 0 ? 1 : 0;
     return first < numberOfButtons() ? first : -1;
@@ -113,6 +168,31 @@ void SysAlertView::layout() {
         label->setFrame({padding, y, inner, height});
         if (has)
             y += height + 8;
+    }
+    if (!_textFields.empty()) {
+        y += 2;
+        double top = y;
+        std::vector<double> lines;
+        // Grouped fields keep their text clear of the box's rounded ends.
+        double inset = _groupsTextFields ? 8 : 0;
+        for (const Ref<SysTextField>& field : _textFields) {
+            if (_groupsTextFields && field != _textFields.front())
+                lines.push_back(y - 1 - top);
+            field->setFrame({padding + inset, y, inner - 2 * inset, fieldHeight});
+            y += fieldHeight + (_groupsTextFields ? 1 : fieldGap);
+        }
+        if (_groupsTextFields) {
+            if (!_fieldGroup)
+                _fieldGroup = make<FieldGroup>();
+            std::static_pointer_cast<FieldGroup>(_fieldGroup)->lines = std::move(lines);
+            if (_fieldGroup->superview().get() != this)
+                insertSubviewBelowSubview(_fieldGroup, _textFields.front());
+            _fieldGroup->setFrame({padding, top, inner, y - 1 - top});
+            _fieldGroup->setNeedsDisplay();
+            y += fieldGap - 1;
+        } else if (_fieldGroup) {
+            _fieldGroup->removeFromSuperview();
+        }
     }
     y += 6;
     const std::vector<Ref<SysButton>>& all = buttons();

@@ -6,6 +6,7 @@ namespace ludora {
 
 class SysAlertView;
 class SysLabel;
+class SysTextField;
 
 /// What an alert tells its delegate. Every call comes on the main thread; did-dismiss comes after
 /// the alert has gone from the screen, and may show another alert.
@@ -45,6 +46,19 @@ public:
 
     void show() { present(true); }
 
+    // Text fields, between the message and the buttons. The first takes the keys when the alert
+    // is shown (`_updateFrameForDisplay` may give them to another); they keep their texts when it
+    // is dismissed and shown again.
+    /// Adds a field with a text and a placeholder, and answers it.
+    Ref<SysTextField> addTextFieldWithValueLabel(std::optional<std::string> value, std::optional<std::string> label);
+    std::size_t numberOfTextFields() const { return _textFields.size(); }
+    /// None out of range.
+    Ref<SysTextField> textFieldAtIndex(std::size_t index) const;
+    /// Off by default: each field has a rounded border of its own. On, they stand in one rounded
+    /// box with a line between each two.
+    bool groupsTextFields() const { return _groupsTextFields; }
+    void setGroupsTextFields(bool groups);
+
     const Ref<SysLabel>& titleLabel() const { return _titleLabel; }
     const Ref<SysLabel>& messageLabel() const { return _messageLabel; }
 
@@ -65,6 +79,8 @@ public:
 protected:
     void place(bool animated) override { layoutAnimated(animated); }
     Ref<SysButton> makeButton(int index) override;
+    /// To the first text field when there is one.
+    void takeFocus() override;
     void tellClicked(int index) override;
     void tellWillPresent() override;
     void tellDidPresent() override;
@@ -77,6 +93,10 @@ private:
     std::optional<std::string> _title, _message;
     WeakRef<SysAlertViewDelegate> _delegate;
     Ref<SysLabel> _titleLabel, _messageLabel;
+    std::vector<Ref<SysTextField>> _textFields;
+    bool _groupsTextFields = false;
+    /// Behind grouped fields.
+    Ref<SysView> _fieldGroup;
 };
 
 } // namespace ludora

@@ -107,11 +107,11 @@ void SysButtonPanel::present(bool animated) {
     if (window)
         window->addSubview(_cover);
     tellWillPresent();
-    place(animated);
     if (window) {
         _previousFirstResponder = window->firstResponder();
-        becomeFirstResponder();
+        takeFocus();
     }
+    place(animated);
     if (animated && SysView::areAnimationsEnabled()) {
         _cover->setAlpha(0);
         Ref<SysView> cover = _cover;
@@ -144,12 +144,15 @@ void SysButtonPanel::dismiss(int index, bool animated, bool pressed) {
     tellWillDismiss(index);
     _visible = false;
     std::erase(shown(), me);
-    if (isFirstResponder())
-        resignFirstResponder();
+    // The keys leave the panel, and any of its text fields.
+    if (Ref<SysWindow> w = window())
+        if (auto responder = std::dynamic_pointer_cast<SysView>(w->firstResponder());
+            responder && responder->isDescendantOfView(this))
+            responder->resignFirstResponder();
     // The one beneath, or whoever had the keys before, takes them back.
     Ref<SysResponder> previous = _previousFirstResponder.lock();
     if (!shown().empty() && shown().back()->window())
-        shown().back()->becomeFirstResponder();
+        shown().back()->takeFocus();
     else if (previous)
         previous->becomeFirstResponder();
     // Held by the call until the delegate has heard; a new panel may be shown from it.

@@ -54,6 +54,9 @@ protected:
     /// The button's look; the panel sets its title and action.
     virtual Ref<SysButton> makeButton(int index) = 0;
     virtual Ref<SysColor> coverColor() const;
+    /// Takes the keys as the panel comes on show, before it is laid out, and again when a panel
+    /// above it goes; the default makes the panel the first responder.
+    virtual void takeFocus() { becomeFirstResponder(); }
     const Ref<SysView>& cover() const { return _cover; }
     const std::vector<Ref<SysButton>>& buttons() const { return _buttons; }
 

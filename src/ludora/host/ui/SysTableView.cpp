@@ -179,6 +179,13 @@ void SysTableView::reloadData() {
     _numberOfRowsDidChange();
 }
 
+void SysTableView::_numberOfRowsDidChange() {
+    if (_numberOfRowsObserver) {
+        std::function<void()> observer = _numberOfRowsObserver;
+        observer();
+    }
+}
+
 void SysTableView::readSections(bool counts) {
     Ref<SysTableView> table = me();
     Ref<SysTableViewDataSource> source = dataSource();

@@ -4,6 +4,7 @@
 #include "ludora/host/ui/SysTableViewDataSource.h"
 #include "ludora/host/ui/SysTableViewDelegate.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -141,8 +142,10 @@ public:
     virtual double _backgroundInset() const;
     /// Whether the table's own grouped margin grows with a wide table.
     virtual bool usesVariableMargins() const { return _style == SysTableViewStyle::grouped; }
-    /// After a reload or an update changed the counts.
-    virtual void _numberOfRowsDidChange() {}
+    /// After a reload or an update changed the counts. The table's own work tells the observer.
+    virtual void _numberOfRowsDidChange();
+    /// Told by the table's own `_numberOfRowsDidChange`; one at a time, none to stop.
+    void setNumberOfRowsObserver(std::function<void()> observer) { _numberOfRowsObserver = std::move(observer); }
 
     void layoutSubviews() override;
     void touchesBeganWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
@@ -205,6 +208,8 @@ private:
     Ref<SysView> _tableHeaderView;
     bool _tableHeaderAutohides = false;
     double _tableHeaderHidingHeight = 44;
+
+    std::function<void()> _numberOfRowsObserver;
 
     bool _loaded = false;
     std::vector<Section> _sections;

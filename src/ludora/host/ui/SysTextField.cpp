@@ -5,6 +5,7 @@
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysFont.h"
+#include "ludora/host/ui/SysButtonPanel.h"
 #include "ludora/host/ui/SysKeyboard.h"
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysTouch.h"
@@ -214,8 +215,15 @@ bool SysTextField::moveToNextField(bool backwards) {
     Ref<SysWindow> w = window();
     if (!w)
         return false;
+    // Within an alert, Tab stays among its own fields.
+    Ref<SysView> root = w;
+    for (Ref<SysView> v = superview(); v; v = v->superview())
+        if (std::dynamic_pointer_cast<SysButtonPanel>(v)) {
+            root = v;
+            break;
+        }
     std::vector<Ref<SysTextField>> fields;
-    collectFields(w, fields);
+    collectFields(root, fields);
     auto me = std::find(fields.begin(), fields.end(), self<SysView>());
     if (me == fields.end() || fields.size() < 2)
         return true;
