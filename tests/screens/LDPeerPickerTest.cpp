@@ -309,39 +309,50 @@ TEST_F(PickerFixture, AnotherShowingForgetsThePendingPeerAndTheWait) {
 }
 
 TEST_F(PickerFixture, AfterAcceptALostPeerOrAForeignErrorLeavesAWorkingButton) {
-    auto carol = device("Carol");
+    auto carol = device("Carol"), dave = device("Dave");
     picker->show();
-    ASSERT_TRUE(reaches(LDPeerPickerStatePeerChooser));
+    ASSERT_TRUE(until([&] { return body()->peers().size() == 2 && state() == LDPeerPickerStatePeerChooser; }));
     Ref<LDSession> session = body()->currentSession();
+    std::string me = session->peerID();
+    ASSERT_TRUE(carol->heard->waitFor("state " + me + " 0") && dave->heard->waitFor("state " + me + " 0"));
     struct Case {
         const char* what;
-        std::function<void()> event;
+        std::shared_ptr<OtherDevice> inviter;
+        std::function<void(const std::string&)> event;
     };
     Case cases[] = {
-        {"disconnected",
-         [&] {
-             body()->sessionPeerDidChangeState(session, carol->id(), LDPeerStateDisconnected);
+        {"disconnected", carol,
+         [&](const std::string& peer) {
+             body()->sessionPeerDidChangeState(session, peer, LDPeerStateDisconnected);
          }},
-        {"foreign error",
-         [&] {
-             body()->sessionConnectionWithPeerFailedWithError(session, carol->id(),
-                                                              SysError::make("org.example.other", 7));
+        {"foreign error", dave,
+         [&](const std::string& peer) {
+             body()->sessionConnectionWithPeerFailedWithError(session, peer, SysError::make("org.example.other", 7));
          }},
     };
     for (const Case& c : cases) {
-        body()->sessionDidReceiveConnectionRequestFromPeer(session, carol->id());
+        c.inviter->session->connectToPeerWithTimeout(me, 120);
         ASSERT_TRUE(reaches(LDPeerPickerStateInvited)) << c.what;
-        ASSERT_TRUE(tap("Accept"));
-        c.event();
+        // Accept, and before the main queue hears anything more of the link, the invitation ends another way.
+        DwPoint accept = driver.screenCenter(find("Accept"));
+        driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, accept));
+        driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, accept));
+        ASSERT_FALSE(body()->inviteView()->otherButton()->isEnabled()) << c.what;
+        c.event(c.inviter->id());
+        EXPECT_EQ(body()->pendingState(), LDPeerPickerStateLostConnection) << c.what;
         ASSERT_TRUE(reaches(LDPeerPickerStateLostConnection)) << c.what;
         EXPECT_FALSE(body()->pendingPeer());
+        // OK works: back to the list, or to the search once every peer is taken.
         ASSERT_TRUE(tap("OK")) << c.what;
-        ASSERT_TRUE(reaches(LDPeerPickerStatePeerChooser)) << c.what;
+        ASSERT_TRUE(until([&] {
+            return (state() == LDPeerPickerStatePeerChooser || state() == LDPeerPickerStateNoPeers) &&
+                   !body()->isAnimating();
+        })) << c.what;
     }
-    // Before Accept a disconnection only forgets the peer, as it always did.
-    body()->sessionDidReceiveConnectionRequestFromPeer(session, carol->id());
+    // Before Accept a disconnection only forgets the peer, as it always did; Accept then has nobody to accept.
+    body()->sessionDidReceiveConnectionRequestFromPeer(session, "someone");
     ASSERT_TRUE(reaches(LDPeerPickerStateInvited));
-    body()->sessionPeerDidChangeState(session, carol->id(), LDPeerStateDisconnected);
+    body()->sessionPeerDidChangeState(session, "someone", LDPeerStateDisconnected);
     driver.runMainQueue();
     EXPECT_EQ(state(), LDPeerPickerStateInvited);
     EXPECT_FALSE(body()->pendingPeer());
@@ -362,8 +373,13 @@ TEST_F(PickerFixture, ADismissalDuringAnAnimationEndsWithTheGameTakingTouches) {
     WeakRef<LDPeerPickerViewController> weakBody = body();
     picker->dismiss();
     // A later request does not undo the dismissal.
-    body()->sessionDidReceiveConnectionRequestFromPeer(body()->currentSession(), "someone");
+    body()->sessionDidReceiveConnectionRequestFromPeer(body()->currentSession(), bob->id());
     picker = nullptr;
+    // Held through the animation, alert and all: the game's touches wait for its end.
+    driver.runMainQueue();
+    ASSERT_TRUE(weak.lock());
+    EXPECT_TRUE(weakBody.lock()->isAnimating());
+    EXPECT_EQ(driver.shownAlerts().size(), 1u);
     ASSERT_TRUE(until([&] { return !weak.lock(); }, std::chrono::seconds(5)));
     EXPECT_FALSE(weakBody.lock());
     EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
@@ -412,4 +428,25 @@ TEST_F(PickerFixture, AnUnknownStateIsAlwaysLogged) {
                         "<<< Picker >>> LDPeerPickerViewController::_updatePicker: unhandled pending state: Invalid "
                         "LDPeerPickerState"),
               lines.end());
+}
+
+TEST_F(PickerFixture, ShownAgainAtOnceAfterADismissalThePickerStaysUpAndAlive) {
+    picker->show();
+    ASSERT_TRUE(reaches(LDPeerPickerStateNoPeers));
+    picker->dismiss();
+    picker->show();
+    // The first dismissal's late word must not end the second showing.
+    WeakRef<LDPeerPickerController> weak = picker;
+    picker = nullptr;
+    auto shown = [&] {
+        Ref<LDPeerPickerController> p = weak.lock();
+        return p && p->isVisible() && p->pickerViewController()->alertPresented() &&
+               p->pickerViewController()->state() == LDPeerPickerStateNoPeers;
+    };
+    ASSERT_TRUE(until(shown));
+    driver.advance(0.5);
+    EXPECT_TRUE(shown());
+    if (Ref<LDPeerPickerController> p = weak.lock())
+        p->dismiss();
+    EXPECT_TRUE(until([&] { return !weak.lock(); }));
 }
