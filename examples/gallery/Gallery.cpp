@@ -12,7 +12,8 @@ namespace gallery {
 
 std::vector<Section> sections() {
     std::vector<Section> all;
-    for (auto group : {controlSections, tableSections, fieldSections, searchSections, peerPickerSections}) {
+    for (auto group :
+         {controlSections, tableSections, fieldSections, searchSections, lookButtonSections, peerPickerSections}) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
     }
