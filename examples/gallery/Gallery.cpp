@@ -23,6 +23,7 @@ std::vector<Section> sections() {
              cellSections,
              cellContentsSections,
              headerSections,
+             peerPickerSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
