@@ -32,6 +32,17 @@ bool ArenadHandleInvitationNotice(ArenadDevice& device, const std::string& name,
         device.post(ArenadInvitationNotification, notice, audience);
         return true;
     }
+    if (name == "x-ld-relay") {
+        // A relay push holds the session token and a relay token: only the game's own processes get it.
+        std::string bundle = ArenadText(userInfo, "bundle-id");
+        const SysValue* push = ArenadMember(userInfo, "push");
+        if (bundle.empty() || !push || !push->dictionary())
+            return true;
+        SysDistributedNotificationServer::Audience audience;
+        audience.bundleIdentifier = bundle;
+        device.post("LDRelayPushNotification", *push->dictionary(), audience);
+        return true;
+    }
     if (name == "LDInviterCancelledGameInvite") {
         // The game's own notice goes on as it came; arenad's tells whoever shows the invitation to drop it.
         device.post(name, userInfo);

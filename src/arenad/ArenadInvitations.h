@@ -17,7 +17,7 @@ class ArenadDevice;
 /// ("received" or "withdrawn") and "invite-id"; a received one also "player-id", "alias", "message" and "hosted".
 inline constexpr const char* ArenadInvitationNotification = "LDArenadInvitationNotification";
 
-/// Handles the service's notices of invitations. Answers false for a notice that is none of them.
+/// Handles the service's notices of invitations and relays. Answers false for a notice that is none of them.
 bool ArenadHandleInvitationNotice(ArenadDevice& device, const std::string& name, const SysDictionary& userInfo);
 
 /// Passes the user's answer of a bulletin response to the service. False when the bytes hold no answer.

@@ -5,6 +5,7 @@
 #include "ArenetService.h"
 
 #include "ludora/host/base/SysEnvironment.h"
+#include "ludora/host/base/SysLog.h"
 
 #include <CLI/CLI.hpp>
 #include <boost/asio/ip/address.hpp>
@@ -21,6 +22,7 @@ namespace {
 struct ServeOptions {
     std::string address = "127.0.0.1";
     unsigned short port = 47800;
+    unsigned short probePort = 47810;
     std::string publicURL;
     std::string certificate;
     std::string key;
@@ -73,6 +75,10 @@ int serve(const std::string& data, const ServeOptions& options) {
     server.start();
     service.setPublicBase(publicBaseOf(options, server.port()));
     std::cout << "arenet: serving " << service.options().publicBase << std::endl;
+    // Without the probe devices still play; they only learn less of their outside addresses. (The line that says
+    // where the service serves comes first: starters read it.)
+    if (options.probePort && !service.probe().start(options.address, options.probePort))
+        SysLog::write("arenet: the address probe cannot use port " + std::to_string(options.probePort));
 
     std::thread watcher([&] {
         int received = 0;
@@ -141,6 +147,8 @@ int ArenetCommands::run(int argc, char** argv) {
     auto* serveCommand = app.add_subcommand("serve", "serve HTTPS until idle or stopped");
     serveCommand->add_option("--listen", serveOptions.address, "the address to listen on (default 127.0.0.1)");
     serveCommand->add_option("--port", serveOptions.port, "the port (default 47800; 0 picks one)");
+    serveCommand->add_option("--probe-port", serveOptions.probePort,
+                             "the first of the address probe's four UDP ports (default 47810; 0 serves none)");
     serveCommand->add_option("--public-url", serveOptions.publicURL, "https://host:port as devices reach it");
     serveCommand->add_option("--certificate", serveOptions.certificate, "the operator's certificate (PEM)");
     serveCommand->add_option("--key", serveOptions.key, "the operator's key (PEM)");

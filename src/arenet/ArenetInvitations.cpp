@@ -17,7 +17,6 @@ namespace {
 // framed, so the service says 1.
 constexpr int InviteVersion = 1;
 // The address translation type of a device the service has not probed.
-constexpr int UnknownNatType = 0;
 
 std::optional<SysDictionary> dictionaryFrom(const std::vector<std::uint8_t>& bytes) {
     auto value = SysPropertyList::valueFromData(SysData(bytes), SysPropertyList::Format::Binary);
@@ -58,6 +57,31 @@ ArenetInvitation* ArenetInvitations::byToken(const SysData& token, std::int64_t 
             return &invitation;
     }
     return nullptr;
+}
+
+std::optional<std::pair<ArenetInvitee, ArenetInvitee>>
+ArenetInvitations::partiesOf(const SysData& token, const std::string& bundleID, std::int64_t account,
+                             const std::string& device, const std::string& peerPlayerID) {
+    std::optional<ArenetInvitee> self, peer;
+    for (auto it = _order.rbegin(); it != _order.rend(); ++it) {
+        const ArenetInvitation& invitation = _invitations[*it];
+        if (invitation.sessionToken != token || invitation.bundleID != bundleID)
+            continue;
+        std::vector<ArenetInvitee> parties{
+            {invitation.inviter, invitation.inviterPlayerID, invitation.inviterDevice, ArenetInviteeState::Accepted}};
+        for (const ArenetInvitee& invitee : invitation.invitees)
+            if (invitee.state == ArenetInviteeState::Accepted)
+                parties.push_back(invitee);
+        for (const ArenetInvitee& party : parties) {
+            if (!self && party.account == account && party.device.identifier == device)
+                self = party;
+            else if (!peer && party.playerID == peerPlayerID && party.account != account)
+                peer = party;
+        }
+    }
+    if (!self || !peer)
+        return std::nullopt;
+    return std::pair{*self, *peer};
 }
 
 ArenetInvitation* ArenetInvitations::openOf(std::int64_t inviter, const std::string& device,
@@ -180,7 +204,7 @@ SysDictionary ArenetInvitations::inviteDictionary(ArenetService& service, const 
                          {"peer-blob", invitation.inviterBlob},
                          {"peer-nat-ip", invitation.inviterNatIP},
                          {"peer-push-token", invitation.inviterDevice.pushToken},
-                         {"peer-nat-type", UnknownNatType},
+                         {"peer-nat-type", service.probe().typeOfConnectionData(invitation.inviterBlob)},
                          {"invite-version", InviteVersion}};
     auto viewer = ArenetAccounts::byID(service.database(), invitee.account);
     auto inviter = ArenetAccounts::byID(service.database(), invitation.inviter);

@@ -74,6 +74,11 @@ public:
     ArenetInvitation* openOf(std::int64_t inviter, const std::string& device, const std::string& bundleID);
     /// The latest invitation of this inviter that is not complete and still awaits or holds an invitee.
     ArenetInvitation* openOf(std::int64_t inviter, const std::string& bundleID);
+    /// Of the invitations of the game under a session token: the caller (by account and device) and the player
+    /// `peerPlayerID`, each as an inviter or as an invitee who accepted. None unless both take part.
+    std::optional<std::pair<ArenetInvitee, ArenetInvitee>> partiesOf(const SysData& token, const std::string& bundleID,
+                                                                     std::int64_t account, const std::string& device,
+                                                                     const std::string& peerPlayerID);
     /// The invitations that wait for an answer on this device.
     std::vector<const ArenetInvitation*> awaitingAnswer(std::int64_t account, const std::string& device);
     /// The invitees of the inviter's open hosted invitation of the game who accepted.

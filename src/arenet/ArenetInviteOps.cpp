@@ -207,14 +207,26 @@ ArenetAnswer acceptInvitation(ArenetCall& call) {
                          {"rvx-ticket", ticket},
                          {"peer-blob", *blob},
                          {"peer-push-token", invitee->device.pushToken},
-                         {"peer-nat-type", 0},
+                         {"peer-nat-type", service.probe().typeOfConnectionData(*blob)},
                          {"peer-nat-ip", *address}};
     if (auto version = call.header.find("invite-version"); version != call.header.end() && version->second.isNumber())
         notice.emplace("invite-version", version->second.int64Value());
+    SysDictionary result{{"self-ticket", ticket}};
+    // Two devices whose outside ports change with the destination will need the relay: it is prepared now, the
+    // invitee's side in the answer and the inviter's as a whole start push in its notice.
+    if (service.probe().typeOfConnectionData(*blob) == ArenetProbe::ChangingAddressType &&
+        service.probe().typeOfConnectionData(invitation->inviterBlob) == ArenetProbe::ChangingAddressType)
+        if (auto grant = service.relay().allocate(invitation->sessionToken, invitee->playerID,
+                                                  invitation->inviterPlayerID, call.now)) {
+            for (auto& [key, value] : ArenetRelayAnswer(*grant))
+                result[key] = value;
+            for (auto& [key, value] : ArenetRelayStartPush(*grant, invitation->sessionToken))
+                notice[key] = value;
+        }
     service.push().postToDevice(invitation->inviter, invitation->inviterDevice.identifier,
                                 "LDInviteeAcceptedGameInvite", notice);
     ArenetAnswer answer;
-    answer.result = SysDictionary{{"self-ticket", ticket}};
+    answer.result = std::move(result);
     return answer;
 }
 

@@ -42,7 +42,7 @@ std::optional<std::uint32_t> rolesOf(const std::string& text) {
 
 // The client data that goes to the other members: only what the library reads, bounded, and the two values
 // only the service knows.
-std::optional<SysDictionary> clientDataOf(const SysValue* sent, const ArenetDevice& device) {
+std::optional<SysDictionary> clientDataOf(const SysValue* sent, const ArenetDevice& device, ArenetProbe& probe) {
     SysDictionary data;
     if (sent) {
         const SysDictionary* given = sent->dictionary();
@@ -63,7 +63,9 @@ std::optional<SysDictionary> clientDataOf(const SysValue* sent, const ArenetDevi
             }
     }
     data.emplace("push-token", device.pushToken);
-    data.emplace("nat-type", UnknownNatType);
+    // What the probe found for the outside address that the connection data names.
+    auto blob = data.find("conn-blob");
+    data.emplace("nat-type", blob == data.end() ? UnknownNatType : probe.typeOfConnectionData(*blob->second.data()));
     return data;
 }
 
@@ -130,7 +132,7 @@ ArenetAnswer requestMatch(ArenetCall& call) {
             // The players of a hosted search are those of its invitation who accepted, and the host.
             search.weight = 1 + service.invitations().acceptedHostedInvitees(call.caller().id, call.bundleID);
         } else {
-            auto clientData = clientDataOf(call.field("client-data"), *device);
+            auto clientData = clientDataOf(call.field("client-data"), *device, service.probe());
             if (!clientData)
                 return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "the client data is malformed");
             search.clientData = std::move(*clientData);

@@ -16,6 +16,17 @@ constexpr double LongestAskInterval = 10;
 // A matched answer that nobody fetched is dropped after this long.
 constexpr double MatchedKeptSeconds = 120;
 constexpr double FlowWindowSeconds = 60;
+// How long the members of a match may ask for relays, and how many matches are remembered for that.
+constexpr double SessionKeptSeconds = 6 * 3600;
+constexpr std::size_t MostSessions = 4096;
+
+// The address-translation type that the probe found (ArenetProbe's numbers).
+constexpr std::int64_t ChangingAddressType = 2;
+
+std::int64_t natTypeOf(const ArenetSearch& search) {
+    auto found = search.clientData.find("nat-type");
+    return found == search.clientData.end() ? 0 : found->second.int64Value();
+}
 
 bool sameGroup(const ArenetSearch& a, const ArenetSearch& b) {
     return a.bundleID == b.bundleID && a.group == b.group && a.serverHosted == b.serverHosted;
@@ -99,9 +110,11 @@ void ArenetMatchmaker::form(const std::vector<std::size_t>& members, double now,
                             std::vector<ArenetMatchedMember>& told) {
     SysData sessionToken = ArenetRandomBytes(SessionTokenBytes);
     int players = 0;
+    Session session{_waiting[members.front()].search.bundleID, {}, now};
     for (std::size_t index : members) {
         const Waiting& member = _waiting[index];
         players += member.search.weight;
+        session.members.push_back({member.search.account, member.search.playerID, member.search.device, member.id});
         SysArray matches;
         for (std::size_t otherIndex : members) {
             if (otherIndex == index)
@@ -111,6 +124,9 @@ void ArenetMatchmaker::form(const std::vector<std::size_t>& members, double now,
             if (!other.serverHosted) {
                 entry.emplace("num-players", other.weight);
                 entry.emplace("client-data", other.clientData);
+                // Two devices whose outside ports change with the destination cannot meet directly.
+                if (natTypeOf(member.search) == ChangingAddressType && natTypeOf(other) == ChangingAddressType)
+                    entry.emplace("relay", true);
             }
             matches.emplace_back(std::move(entry));
         }
@@ -121,6 +137,12 @@ void ArenetMatchmaker::form(const std::vector<std::size_t>& members, double now,
         _matched[member.id] = Matched{member.search.account, member.search.device, std::move(answer), now};
         told.push_back({member.search.account, member.search.device, member.id});
     }
+    if (_sessions.size() >= MostSessions) {
+        auto oldest = std::min_element(_sessions.begin(), _sessions.end(),
+                                       [](const auto& a, const auto& b) { return a.second.formed < b.second.formed; });
+        _sessions.erase(oldest);
+    }
+    _sessions[std::string(sessionToken.view())] = std::move(session);
     const ArenetSearch& first = _waiting[members.front()].search;
     _formed.push_back({first.bundleID, first.group, players, now});
     std::vector<std::size_t> sorted(members);
@@ -184,7 +206,40 @@ std::int64_t ArenetMatchmaker::flowRate(const std::string& bundleID, std::option
     return players;
 }
 
+std::optional<std::pair<ArenetSessionMember, ArenetSessionMember>>
+ArenetMatchmaker::membersOf(const SysData& sessionToken, const std::string& bundleID, std::int64_t account,
+                            const std::string& device, const std::string& peerPlayerID) {
+    std::lock_guard guard(_lock);
+    auto found = _sessions.find(std::string(sessionToken.view()));
+    if (found == _sessions.end() || found->second.bundleID != bundleID)
+        return std::nullopt;
+    const ArenetSessionMember* self = nullptr;
+    const ArenetSessionMember* peer = nullptr;
+    for (const ArenetSessionMember& member : found->second.members) {
+        if (member.account == account && member.device == device)
+            self = &member;
+        else if (member.playerID == peerPlayerID)
+            peer = &member;
+    }
+    if (!self || !peer || self->playerID == peer->playerID)
+        return std::nullopt;
+    return std::pair{*self, *peer};
+}
+
+bool ArenetMatchmaker::addRelayPush(const std::string& searchID, const SysDictionary& push) {
+    std::lock_guard guard(_lock);
+    auto found = _matched.find(searchID);
+    if (found == _matched.end())
+        return false;
+    SysValue& pushes = found->second.answer["relay-pushes"];
+    if (!pushes.array())
+        pushes = SysArray();
+    pushes.array()->push_back(push);
+    return true;
+}
+
 void ArenetMatchmaker::forgetStale(double now) {
+    std::erase_if(_sessions, [&](const auto& entry) { return now - entry.second.formed > SessionKeptSeconds; });
     std::erase_if(_waiting, [&](const Waiting& waiting) { return now - waiting.lastAsked > AbandonedSeconds; });
     std::erase_if(_matched, [&](const auto& entry) { return now - entry.second.formed > MatchedKeptSeconds; });
     while (!_formed.empty() && now - _formed.front().when > FlowWindowSeconds)

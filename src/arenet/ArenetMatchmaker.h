@@ -55,6 +55,14 @@ struct ArenetMatchedMember {
     std::string searchID;
 };
 
+/// A member of a match that formed, as relay requests find it.
+struct ArenetSessionMember {
+    std::int64_t account = 0;
+    std::string playerID;
+    std::string device;
+    std::string searchID;
+};
+
 class ArenetMatchmaker {
 public:
     /// How long a match that could take more players waits for them.
@@ -73,6 +81,14 @@ public:
     ArenetSearchState fetch(const std::string& searchID, std::int64_t account, const std::string& device, double now);
     /// Players matched within the last minute, for one player group or (none) the whole game.
     std::int64_t flowRate(const std::string& bundleID, std::optional<std::uint64_t> group, double now);
+
+    /// Of a match of the game formed under `sessionToken`: the caller (by account and device) and the member
+    /// `peerPlayerID`, when both took part in it.
+    std::optional<std::pair<ArenetSessionMember, ArenetSessionMember>>
+    membersOf(const SysData& sessionToken, const std::string& bundleID, std::int64_t account, const std::string& device,
+              const std::string& peerPlayerID);
+    /// Adds a relay push to a member's answer that its device has not fetched yet; false when it has.
+    bool addRelayPush(const std::string& searchID, const SysDictionary& push);
 
 private:
     struct Waiting {
@@ -100,7 +116,15 @@ private:
     void forgetStale(double now);
 
     std::mutex _lock;
+    struct Session {
+        std::string bundleID;
+        std::vector<ArenetSessionMember> members;
+        double formed = 0;
+    };
+
     std::vector<Waiting> _waiting; // in the order the searches started
+    /// The matches formed, by session token, for as long as their players may ask for relays.
+    std::map<std::string, Session> _sessions;
     std::map<std::string, Matched> _matched;
     std::deque<Formed> _formed;
 };

@@ -82,6 +82,8 @@ constexpr ArenetOperation operations[] = {
     {"ld-get-accepted-invite", account, getAcceptedInvite, ArenetBodyLimit},
     {"ld-set-players-to-invite", account, setPlayersToInvite, ArenetBodyLimit},
     {"ld-get-players-to-invite", account, getPlayersToInvite, ArenetBodyLimit},
+    {"ld-invitation-relay-initiate", account, relayInitiate, ArenetBodyLimit},
+    {"ld-invitation-relay-update", account, relayUpdate, ArenetBodyLimit},
 };
 
 } // namespace

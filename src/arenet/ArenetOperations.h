@@ -105,5 +105,8 @@ ArenetAnswer getInviteSessionToken(ArenetCall& call);
 ArenetAnswer getAcceptedInvite(ArenetCall& call);
 ArenetAnswer setPlayersToInvite(ArenetCall& call);
 ArenetAnswer getPlayersToInvite(ArenetCall& call);
+// Relays between members of a match.
+ArenetAnswer relayInitiate(ArenetCall& call);
+ArenetAnswer relayUpdate(ArenetCall& call);
 
 } // namespace ludora::arenet

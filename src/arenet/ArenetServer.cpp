@@ -66,6 +66,8 @@ void ArenetServer::start() {
         throw std::runtime_error("cannot listen on " + _options.address + ":" + std::to_string(_options.port) + ": " +
                                  error.message());
     _port = _acceptor.local_endpoint().port();
+    // The relay's endpoints are on the address that devices reach the service at.
+    _service.relay().setAddress(_options.address);
     accept();
     if (_options.idle.count() > 0)
         watchIdle();
@@ -110,6 +112,7 @@ void ArenetServer::sweepInvitations() {
             std::lock_guard guard(_service.database().lock());
             _service.invitations().expireUnanswered(_service, SysDate::now().secondsSince1970);
         });
+        net::post(_work, [this] { _service.relay().expire(SysDate::now().secondsSince1970); });
         sweepInvitations();
     });
 }
@@ -120,7 +123,9 @@ void ArenetServer::watchIdle() {
         if (error)
             return;
         auto last = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(_lastActivity.load()));
-        if (_connections.load() == 0 && std::chrono::steady_clock::now() - last >= _options.idle) {
+        // A match that is relayed keeps the service: its allocations end by themselves once idle.
+        if (_connections.load() == 0 && _service.relay().allocationCount() == 0 &&
+            std::chrono::steady_clock::now() - last >= _options.idle) {
             stop();
             return;
         }

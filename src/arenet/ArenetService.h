@@ -11,7 +11,9 @@
 #include "ArenetInvitations.h"
 #include "ArenetLeaderboards.h"
 #include "ArenetMatchmaker.h"
+#include "ArenetProbe.h"
 #include "ArenetPushHub.h"
+#include "ArenetRelay.h"
 #include "ArenetThrottle.h"
 
 #include <filesystem>
@@ -43,6 +45,10 @@ public:
     ArenetMatchmaker& matchmaker() { return _matchmaker; }
     /// Real-time invitations; use them with the database's lock held.
     ArenetInvitations& invitations() { return _invitations; }
+    /// The UDP relay; it has a lock of its own.
+    ArenetRelay& relay() { return _relay; }
+    /// The address probe, when the server serves it.
+    ArenetProbe& probe() { return _probe; }
 
     /// The absolute URL of a stored picture.
     std::string pictureURL(const std::string& name) const { return _options.publicBase + "/v1/pictures/" + name; }
@@ -62,6 +68,8 @@ private:
     ArenetPushHub _push;
     ArenetMatchmaker _matchmaker;
     ArenetInvitations _invitations;
+    ArenetRelay _relay;
+    ArenetProbe _probe;
     std::unordered_map<std::int64_t, std::string> _playerIDs;
 };
 

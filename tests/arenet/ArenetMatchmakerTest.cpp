@@ -152,6 +152,37 @@ TEST_F(ArenetMatchmakerAnswers, EachMemberLearnsTheOthersUnderOneTokenOnce) {
     EXPECT_EQ(matchmaker.flowRate("org.example.tiles", std::nullopt, 100), 0) << "only the last minute counts";
 }
 
+TEST_F(ArenetMatchmakerAnswers, RelaysAreMarkedForTwoChangingAddressesAndMembersAreKnownByTheirToken) {
+    auto withType = [&](std::int64_t account, int natType) {
+        ArenetSearch search = searchOf(Searcher{account}, static_cast<std::size_t>(account));
+        search.clientData["nat-type"] = natType;
+        return matchmaker.start(search, 0);
+    };
+    struct Case {
+        int first, second;
+        bool relay;
+    };
+    for (Case c : {Case{2, 2, true}, Case{2, 1, false}, Case{0, 2, false}, Case{1, 1, false}}) {
+        std::string a = withType(1, c.first), b = withType(2, c.second);
+        ASSERT_EQ(matchmaker.matchDue(0).size(), 2u);
+        SysValue mine(matchmaker.fetch(a, 1, device(1), 0).answer), theirs(matchmaker.fetch(b, 2, device(2), 0).answer);
+        const SysValue& entry = (*mine["matches"]->array())[0];
+        EXPECT_EQ(entry["relay"] != nullptr, c.relay) << c.first << " and " << c.second;
+        EXPECT_EQ((*theirs["matches"]->array())[0]["relay"] != nullptr, c.relay) << "the same on both sides";
+
+        // The match is remembered for relay requests: only its members, each as they searched.
+        SysData token = *mine["session-token"]->data();
+        auto members = matchmaker.membersOf(token, "org.example.tiles", 1, device(1), "G:2");
+        ASSERT_TRUE(members);
+        EXPECT_EQ(members->first.playerID, "G:1");
+        EXPECT_EQ(members->second.device, device(2));
+        EXPECT_FALSE(matchmaker.membersOf(token, "org.example.tiles", 1, "another device", "G:2"));
+        EXPECT_FALSE(matchmaker.membersOf(token, "org.example.other", 1, device(1), "G:2"));
+        EXPECT_FALSE(matchmaker.membersOf(token, "org.example.tiles", 1, device(1), "G:1"));
+        EXPECT_FALSE(matchmaker.membersOf(token, "org.example.tiles", 3, device(3), "G:2"));
+    }
+}
+
 TEST_F(ArenetMatchmakerAnswers, ANewSearchReplacesTheOldAndACancelOrSilenceEndsIt) {
     std::string old = start(1, 0);
     std::string replacement = start(1, 1);

@@ -196,10 +196,23 @@ TEST_F(LDSessionMatch, AStalledAttemptAsksForARelayAndFailsAfterItsOwnTimeOut) {
     ASSERT_TRUE(info && (*info)[LDSRelayParameter_PeerBlob]);
     EXPECT_EQ(*(*info)[LDSRelayParameter_PeerBlob]->data(), b.data);
 
+    // Relay information without an endpoint to bind at starts nothing.
+    bool initiated = true;
     a.connection->initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(
-        "G:2", b.data, {{LDSRelayType, 1}, {LDSRelayParameter_ConnectionID, SysData::fromString("c")}});
-    EXPECT_TRUE(a.eventuallyHeard("relay " + peer + " " + LDSRelayUpdateInfo));
+        "G:2", b.data, {{LDSRelayType, 1}, {LDSRelayParameter_ConnectionID, SysData::fromString("c")}}, &initiated);
+    EXPECT_FALSE(initiated);
+    // A relay that never takes the binding: no update, and the attempt fails after its own time-out.
+    a.connection->initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(
+        "G:2", b.data,
+        {{LDSRelayType, 1},
+         {LDSRelayParameter_ConnectionID, SysData::fromString("c")},
+         {LDSRelayParameter_Token, SysData::fromString("a relay token")},
+         {LDSRelayParameter_SelfRelayIP, SysData("\x7f\0\0\1", 4)},
+         {LDSRelayParameter_SelfRelayPort, 9}},
+        &initiated);
+    EXPECT_TRUE(initiated);
     EXPECT_TRUE(a.eventuallyHeard("failed " + peer + " " + std::to_string(LDSessionTimedOutError)));
+    EXPECT_FALSE(a.recorder->has("relay " + peer + " " + LDSRelayUpdateInfo));
     // The mapping outlives the failure.
     std::string player;
     EXPECT_TRUE(a.connection->convertPeerIDToParticipantID(peer, &player));

@@ -7,6 +7,8 @@
 #include "ludora/peer/LDSMessages.h"
 #include "ludora/peer/LDSessionTypes.h"
 
+#include <cstring>
+
 namespace ludora {
 
 namespace {
@@ -24,6 +26,9 @@ LDConnection::LDConnection(std::optional<std::string> participantID)
 }
 
 LDConnection::~LDConnection() {
+    // Whoever still waits for the probe is answered with what there is.
+    for (ConnectionDataHandler& handler : _waitingForProbe)
+        answerConnectionData(std::move(handler));
     _host->close();
 }
 
@@ -32,6 +37,28 @@ void LDConnection::didConstruct() {
         if (auto self = weak.lock())
             self->onLinkEvents(events);
     });
+    std::vector<LDSAddress> servers = LDSConnectivitySettings::probeServers();
+    if (servers.empty() || !_host->isOpen())
+        return;
+    _probing = true;
+    _host->probe(std::move(servers), LDSConnectivitySettings::natCheckTimeout(),
+                 [weak = weakSelf<LDConnection>()](LDSProbeResult result) {
+                     if (auto self = weak.lock())
+                         self->probed(result);
+                 });
+}
+
+void LDConnection::probed(const LDSProbeResult& result) {
+    std::vector<ConnectionDataHandler> waiting;
+    {
+        std::lock_guard guard(_lock);
+        _probing = false;
+        _external = result.external;
+        _natType = result.natType;
+        waiting.swap(_waitingForProbe);
+    }
+    for (ConnectionDataHandler& handler : waiting)
+        answerConnectionData(std::move(handler));
 }
 
 std::string LDConnection::selfPeerID() const {
@@ -42,12 +69,27 @@ std::optional<SysData> LDConnection::encodedSelf() const {
     LDSConnectionData data;
     data.key = _host->keys().publicKey;
     data.addresses = LDSLocalAddresses(_host->port(), _host->loopbackOnly());
+    {
+        std::lock_guard guard(_lock);
+        data.external = _external;
+    }
     return data.encode(LDSConnectivitySettings::connectionBlobMaxBytes());
 }
 
 void LDConnection::getLocalConnectionDataWithCompletionHandler(ConnectionDataHandler handler) {
     if (!handler)
         return;
+    {
+        std::lock_guard guard(_lock);
+        if (_probing) {
+            _waitingForProbe.push_back(std::move(handler));
+            return;
+        }
+    }
+    answerConnectionData(std::move(handler));
+}
+
+void LDConnection::answerConnectionData(ConnectionDataHandler handler) {
     std::optional<SysData> data = _host->isOpen() ? encodedSelf() : std::nullopt;
     Ref<SysError> error;
     if (!data)
@@ -150,7 +192,7 @@ void LDConnection::attemptStalled(const std::string& participantID, const LDSPub
         SysDictionary info = {
             {LDSRelayParameter_SelfBlob, self},
             {LDSRelayParameter_SelfExternalAddr, LDSConnectionData::externalAddress(self)},
-            {LDSRelayParameter_SelfNatType, 0},
+            {LDSRelayParameter_SelfNatType, _natType},
             {LDSRelayParameter_PeerBlob, found->second.data},
             {LDSRelayParameter_PeerExternalAddr, LDSConnectionData::externalAddress(found->second.data)},
             {LDSRelayParameter_PeerNatType, 0},
@@ -174,38 +216,83 @@ void LDConnection::attemptFailed(const std::string& participantID, const LDSPubl
     emit({std::move(event)});
 }
 
+namespace {
+
+SysValue relayField(const SysDictionary& info, const char* key) {
+    auto found = info.find(key);
+    return found == info.end() ? SysValue() : found->second;
+}
+
+/// This end's relay endpoint in the start information: four address bytes and a port.
+std::optional<LDSAddress> relayEndpoint(const SysDictionary& info) {
+    SysValue host = relayField(info, LDSRelayParameter_SelfRelayIP);
+    SysValue port = relayField(info, LDSRelayParameter_SelfRelayPort);
+    const SysData* bytes = host.data();
+    if (!bytes || bytes->size() != 4 || !port.isNumber() || port.int64Value() <= 0 || port.int64Value() > 65535)
+        return std::nullopt;
+    LDSAddress address;
+    std::memcpy(&address.host, bytes->data(), 4);
+    address.port = static_cast<std::uint16_t>(port.int64Value());
+    if (address.isAny())
+        return std::nullopt;
+    return address;
+}
+
+} // namespace
+
 void LDConnection::initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(
     const std::string& participantID, const std::optional<SysData>& data, const SysDictionary& relayInfo,
     bool* didInitiate) {
-    LDSConnectionEvent event{LDSConnectionEvent::Kind::Relay};
+    std::optional<LDSAddress> endpoint = relayEndpoint(relayInfo);
+    SysValue token = relayField(relayInfo, LDSRelayParameter_Token);
+    LDSPublicKey key{};
     {
         std::lock_guard guard(_lock);
         auto found = _participants.find(participantID);
+        bool usable = found != _participants.end() && !found->second.linked && endpoint && token.data() &&
+                      !token.data()->empty() && found->second.failTimer != 0;
         if (didInitiate)
-            *didInitiate = found != _participants.end() && !found->second.linked;
-        if (found == _participants.end() || found->second.linked)
+            *didInitiate = usable;
+        if (!usable)
             return;
         found->second.relayInfo = relayInfo;
-        auto field = [&](const char* key) {
-            auto value = relayInfo.find(key);
-            return value == relayInfo.end() ? SysValue() : value->second;
-        };
-        // Without a relay transport this end's addresses on the relay are the ones the service gave.
+        key = found->second.key;
+        // The relayed attempt has a time-out of its own, from now.
+        _host->cancel(found->second.relayTimer);
+        _host->cancel(found->second.failTimer);
+        auto weak = weakSelf<LDConnection>();
+        found->second.failTimer =
+            _host->after(SysSeconds(LDSConnectivitySettings::connectTimeout()), [weak, participantID, key] {
+                if (auto self = weak.lock())
+                    self->attemptFailed(participantID, key);
+            });
+    }
+    // The update information follows once the relay has taken this end's binding.
+    _host->relayVia(key, *endpoint, std::string(token.data()->view()));
+}
+
+void LDConnection::relayBound(const std::string& participantID, const LDSPublicKey& key, const SysData& seen) {
+    LDSConnectionEvent event{LDSConnectionEvent::Kind::Relay, LDSPeerIDForKey(key), participantID};
+    {
+        std::lock_guard guard(_lock);
+        auto found = _participants.find(participantID);
+        if (found == _participants.end() || found->second.key != key || found->second.linked || seen.size() != 6)
+            return;
+        const SysDictionary& info = found->second.relayInfo;
+        std::int64_t port = (seen.data()[4] << 8) | seen.data()[5];
         SysDictionary update = {
-            {LDSRelayType, field(LDSRelayType)},
-            {LDSRelayParameter_ConnectionID, field(LDSRelayParameter_ConnectionID)},
-            {LDSRelayParameter_TransactionID, field(LDSRelayParameter_TransactionID)},
-            {LDSRelayParameter_Token, field(LDSRelayParameter_Token)},
-            {LDSRelayParameter_SelfRelayIP, field(LDSRelayParameter_SelfRelayIP)},
-            {LDSRelayParameter_SelfRelayPort, field(LDSRelayParameter_SelfRelayPort)},
-            {LDSRelayParameter_PeerRelayIP, field(LDSRelayParameter_PeerRelayIP)},
-            {LDSRelayParameter_PeerRelayPort, field(LDSRelayParameter_PeerRelayPort)},
-            {LDSRelayParameter_SelfRelayNatIP, field(LDSRelayParameter_SelfRelayIP)},
-            {LDSRelayParameter_SelfRelayNatPort, field(LDSRelayParameter_SelfRelayPort)},
+            {LDSRelayType, relayField(info, LDSRelayType)},
+            {LDSRelayParameter_ConnectionID, relayField(info, LDSRelayParameter_ConnectionID)},
+            {LDSRelayParameter_TransactionID, relayField(info, LDSRelayParameter_TransactionID)},
+            {LDSRelayParameter_Token, relayField(info, LDSRelayParameter_Token)},
+            {LDSRelayParameter_SelfRelayIP, relayField(info, LDSRelayParameter_SelfRelayIP)},
+            {LDSRelayParameter_SelfRelayPort, relayField(info, LDSRelayParameter_SelfRelayPort)},
+            {LDSRelayParameter_PeerRelayIP, relayField(info, LDSRelayParameter_PeerRelayIP)},
+            {LDSRelayParameter_PeerRelayPort, relayField(info, LDSRelayParameter_PeerRelayPort)},
+            {LDSRelayParameter_SelfRelayNatIP, SysData(seen.data(), 4)},
+            {LDSRelayParameter_SelfRelayNatPort, port},
             {LDSRelayParameter_ClientData, encodedSelf().value_or(SysData())},
         };
-        event.peerID = LDSPeerIDForKey(found->second.key);
-        event.participantID = participantID;
         event.relay = {{LDSRelayUpdateInfo, update}};
     }
     emit({std::move(event)});

@@ -3,6 +3,7 @@
 #include "ludora/host/base/SysError.h"
 #include "ludora/peer/LDSAddress.h"
 #include "ludora/peer/LDSKeys.h"
+#include "ludora/peer/LDSLinkHost.h"
 
 #include <functional>
 #include <map>
@@ -44,7 +45,9 @@ public:
     ~LDConnection() override;
     void didConstruct() override;
 
-    /// This end's connection data, once, asynchronously on the main queue. The same data each time.
+    /// This end's connection data, once, asynchronously on the main queue; after the address probe, which the
+    /// connection runs once from its start when the server addresses name probe servers. The same data each
+    /// time after that.
     void getLocalConnectionDataWithCompletionHandler(ConnectionDataHandler handler);
     /// The external address in connection data: four bytes, all zero when it has none or is malformed.
     static SysData externalAddressForSelfConnectionData(const std::optional<SysData>& data);
@@ -58,9 +61,10 @@ public:
     bool convertPeerIDToParticipantID(const std::string& peerID, std::string* participantID) const;
     bool convertParticipantIDToPeerID(const std::string& participantID, std::string* peerID) const;
 
-    /// The match hands over what the service gave for a relay with `participantID`. The relay transport itself
-    /// is not part of this library yet: the start is answered with the update information, and the attempt still
-    /// fails after the connect time-out unless a direct link comes up.
+    /// The match hands over what the service gave for a relay with `participantID`: this end's relay endpoint
+    /// and its token. The link is then tried through the relay as well, with a connect time-out of its own from
+    /// now; once the relay has taken this end's binding, the session hears of the update information (the
+    /// address the relay saw). An update only adds to the information kept.
     void initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(const std::string& participantID,
                                                                                 const std::optional<SysData>& data,
                                                                                 const SysDictionary& relayInfo,
@@ -107,7 +111,10 @@ private:
     void unreadable(const std::string& participantID);
     void attemptStalled(const std::string& participantID, const LDSPublicKey& key);
     void attemptFailed(const std::string& participantID, const LDSPublicKey& key);
+    void relayBound(const std::string& participantID, const LDSPublicKey& key, const SysData& seen);
     std::optional<SysData> encodedSelf() const;
+    void probed(const LDSProbeResult& result);
+    void answerConnectionData(ConnectionDataHandler handler);
 
     std::optional<std::string> _participantID;
     Ref<LDSLinkHost> _host;
@@ -123,6 +130,11 @@ private:
     /// Events that came before any session took them, and the bytes of their data.
     std::vector<LDSConnectionEvent> _kept;
     std::size_t _keptBytes = 0;
+    /// What the address probe found, and the askers waiting for it.
+    bool _probing = false;
+    LDSAddress _external;
+    int _natType = 0;
+    std::vector<ConnectionDataHandler> _waitingForProbe;
 };
 
 } // namespace ludora

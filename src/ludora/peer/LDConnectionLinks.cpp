@@ -138,6 +138,12 @@ void LDConnection::onLinkEvents(std::vector<LDSLinkEvent>& events) {
         case LDSLinkEvent::Kind::Message:
             onMessage(participantID, event, out);
             break;
+        case LDSLinkEvent::Kind::RelayBound:
+            // Reported in turn, after what came before it.
+            emit(std::move(out));
+            out.clear();
+            relayBound(participantID, event.key, event.data);
+            break;
         case LDSLinkEvent::Kind::Down: {
             std::lock_guard guard(_lock);
             if (auto found = _participants.find(participantID);

@@ -1,5 +1,7 @@
 #include "ludora/peer/LDSConnectivitySettings.h"
 
+#include <arpa/inet.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -63,6 +65,32 @@ double LDSConnectivitySettings::iceTimeout() {
 
 double LDSConnectivitySettings::connectTimeout() {
     return 3 * iceTimeout();
+}
+
+double LDSConnectivitySettings::natCheckTimeout() {
+    return positiveOption(LDSNATCheckTimeout, 3.0);
+}
+
+std::vector<LDSAddress> LDSConnectivitySettings::probeServers() {
+    SysDictionary addresses = serverAddresses();
+    std::vector<LDSAddress> servers;
+    for (const char* key : {LDSNatProbeServerMain0Address, LDSNatProbeServerMain1Address}) {
+        auto found = addresses.find(key);
+        const std::string* text = found == addresses.end() ? nullptr : found->second.string();
+        std::size_t colon = text ? text->rfind(':') : std::string::npos;
+        if (colon == std::string::npos)
+            break;
+        std::string host = text->substr(0, colon);
+        if (host == "localhost")
+            host = "127.0.0.1";
+        LDSAddress server;
+        int port = std::atoi(text->c_str() + colon + 1);
+        if (::inet_pton(AF_INET, host.c_str(), &server.host) != 1 || port <= 0 || port > 65535)
+            break;
+        server.port = static_cast<std::uint16_t>(port);
+        servers.push_back(server);
+    }
+    return servers;
 }
 
 std::size_t LDSConnectivitySettings::connectionBlobMaxBytes() {

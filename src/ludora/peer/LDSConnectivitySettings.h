@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ludora/host/base/SysValue.h"
+#include "ludora/peer/LDSAddress.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace ludora {
 
@@ -30,6 +32,11 @@ public:
     /// Seconds after which an attempt that neither a direct link nor a relay completed fails:
     /// three times the ICE time-out.
     static double connectTimeout();
+    /// Seconds that the address probe may take before connection data is given without it (`LDSNATCheckTimeout`;
+    /// 3 by default).
+    static double natCheckTimeout();
+    /// The two main probe servers, as far as the server addresses name them as IPv4 "address:port".
+    static std::vector<LDSAddress> probeServers();
     /// The most bytes that connection data may take (`LDSConnectionBlobMaxBytes`; 1024 by default).
     static std::size_t connectionBlobMaxBytes();
 

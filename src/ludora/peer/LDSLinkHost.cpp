@@ -4,6 +4,7 @@
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <sodium.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -118,6 +119,50 @@ void LDSLinkHost::expect(const LDSPublicKey& key, LDSExpectation expectation) {
         }
         link->expectation = std::move(expectation);
         link->nextHello = SysClock::now();
+    }
+    wake();
+}
+
+void LDSLinkHost::relayVia(const LDSPublicKey& key, const LDSAddress& endpoint, std::string token) {
+    if (key == _keys.publicKey || !isOpen() || endpoint.isAny() || endpoint.port == 0)
+        return;
+    {
+        std::lock_guard guard(_lock);
+        if (_loop->closing)
+            return;
+        auto found = _loop->links.find(key);
+        if (found == _loop->links.end())
+            return;
+        Link* link = found->second.get();
+        bool same = link->relayed && link->relay == endpoint && link->relayToken == token;
+        link->relayed = true;
+        link->relay = endpoint;
+        link->relayToken = std::move(token);
+        if (!same)
+            link->relayBound = false;
+        link->nextBind = SysClock::now();
+    }
+    wake();
+}
+
+void LDSLinkHost::probe(std::vector<LDSAddress> servers, double seconds, std::function<void(LDSProbeResult)> done) {
+    std::erase_if(servers, [](const LDSAddress& server) { return server.isAny() || server.port == 0; });
+    if (servers.size() > 2)
+        servers.resize(2);
+    {
+        std::lock_guard guard(_lock);
+        if (!isOpen() || _loop->closing || _loop->probe || servers.empty()) {
+            if (done)
+                _loop->posted.push_back([done = std::move(done)] { done({}); });
+        } else {
+            auto probe = std::make_unique<Probe>();
+            probe->servers = std::move(servers);
+            randombytes_buf(probe->nonce.data(), probe->nonce.size());
+            probe->next = SysClock::now();
+            probe->deadline = probe->next + SysSeconds(std::clamp(seconds, 0.1, 60.0));
+            probe->done = std::move(done);
+            _loop->probe = std::move(probe);
+        }
     }
     wake();
 }
@@ -243,6 +288,7 @@ void LDSLinkHost::close() {
         _loop->posted.clear();
         _loop->timers.clear();
         _loop->watches.clear();
+        _loop->probe.reset();
         std::vector<Link*> idle;
         for (auto& [key, link] : _loop->links) {
             if (link->peer && link->up) {
@@ -343,8 +389,11 @@ void LDSLinkHost::run() {
             }
             serviceENet(enet);
             SysClock::TimePoint now = SysClock::now();
-            if (!_loop->closing)
+            if (!_loop->closing) {
+                _loop->sendProbe(*this, now);
+                _loop->sendBinds(*this, now);
                 _loop->sendHellos(*this, now);
+            }
             _loop->sweepEnded(now);
             _loop->drainInner(*this);
 

@@ -18,7 +18,8 @@ namespace ludora {
 
 /// What happened on a link; reported on the host's thread.
 struct LDSLinkEvent {
-    enum class Kind { Up, Message, Down };
+    /// RelayBound: the relay took this end's binding; `data` is the address it saw (IPv4 (4), port (2)).
+    enum class Kind { Up, Message, Down, RelayBound };
     Kind kind = Kind::Message;
     LDSPublicKey key{};
     /// What the peer proved to be (Up), or what it was expected as.
@@ -36,6 +37,14 @@ struct LDSExpectation {
     std::string token;
     /// Where to send opening datagrams; empty waits for the peer to call.
     std::vector<LDSAddress> addresses;
+};
+
+/// What the address probe found for a host's socket.
+struct LDSProbeResult {
+    /// The socket's address as the probe saw it; none (all zero) when no probe answered.
+    LDSAddress external;
+    /// 0 unknown, 1 one outside address for every destination, 2 an outside port that changes with it.
+    int natType = 0;
 };
 
 /// One UDP socket and the encrypted links that run over it.
@@ -72,6 +81,13 @@ public:
     void setSink(Sink sink);
     /// Allows a link with `key` (replacing an earlier expectation) and starts calling it when addresses are known.
     void expect(const LDSPublicKey& key, LDSExpectation expectation);
+    /// Also tries the link with `key` through a relay endpoint: binds this end there with `token` and, once bound,
+    /// sends opening datagrams there too. The relay only forwards; the link stays sealed end to end. Datagrams
+    /// from the endpoint count as the peer's. A later call replaces the endpoint.
+    void relayVia(const LDSPublicKey& key, const LDSAddress& endpoint, std::string token);
+    /// Asks the service's address probe (its first, then its second main server) where this host's socket is
+    /// seen from, for up to `seconds`; `done` runs once, on the host's thread, with what was found by then.
+    void probe(std::vector<LDSAddress> servers, double seconds, std::function<void(LDSProbeResult)> done);
     /// Admits any peer that proves `token`, under whatever name it gives (nearby sessions). Empty stops it.
     void setOpenAdmission(std::string token);
     /// Ends the link with `key` once its queued reliable messages are through; it reports Down when it had been Up.
@@ -104,6 +120,7 @@ public:
 
     struct Link;
     struct Loop;
+    struct Probe;
 
 private:
     friend struct Loop;

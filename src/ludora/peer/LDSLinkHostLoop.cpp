@@ -20,6 +20,15 @@ constexpr auto kHandshakeStall = std::chrono::seconds(4);
 constexpr auto kRekeyGuard = std::chrono::seconds(3);
 constexpr std::size_t kMaximumLinks = 64;
 constexpr auto kEndedGrace = std::chrono::seconds(2);
+// Relay control datagrams: this end binds itself at its endpoint, the relay answers with the address it saw.
+constexpr std::uint8_t kRelayControl = 'R';
+constexpr std::uint8_t kRelayBind = 'B';
+constexpr std::uint8_t kRelayBound = 'b';
+// The address probe: asked 'P' 'Q' | nonce, answered 'P' 'A' | nonce | IPv4 | port | type.
+constexpr std::uint8_t kProbeByte = 'P';
+constexpr std::size_t kProbeAnswerBytes = 2 + 16 + 4 + 2 + 1;
+// A bound end binds again this often, which keeps the relay's allocation and any address translation alive.
+constexpr auto kRebindInterval = std::chrono::seconds(4);
 
 bool isLow(const LDSPublicKey& self, const LDSPublicKey& peer) {
     return std::memcmp(self.data(), peer.data(), self.size()) < 0;
@@ -129,21 +138,65 @@ void LDSLinkHost::Loop::sendHello(LDSLinkHost& host, Link* link, const LDSAddres
 }
 
 void LDSLinkHost::Loop::sendHellos(LDSLinkHost& host, SysClock::TimePoint now) {
-    if (LDSConnectivitySettings::directLinksBlocked())
-        return;
+    bool direct = !LDSConnectivitySettings::directLinksBlocked();
     for (auto& [key, link] : links) {
         if (link->up || link->closing || now < link->nextHello)
             continue;
+        bool viaRelay = link->relayed && link->relayBound;
+        if (!direct && !viaRelay)
+            continue;
         if (link->keyed && !link->peer && now - link->keyedAt > kHandshakeStall)
             resetHandshake(link.get());
-        if (link->haveAddress)
-            sendHello(host, link.get(), link->address, false);
-        else
-            for (const LDSAddress& address : link->expectation.addresses)
-                sendHello(host, link.get(), address, false);
+        bool relayIsAddress = link->haveAddress && link->address == link->relay;
+        if (direct) {
+            if (link->haveAddress)
+                sendHello(host, link.get(), link->address, false);
+            else
+                for (const LDSAddress& address : link->expectation.addresses)
+                    sendHello(host, link.get(), address, false);
+        }
+        if (viaRelay && !(direct && relayIsAddress))
+            sendHello(host, link.get(), link->relay, false);
         link->nextHello = now + kHelloInterval;
         if (link->keyed && !link->peer && isLow(host._keys.publicKey, link->key))
             connectENet(host, link.get());
+    }
+}
+
+bool LDSLinkHost::Loop::bindsDue(const Link& link) {
+    if (!link.relayed || link.closing || link.ended)
+        return false;
+    // A link that came up directly needs the relay no more.
+    return !link.up || (link.haveAddress && link.address == link.relay);
+}
+
+void LDSLinkHost::Loop::sendBinds(LDSLinkHost& host, SysClock::TimePoint now) {
+    for (auto& [key, link] : links) {
+        if (!bindsDue(*link) || now < link->nextBind)
+            continue;
+        std::vector<std::uint8_t> datagram = {kRelayControl, kRelayBind};
+        datagram.insert(datagram.end(), link->relayToken.begin(), link->relayToken.end());
+        sockaddr_in address;
+        link->relay.toSocket(address);
+        ::sendto(host._wireFD, datagram.data(), datagram.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&address),
+                 sizeof address);
+        link->nextBind = now + (link->relayBound ? kRebindInterval : kHelloInterval);
+    }
+}
+
+void LDSLinkHost::Loop::onRelayAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length) {
+    if (length != 8 || data[1] != kRelayBound)
+        return;
+    for (auto& [key, link] : links) {
+        if (!link->relayed || link->relay != from || link->relayBound || link->closing)
+            continue;
+        link->relayBound = true;
+        SysClock::TimePoint now = SysClock::now();
+        link->nextBind = now + kRebindInterval;
+        link->nextHello = now;
+        LDSLinkEvent event{LDSLinkEvent::Kind::RelayBound, link->key, link->expectation.participantID};
+        event.data = SysData(data + 2, 6);
+        pending.push_back(std::move(event));
     }
 }
 
@@ -158,6 +211,14 @@ int LDSLinkHost::Loop::onDatagram(LDSLinkHost& host, ENetHost* enet) {
     LDSAddress from{enet->receivedAddress.host, enet->receivedAddress.port};
     const std::uint8_t* data = enet->receivedData;
     std::size_t length = enet->receivedDataLength;
+    if (length > 0 && data[0] == kProbeByte) {
+        onProbeAnswer(from, data, length);
+        return 1;
+    }
+    if (length > 0 && data[0] == kRelayControl) {
+        onRelayAnswer(from, data, length);
+        return 1;
+    }
     if (length > 0 && data[0] == LDSHello::kType) {
         onHello(host, from, data, length);
         return 1;
@@ -182,7 +243,7 @@ int LDSLinkHost::Loop::onDatagram(LDSLinkHost& host, ENetHost* enet) {
 void LDSLinkHost::Loop::onHello(LDSLinkHost& host, const LDSAddress& from, const std::uint8_t* data,
                                 std::size_t length) {
     std::optional<LDSHello> hello = LDSHello::open(data, length, host._keys);
-    if (!hello || hello->senderKey == host._keys.publicKey || LDSConnectivitySettings::directLinksBlocked()) {
+    if (!hello || hello->senderKey == host._keys.publicKey) {
         ++host._dropped;
         return;
     }
@@ -194,7 +255,8 @@ void LDSLinkHost::Loop::onHello(LDSLinkHost& host, const LDSAddress& from, const
         if (link)
             link->expectation.token = openToken;
     }
-    if (!link || link->closing ||
+    bool throughRelay = link && link->relayed && link->relay == from;
+    if (!link || link->closing || (LDSConnectivitySettings::directLinksBlocked() && !throughRelay) ||
         (!link->expectation.participantID.empty() && hello->participantID != link->expectation.participantID) ||
         !hello->proves(link->expectation.token, host._keys.publicKey)) {
         ++host._dropped;
@@ -296,6 +358,50 @@ void LDSLinkHost::Loop::drainInner(LDSLinkHost& host) {
     }
 }
 
+void LDSLinkHost::Loop::sendProbe(LDSLinkHost& host, SysClock::TimePoint now) {
+    if (!probe)
+        return;
+    if (now >= probe->deadline) {
+        finishProbe();
+        return;
+    }
+    if (now < probe->next)
+        return;
+    std::uint8_t question[18] = {kProbeByte, 'Q'};
+    std::memcpy(question + 2, probe->nonce.data(), probe->nonce.size());
+    sockaddr_in address;
+    probe->servers[probe->stage].toSocket(address);
+    ::sendto(host._wireFD, question, sizeof question, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&address),
+             sizeof address);
+    probe->next = now + kHelloInterval;
+}
+
+void LDSLinkHost::Loop::onProbeAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length) {
+    if (!probe || length != kProbeAnswerBytes || data[1] != 'A' || from != probe->servers[probe->stage] ||
+        std::memcmp(data + 2, probe->nonce.data(), probe->nonce.size()) != 0)
+        return;
+    const std::uint8_t* seen = data + 2 + probe->nonce.size();
+    LDSAddress external;
+    std::memcpy(&external.host, seen, 4);
+    external.port = static_cast<std::uint16_t>((seen[4] << 8) | seen[5]);
+    if (probe->stage == 0)
+        probe->result.external = external;
+    probe->result.natType = seen[6];
+    if (++probe->stage >= probe->servers.size()) {
+        finishProbe();
+        return;
+    }
+    probe->next = SysClock::now();
+}
+
+void LDSLinkHost::Loop::finishProbe() {
+    if (!probe)
+        return;
+    if (probe->done)
+        posted.push_back([done = std::move(probe->done), result = probe->result] { done(result); });
+    probe.reset();
+}
+
 int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
     using std::chrono::milliseconds;
     milliseconds wait = milliseconds(-1);
@@ -309,8 +415,11 @@ int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
     for (const auto& [key, link] : links) {
         if (link->ended)
             consider(std::chrono::duration_cast<milliseconds>(link->removeAt - now) + milliseconds(1));
-        if (!link->up && !link->closing && !LDSConnectivitySettings::directLinksBlocked())
+        bool hellos = !LDSConnectivitySettings::directLinksBlocked() || (link->relayed && link->relayBound);
+        if (!link->up && !link->closing && hellos)
             consider(std::chrono::duration_cast<milliseconds>(link->nextHello - now) + milliseconds(1));
+        if (bindsDue(*link))
+            consider(std::chrono::duration_cast<milliseconds>(link->nextBind - now) + milliseconds(1));
         if (link->peer) {
             ENetPeer* peer = link->peer;
             bool busy = peer->state != ENET_PEER_STATE_CONNECTED || !enet_list_empty(&peer->sentReliableCommands) ||
@@ -318,6 +427,10 @@ int LDSLinkHost::Loop::pollTimeout(SysClock::TimePoint now) const {
             consider(busy ? milliseconds(5)
                           : milliseconds(std::clamp<std::uint32_t>(timeoutMilliseconds / 16, 20, 100)));
         }
+    }
+    if (probe) {
+        consider(std::chrono::duration_cast<milliseconds>(probe->next - now) + milliseconds(1));
+        consider(std::chrono::duration_cast<milliseconds>(probe->deadline - now) + milliseconds(1));
     }
     if (closing)
         consider(milliseconds(10));

@@ -6,6 +6,7 @@
 
 #include <enet/enet.h>
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -34,6 +35,22 @@ struct LDSLinkHost::Link {
     /// What the peer proved in its opening datagram.
     std::string participantID;
     std::string displayName;
+    /// The relay endpoint of this link, when one was given, and whether it took this end's binding.
+    bool relayed = false;
+    LDSAddress relay;
+    std::string relayToken;
+    bool relayBound = false;
+    SysClock::TimePoint nextBind{};
+};
+
+struct LDSLinkHost::Probe {
+    std::vector<LDSAddress> servers;
+    std::size_t stage = 0;
+    std::array<std::uint8_t, 16> nonce{};
+    SysClock::TimePoint next{};
+    SysClock::TimePoint deadline{};
+    LDSProbeResult result;
+    std::function<void(LDSProbeResult)> done;
 };
 
 struct LDSLinkHost::Loop {
@@ -50,6 +67,7 @@ struct LDSLinkHost::Loop {
     std::multimap<SysClock::TimePoint, std::pair<std::uint64_t, std::function<void()>>> timers;
     std::uint64_t nextTimer = 1;
     std::map<int, std::function<void()>> watches;
+    std::unique_ptr<Probe> probe;
     bool closing = false;
     /// The link is over; it stays a moment so that ENet's last acknowledgements still go out.
     bool ended = false;
@@ -67,6 +85,14 @@ struct LDSLinkHost::Loop {
     void sweepEnded(SysClock::TimePoint now);
     void sendHello(LDSLinkHost& host, Link* link, const LDSAddress& to, bool reply);
     void sendHellos(LDSLinkHost& host, SysClock::TimePoint now);
+    /// Binds relayed links at their endpoints: often until bound, then now and then to keep the binding.
+    void sendBinds(LDSLinkHost& host, SysClock::TimePoint now);
+    static bool bindsDue(const Link& link);
+    void onRelayAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length);
+    /// Asks the probe server of the current stage again when due, and ends the probe at its deadline.
+    void sendProbe(LDSLinkHost& host, SysClock::TimePoint now);
+    void onProbeAnswer(const LDSAddress& from, const std::uint8_t* data, std::size_t length);
+    void finishProbe();
     void connectENet(LDSLinkHost& host, Link* link);
     /// ENet's received datagram: opened in place of the sealed one (0), or dropped (1).
     int onDatagram(LDSLinkHost& host, ENetHost* enet);
