@@ -163,6 +163,25 @@ TEST_F(LDSessionMatch, MembersWhoKnowOnlyTheInviterEndAsAFullMeshAndAStrangerWit
     EXPECT_EQ(a.recorder->count("state " + a.peerOf(c) + " 3"), 1u);
 }
 
+TEST_F(LDSessionMatch, AMemberWhoJoinedUnderAnotherTokenMeetsTheOthersThroughTheIntroduction) {
+    // B came with the first search's token, C with a later search's: only A holds both.
+    LDSConnectivitySettings::setClientOptions({{LDSICETimeout, 0.5}});
+    Player a("G:A"), b("G:B"), c("G:C");
+    a.open();
+    b.open();
+    c.open();
+    a.connect(b, "first-token");
+    b.connect(a, "first-token");
+    ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+    a.connect(c, "second-token");
+    c.connect(a, "second-token");
+    ASSERT_TRUE(b.waitConnected(c));
+    ASSERT_TRUE(c.waitConnected(b));
+    Ref<SysError> error;
+    ASSERT_TRUE(b.session->sendDataToAllPeersWithDataMode(SysData::fromString("hello"), 0, &error));
+    EXPECT_TRUE(c.eventuallyHeard("data " + c.peerOf(b) + " hello"));
+}
+
 TEST_F(LDSessionMatch, AStalledAttemptAsksForARelayAndFailsAfterItsOwnTimeOut) {
     LDSConnectivitySettings::setDirectLinksBlocked(true);
     LDSConnectivitySettings::setClientOptions({{LDSICETimeout, 0.3}});
