@@ -12,7 +12,7 @@ namespace gallery {
 
 std::vector<Section> sections() {
     std::vector<Section> all;
-    for (auto group : {controlSections, tableSections, fieldSections, searchSections}) {
+    for (auto group : {controlSections, tableSections, fieldSections, searchSections, lookButtonSections}) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
     }

@@ -28,6 +28,8 @@ std::vector<Section> controlSections();
 std::vector<Section> tableSections();
 std::vector<Section> fieldSections();
 std::vector<Section> searchSections();
+/// The look's buttons and segmented controls.
+std::vector<Section> lookButtonSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

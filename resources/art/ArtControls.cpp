@@ -4,6 +4,7 @@
 #include "art/ArtShapes.h"
 #include "art/ArtSurfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ludora::art {
@@ -102,13 +103,17 @@ void pill(ArtCanvas& canvas, const ArtJob& job) {
     } else if (v == 2) {
         canvas.paint(shape, ArtMaterials::metal(ArtMaterials::paleGold(), job.noise, r.minY(), r.maxY()));
     } else {
+        // Dark green satin in a thin gold rim, under which the light green title reads.
         ArtSurfaces::gold(canvas, shape, job.noise, r.minY(), r.maxY());
+        DwRect face = r.insetBy(1.5, 1.5);
+        ArtMask inner = canvas.roundedRect(face, std::max(1.0, radius - 1.5));
+        ArtSurfaces::satin(canvas, inner, palette::infoGreen, job.noise, face.minY(), face.maxY());
     }
     canvas.bevel(shape, 1.2, 0.8);
     if (pressed)
         canvas.shade(shape, [](double, double) { return -0.3; });
     else
-        ArtSurfaces::gloss(canvas, shape, r.minY(), r.maxY(), 0.35);
+        ArtSurfaces::gloss(canvas, shape, r.minY(), r.maxY(), v == 0 ? 0.12 : 0.35); // a faint one under a green title
 }
 
 void atom(ArtCanvas& canvas, const ArtJob& job) {

@@ -135,7 +135,8 @@ void largeRibbon(ArtCanvas& canvas, const ArtJob& job) {
         return;
     }
     case 5: {
-        DwRect r{2, 7, w - 4, h - 15};
+        // Drawn from the top of a segment, which lies 12 points into the ribbon and is 19 high.
+        DwRect r{2, 0.5, w - 4, 19};
         ArtMask shape = canvas.roundedRect(r, 5);
         ArtSurfaces::felt(canvas, shape, ArtColor::rgb8(120, 196, 140), job.noise);
         canvas.innerShadow(shape, 0, 1.5, 2.5, 0.5);
@@ -160,7 +161,7 @@ void headerSegment(ArtCanvas& canvas, const ArtJob& job) {
         canvas.paint(canvas.rect({w - 2, 3, 1, h - 6}), ArtColor{1, 0.6, 0.7, 0.3});
         return;
     }
-    DwRect r{1, 3, w - 2, h - 6};
+    DwRect r{0.5, 0.5, w - 1, h - 2};
     ArtMask inlay = canvas.roundedRect(r, 4);
     canvas.paint(inlay.shifted(0, 1).subtracted(inlay), ArtColor{1, 0.7, 0.8, 0.35});
     canvas.paint(inlay, ArtMaterials::metal(ArtMaterials::paleGold(), job.noise, r.minY(), r.maxY()));

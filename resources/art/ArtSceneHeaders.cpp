@@ -33,7 +33,7 @@ void largeRibbon(ArtStage& stage, const DwRect& r, double scale) {
     stage.put("LDSegmentedControlRibbonLargeWoodOverlay", r);
     double third = (r.width() - 48) / 3;
     stage.put("LDSegmentedControlRibbonLargeBackgroundSelected",
-              {r.minX() + 24 + third + 2, r.minY(), third - 4, r.height()});
+              {r.minX() + 24 + third + 2, r.minY() + 12, third - 4, r.height()});
     for (int i = 1; i < 3; ++i)
         stage.put("LDSegmentedControlRibbonLargeDivider", {r.minX() + 24 + i * third - 4, r.minY() + 10, 8, 24});
     const char* labels[] = {"FRIENDS", "EVERYONE", "NEARBY"};
@@ -66,7 +66,9 @@ Ref<DwImage> ArtScene::drawHeaders(const Images& images, double scale) {
     double segment = std::floor(strip.width() / 3);
     for (int i = 0; i < 3; ++i) {
         DwRect s{strip.minX() + i * segment, strip.minY(), segment, 30};
-        stage.put(i == 1 ? "LDSegmentedControlHeaderBackgroundSelected" : "LDSegmentedControlHeaderBackground", s);
+        stage.put("LDSegmentedControlHeaderBackground", s);
+        if (i == 1)
+            stage.put("LDSegmentedControlHeaderBackgroundSelected", {s.minX() + 1, s.minY() + 5, segment - 6, 20});
         stage.centred(i == 0   ? "Scores"
                       : i == 1 ? "Friends"
                                : "About",

@@ -182,16 +182,16 @@ TEST_F(LDTurnBasedEventHandlerTest, ADelegateThatHasGoneIsForgotten) {
         held->requests.push_back(r);
     });
     handler()->setDelegate(delegate);
-    ASSERT_TRUE(daemon->waitForRequests(1));
-    delegate.reset();
-    EXPECT_FALSE(handler()->delegate());
-    serveEvents({});
-    // The daemon counts a request before its script keeps it: wait until it is kept.
+    // The daemon counts a request before its script keeps it: wait until it is kept, and only then
+    // put the next script in place, or that one would answer it.
     auto kept = [&] {
         std::lock_guard guard(held->lock);
         return !held->requests.empty();
     };
     ASSERT_TRUE(LDRunMainUntil(kept));
+    delegate.reset();
+    EXPECT_FALSE(handler()->delegate());
+    serveEvents({});
     LDScriptedDaemon::Request first;
     {
         std::lock_guard guard(held->lock);

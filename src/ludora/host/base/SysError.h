@@ -51,7 +51,17 @@ inline constexpr const char* SysLocalizedFailureReasonErrorKey = "SysLocalizedFa
 inline constexpr const char* SysKernelErrorDomain = "SysKernelErrorDomain";
 /// Failures of URL loading.
 inline constexpr const char* SysURLErrorDomain = "SysURLErrorDomain";
+inline constexpr std::int64_t SysURLErrorUnknown = -1;
+inline constexpr std::int64_t SysURLErrorCancelled = -999;
+inline constexpr std::int64_t SysURLErrorTimedOut = -1001;
+inline constexpr std::int64_t SysURLErrorCannotFindHost = -1003;
+inline constexpr std::int64_t SysURLErrorCannotConnectToHost = -1004;
+inline constexpr std::int64_t SysURLErrorNetworkConnectionLost = -1005;
+inline constexpr std::int64_t SysURLErrorResourceUnavailable = -1008;
 inline constexpr std::int64_t SysURLErrorNotConnectedToInternet = -1009;
+inline constexpr std::int64_t SysURLErrorBadServerResponse = -1011;
+inline constexpr std::int64_t SysURLErrorSecureConnectionFailed = -1200;
+inline constexpr std::int64_t SysURLErrorServerCertificateUntrusted = -1202;
 /// Failures of the operating system, with errno as code.
 inline constexpr const char* SysPOSIXErrorDomain = "SysPOSIXErrorDomain";
 

@@ -46,4 +46,13 @@ void SysMutableURLRequest::removeHTTPHeaderField(std::string_view field) {
         _headers.erase(found);
 }
 
+Ref<SysMutableURLRequest> SysMutableURLRequest::mutableCopy() const {
+    auto copy = make<SysMutableURLRequest>(_url);
+    copy->_headers = _headers;
+    copy->_pipelining = _pipelining;
+    copy->_method = _method;
+    copy->_body = _body;
+    return copy;
+}
+
 } // namespace ludora

@@ -28,10 +28,23 @@ public:
     bool HTTPShouldUsePipelining() const { return _pipelining; }
     void setHTTPShouldUsePipelining(bool value) { _pipelining = value; }
 
+    /// "GET" unless set.
+    const std::string& HTTPMethod() const { return _method; }
+    void setHTTPMethod(std::string method) { _method = std::move(method); }
+    /// The body of a POST, or none.
+    const std::optional<std::string>& HTTPBody() const { return _body; }
+    void setHTTPBody(std::optional<std::string> body) { _body = std::move(body); }
+    void setURL(std::string url) { _url = std::move(url); }
+
+    /// A request of its own with the same address, method, body, fields and flag.
+    Ref<SysMutableURLRequest> mutableCopy() const;
+
 private:
     std::string _url;
     SysHTTPHeaders _headers;
     bool _pipelining = false;
+    std::string _method = "GET";
+    std::optional<std::string> _body;
 };
 
 } // namespace ludora
