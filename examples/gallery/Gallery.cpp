@@ -12,7 +12,18 @@ namespace gallery {
 
 std::vector<Section> sections() {
     std::vector<Section> all;
-    for (auto group : {controlSections, tableSections, fieldSections, searchSections, lookButtonSections}) {
+    // One group a line, so that a new group is one line of its own.
+    for (auto group : {
+             controlSections,
+             barSections,
+             tableSections,
+             fieldSections,
+             searchSections,
+             lookButtonSections,
+             cellSections,
+             cellContentsSections,
+             headerSections,
+         }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
     }

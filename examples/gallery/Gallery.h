@@ -25,11 +25,18 @@ std::vector<Section> sections();
 
 /// The sections of each group.
 std::vector<Section> controlSections();
+std::vector<Section> barSections();
 std::vector<Section> tableSections();
 std::vector<Section> fieldSections();
 std::vector<Section> searchSections();
 /// The look's buttons and segmented controls.
 std::vector<Section> lookButtonSections();
+/// The look's cell backgrounds, title view and text field.
+std::vector<Section> cellSections();
+/// The look's cell contents and player rows.
+std::vector<Section> cellContentsSections();
+/// The look's labels, stars, small views and the game detail header.
+std::vector<Section> headerSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

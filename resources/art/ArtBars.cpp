@@ -40,13 +40,14 @@ void barButtonShape(ArtCanvas& canvas, const ArtJob& job, const ArtMask& shape, 
     bool pressed = look & 1;
     ArtColor top = light ? ArtColor::rgb8(255, 240, 196) : ArtColor::rgb8(110, 66, 34);
     ArtColor bottom = light ? ArtColor::rgb8(222, 180, 104) : ArtColor::rgb8(56, 30, 14);
+    // Pressed, the button sinks into the bar: clearly darker, shaded from its top edge.
     if (pressed)
-        top = top.lit(-0.25), bottom = bottom.lit(-0.2);
+        top = top.lit(-0.42), bottom = bottom.lit(-0.3);
     canvas.shadow(shape, 0, 1, 0.8, 0.45);
     canvas.paint(shape.shifted(0, 1).subtracted(shape), ArtColor{1, 0.9, 0.7, 0.25});
     canvas.paint(shape, [=](double, double y) { return top.mixed(bottom, std::clamp(y / h, 0.0, 1.0)); });
     if (pressed)
-        canvas.innerShadow(shape, 0, 1.2, 2, 0.55);
+        canvas.innerShadow(shape, 0, 1.5, 3, 0.75);
     else
         canvas.bevel(shape, 1, 0.7);
 }

@@ -179,6 +179,21 @@ TEST(DwContext, CappedImagesKeepTheirCornersAndShrinkWhenSmall) {
         EXPECT_PIXEL(shrunk, x, y, red) << "only corners, shrunk, when the rectangle is smaller than the caps";
 }
 
+TEST(DwContext, ShrunkCapsMeetWithoutASeam) {
+    // Caps of 18 over 31 points meet half-way through a pixel row; that row must stay covered.
+    auto art = canvas(9, 37);
+    art->setFillColor(green);
+    art->fillRect({0, 0, 9, 37});
+    auto image = art->makeImage();
+    for (double scale : {1.0, 2.0}) {
+        auto context = canvas(9, 31, scale);
+        context->drawImageWithCaps(image, {0, 0, 9, 31}, {18, 4, 18, 4});
+        auto drawn = context->makeImage();
+        for (int y = 0; y < drawn->pixelHeight(); ++y)
+            EXPECT_PIXEL(drawn, 4, y, green) << "scale " << scale;
+    }
+}
+
 TEST(DwContext, CurrentContextsStackPerThread) {
     EXPECT_FALSE(DwContext::current());
     auto first = canvas(1, 1), second = canvas(1, 1);

@@ -131,5 +131,30 @@ TEST(SysNavigationBar, TheSystemItemsNameThemselves) {
     EXPECT_EQ(SysBarButtonItem("Edit", SysBarButtonItemStyle::plain, nullptr).displayTitle(), "Edit");
 }
 
+TEST(SysNavigationBar, AnItemAlsoSendsItsTargetItsActionWhileTheTargetLives) {
+    static const SysAction<> edit{"edit"};
+    struct Target : SysResponder {
+        int edits = 0;
+        void didConstruct() override {
+            handleAction(edit, std::function<void()>([this] { ++edits; }));
+        }
+    };
+    Scene s;
+    int taps = 0;
+    auto item =
+        make<SysBarButtonItem>("Edit", SysBarButtonItemStyle::bordered, [&](const Ref<SysBarButtonItem>&) { ++taps; });
+    auto target = make<Target>();
+    item->setTarget(target);
+    item->setTargetAction(&edit);
+    s.second->setRightBarButtonItem(item);
+    s.driver.render();
+    s.driver.tap(s.driver.find("Edit"));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(target->edits, 1);
+    target.reset();
+    s.driver.tap(s.driver.find("Edit"));
+    EXPECT_EQ(taps, 2) << "a target that has gone is not sent to";
+}
+
 } // namespace
 } // namespace ludora

@@ -1,7 +1,9 @@
 #include "ludora/host/ui/SysTextField.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysFont.h"
+#include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysDefaultKeyboardInput.h"
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysPasteboard.h"
@@ -277,6 +279,29 @@ bool hasReddish(const Ref<DwImage>& picture, const DwRect& area) {
                 return true;
         }
     return false;
+}
+
+TEST_F(TextFieldFixture, TheTextLabelShadowsTheTextAndTheClearButtonMayHaveAPicture) {
+    field->setBorderStyle(SysTextBorderStyle::none);
+    field->setTextColor(SysColor::whiteColor());
+    field->setText("IIII");
+    DwRect text = field->convertRectToView(field->textRectForBounds(field->bounds()), nullptr);
+    EXPECT_FALSE(hasReddish(driver.snapshot(), text));
+    field->_textLabel()->setShadowColor(SysColor::colorWithRGBA(1, 0, 0, 1));
+    field->_textLabel()->setShadowOffset({0, 3});
+    field->setNeedsDisplay();
+    EXPECT_TRUE(hasReddish(driver.snapshot(), text)) << "the glyphs' shadow";
+
+    field->setClearButtonMode(SysTextFieldViewMode::always);
+    auto picture = DwContext::createBitmap({19, 19}, 1);
+    picture->setFillColor(DwColor::rgba(1, 0, 0));
+    picture->fillRect({0, 0, 19, 19});
+    field->clearButton()->setImageForState(SysImage::imageWithDwImage(picture->makeImage()), SysControlStateNormal);
+    field->setNeedsDisplay();
+    DwRect button = field->convertRectToView(field->clearButtonRectForBounds(field->bounds()), nullptr);
+    DwColor shown = driver.snapshot()->pixelAt(int(button.midX()), int(button.midY()));
+    EXPECT_GT(shown.red, 0.9);
+    EXPECT_LT(shown.green, 0.1) << "the picture instead of the grey disc";
 }
 
 TEST(SysTextFieldLooks, FieldsInEachState) {

@@ -27,6 +27,8 @@ cairo_operator_t cairoOperator(DwCompositeOperation op) {
         return CAIRO_OPERATOR_OVERLAY;
     case DwCompositeOperation::copy:
         return CAIRO_OPERATOR_SOURCE;
+    case DwCompositeOperation::plus:
+        return CAIRO_OPERATOR_ADD;
     }
     return CAIRO_OPERATOR_OVER;
 }

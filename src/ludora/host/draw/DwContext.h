@@ -20,6 +20,7 @@ enum class DwCompositeOperation {
     destinationIn = 3, ///< keeps the destination where the drawing is, within its shape
     overlay = 4,       ///< the overlay blend
     copy = 5,          ///< replaces, within the drawing's shape
+    plus = 6,          ///< adds to the destination, as a cross-fade of two pictures does
 };
 
 enum class DwInterpolationQuality { none = 0, low = 1, medium = 2, high = 3 };

@@ -179,6 +179,19 @@ void DwContext::drawImageWithCaps(const Ref<DwImage>& image, const DwRect& rect,
     double ys[4] = {0, top, size.height - bottom, size.height};
     double txs[4] = {target.minX(), target.minX() + left * fitX, target.maxX() - right * fitX, target.maxX()};
     double tys[4] = {target.minY(), target.minY() + top * fitY, target.maxY() - bottom * fitY, target.maxY()};
+    // Shrunk caps meet inside the rectangle, often within a pixel: two half-covered parts would leave
+    // that pixel half clear, a seam across the picture. They meet on the nearest whole pixel instead.
+    DwTransform t = transform();
+    if (t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0) {
+        double pixels = scale();
+        auto snap = [&](double v, double a, double offset) {
+            return (std::round((a * v + offset) * pixels) / pixels - offset) / a;
+        };
+        if (fitX < 1)
+            txs[1] = txs[2] = snap(txs[1], t.a, t.tx);
+        if (fitY < 1)
+            tys[1] = tys[2] = snap(tys[1], t.d, t.ty);
+    }
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             DwRect from{xs[column] * s, ys[row] * s, (xs[column + 1] - xs[column]) * s, (ys[row + 1] - ys[row]) * s};

@@ -1,5 +1,6 @@
 #include "ludora/host/draw/SysApplicationIcon.h"
 
+#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/draw/DwContext.h"
 
 #include <algorithm>
@@ -19,6 +20,18 @@ Ref<SysImage> SysApplicationIconImage(const Ref<SysImage>& image, int, bool) {
     context->clipToPath(corners);
     image->drawInRectInContext(*context, bounds);
     return SysImage::imageWithDwImage(context->makeImage());
+}
+
+Ref<SysImage> SysApplicationIconForBundle(const Ref<SysBundle>& bundle) {
+    if (!bundle)
+        return nullptr;
+    std::optional<SysValue> named = bundle->objectForInfoDictionaryKey(SysBundleIconKey);
+    if (!named)
+        return nullptr;
+    Ref<SysImage> picture = named->object<SysImage>();
+    if (const std::string* name = named->string(); name && !name->empty())
+        picture = SysImageNamed(*name, bundle);
+    return SysApplicationIconImage(picture, 0, false);
 }
 
 } // namespace ludora

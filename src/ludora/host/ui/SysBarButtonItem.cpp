@@ -1,6 +1,7 @@
 #include "ludora/host/ui/SysBarButtonItem.h"
 
 #include "ludora/host/ui/SysControl.h"
+#include "ludora/host/ui/SysResponder.h"
 
 namespace ludora {
 
@@ -41,11 +42,17 @@ void SysBarButtonItem::setCustomView(Ref<SysView> view) {
 }
 
 void SysBarButtonItem::sendAction() {
-    if (!_enabled || !_action)
+    if (!_enabled)
         return;
     Ref<SysBarButtonItem> keep = self<SysBarButtonItem>();
-    Action action = _action; // the action may clear or replace itself
-    action(keep);
+    Ref<SysResponder> target = _target.lock();
+    const SysAction<>* targetAction = _targetAction;
+    if (_action) {
+        Action action = _action; // the action may clear or replace itself
+        action(keep);
+    }
+    if (target && targetAction)
+        target->performAction(*targetAction);
 }
 
 void SysBarButtonItem::setEnabled(bool enabled) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ludora/host/base/SysObject.h"
+#include "ludora/host/ui/SysAction.h"
 
 #include <functional>
 #include <string>
 
 namespace ludora {
 
+class SysResponder;
 class SysView;
 
 /// The look of a plain bar button.
@@ -38,6 +40,13 @@ public:
     /// Runs on a tap; none (or cleared) does nothing.
     const Action& action() const { return _action; }
     virtual void setAction(Action action) { _action = std::move(action); }
+    /// A responder and the action it is sent on a tap, after `action()`. The target is not owned;
+    /// without a target or an action nothing is sent this way.
+    Ref<SysResponder> target() const { return _target.lock(); }
+    virtual void setTarget(const Ref<SysResponder>& target) { _target = target; }
+    const SysAction<>* targetAction() const { return _targetAction; }
+    virtual void setTargetAction(const SysAction<>* action) { _targetAction = action; }
+
     /// Taps the item, as the bar's button does.
     void sendAction();
 
@@ -62,6 +71,8 @@ private:
     SysBarButtonSystemItem _systemItem = SysBarButtonSystemItem::done;
     Ref<SysView> _customView;
     Action _action;
+    WeakRef<SysResponder> _target;
+    const SysAction<>* _targetAction = nullptr;
     bool _enabled = true;
     int _tag = 0;
     std::function<void()> _changed;

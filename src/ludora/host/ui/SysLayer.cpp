@@ -1,6 +1,10 @@
 #include "ludora/host/ui/SysLayer.h"
 
+#include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysView.h"
+#include "ludora/host/ui/SysViewAnimator.h"
+#include "ludora/host/ui/SysViewRenderer.h"
+#include "ludora/host/ui/SysWindow.h"
 
 #include <cmath>
 
@@ -48,6 +52,19 @@ void SysLayer::setShadowOffset(DwSize offset) {
 void SysLayer::setShadowPath(std::optional<DwPath> path) {
     _shadowPath = std::move(path);
     changed();
+}
+
+void SysLayer::addFadeTransition(double duration, SysViewAnimationCurve curve) {
+    Ref<SysWindow> window = _view.window();
+    if (!window || !(duration > 0))
+        return;
+    Ref<DwImage> before = SysViewRenderer::snapshot(_view, SysScreen::mainScreenScale());
+    if (!before)
+        return;
+    if (!_view._animator)
+        _view._animator = std::make_unique<SysViewAnimator>();
+    _view._animator->fade = SysViewAnimator::Fade{std::move(before), SysClock::now(), duration, curve};
+    window->animationStarted(_view.self<SysView>());
 }
 
 double SysLayer::shadowReach() const {

@@ -3,6 +3,7 @@
 #include "ludora/host/draw/DwColor.h"
 #include "ludora/host/draw/DwGeometry.h"
 #include "ludora/host/draw/DwPath.h"
+#include "ludora/host/ui/SysViewAnimation.h"
 
 #include <optional>
 
@@ -51,6 +52,11 @@ public:
     bool hasShadow() const { return _shadowOpacity > 0 && _shadowColor.alpha > 0; }
     /// How far the shadow reaches beyond the view, on each side.
     double shadowReach() const;
+
+    /// Cross-fades from what the view shows now, subviews included, to what it shows from now on, over
+    /// `duration` seconds of `SysClock`: the old picture fades out over the new one. Nothing while the view
+    /// is in no window.
+    void addFadeTransition(double duration, SysViewAnimationCurve curve = SysViewAnimationCurve::easeInOut);
 
     /// Whether any change of the bounds' size redraws the view, whatever its content mode.
     bool needsDisplayOnBoundsChange() const { return _needsDisplayOnBoundsChange; }

@@ -2,6 +2,7 @@
 
 #include "ludora/host/draw/DwGradient.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysFont.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysLabel.h"
@@ -151,6 +152,7 @@ void SysNavigationBar::rebuild(bool animated) {
             (*slot)->removeFromSuperview();
     _leftView = _rightView = _titleView = nullptr;
     _backButton = nullptr;
+    _titleLabel = nullptr;
     Ref<SysNavigationItem> top = topItem();
     if (top) {
         if (top->leftBarButtonItem()) {
@@ -168,16 +170,13 @@ void SysNavigationBar::rebuild(bool animated) {
         } else {
             auto label = make<SysLabel>();
             label->setText(top->title());
-            label->setFont(SysFont::boldSystemFontOfSize(20));
-            label->setTextColor(SysColor::whiteColor());
-            label->setShadowColor(SysColor::colorWithWhiteAlpha(0, 0.5));
-            label->setShadowOffset({0, -1});
             label->setTextAlignment(SysTextAlignment::center);
             label->setAdjustsFontSizeToFitWidth(true);
             label->setMinimumFontSize(14);
             label->setBackgroundColor(nullptr);
             label->setOpaque(false);
-            _titleView = label;
+            _titleView = _titleLabel = label;
+            applyTitleAttributes();
         }
     }
     for (const Ref<SysView>& v : {_leftView, _titleView, _rightView})
@@ -205,6 +204,7 @@ DwSize SysNavigationBar::sizeThatFits(DwSize size) const {
 }
 
 void SysNavigationBar::layoutSubviews() {
+    applyTitleAttributes();
     DwRect b = bounds();
     bool compact = b.height() < 40;
     double left = edge, right = b.width() - edge;
@@ -243,6 +243,10 @@ void SysNavigationBar::drawRect(const DwRect&) {
     if (!c)
         return;
     DwRect b = bounds();
+    if (Ref<SysImage> image = currentBackgroundImage()) {
+        image->drawInRect(b);
+        return;
+    }
     double alpha = _translucent ? 0.8 : 1;
     c->drawLinearGradient(
         DwGradient::withColors({DwColor::rgba8(176, 188, 205, alpha), DwColor::rgba8(109, 132, 162, alpha)}),
@@ -251,6 +255,99 @@ void SysNavigationBar::drawRect(const DwRect&) {
     c->fillRect({b.minX(), b.minY(), b.width(), 1});
     c->setFillColor(DwColor::rgba8(45, 62, 87, alpha));
     c->fillRect({b.minX(), b.maxY() - 1, b.width(), 1});
+}
+
+// Looks
+
+void SysNavigationBar::didMoveToWindow() {
+    // The class-wide looks depend on the containers around the bar.
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+Ref<SysImage> SysNavigationBar::lookUp(const std::map<StateMetrics, Ref<SysImage>>& images, unsigned state,
+                                       SysBarMetrics metrics) {
+    if (auto found = images.find({state, metrics}); found != images.end() && found->second)
+        return found->second;
+    if (auto found = images.find({state, SysBarMetrics::defaultMetrics}); found != images.end())
+        return found->second;
+    return nullptr;
+}
+
+void SysNavigationBar::setTitleTextAttributes(const SysTextAttributes& attributes) {
+    _titleAttributes = attributes;
+    setNeedsLayout();
+}
+
+Ref<SysImage> SysNavigationBar::backgroundImageForBarMetrics(SysBarMetrics metrics) const {
+    return lookUp(_backgrounds, 0, metrics);
+}
+
+void SysNavigationBar::setBackgroundImageForBarMetrics(Ref<SysImage> image, SysBarMetrics metrics) {
+    _backgrounds[{0, metrics}] = std::move(image);
+    setNeedsDisplay();
+}
+
+Ref<SysImage> SysNavigationBar::buttonBackgroundImageForStateBarMetrics(unsigned state, SysBarMetrics metrics) const {
+    return lookUp(_buttonBackgrounds, state, metrics);
+}
+
+void SysNavigationBar::setButtonBackgroundImageForStateBarMetrics(Ref<SysImage> image, unsigned state,
+                                                                  SysBarMetrics metrics) {
+    _buttonBackgrounds[{state, metrics}] = std::move(image);
+    for (const Ref<SysView>& v : {_leftView, _rightView})
+        if (v && v != _backButton && dynamic_cast<SysNavigationButton*>(v.get()))
+            v->setNeedsLayout();
+}
+
+Ref<SysImage> SysNavigationBar::backButtonBackgroundImageForStateBarMetrics(unsigned state,
+                                                                            SysBarMetrics metrics) const {
+    return lookUp(_backButtonBackgrounds, state, metrics);
+}
+
+void SysNavigationBar::setBackButtonBackgroundImageForStateBarMetrics(Ref<SysImage> image, unsigned state,
+                                                                      SysBarMetrics metrics) {
+    _backButtonBackgrounds[{state, metrics}] = std::move(image);
+    if (_backButton)
+        _backButton->setNeedsLayout();
+}
+
+SysBarMetrics SysNavigationBar::barMetrics() const {
+    return bounds().height() < 40 ? SysBarMetrics::landscapePhone : SysBarMetrics::defaultMetrics;
+}
+
+Ref<SysImage> SysNavigationBar::currentBackgroundImage() const {
+    SysBarMetrics metrics = barMetrics();
+    if (Ref<SysImage> own = backgroundImageForBarMetrics(metrics))
+        return own;
+    return SysAppearance::navigationBarBackgroundImageForBarMetrics(SysAppearance::scopesOfView(*this), metrics);
+}
+
+SysTextAttributes SysNavigationBar::currentTitleTextAttributes() const {
+    SysTextAttributes defaults{SysFont::boldSystemFontOfSize(20), SysColor::whiteColor(),
+                               SysColor::colorWithWhiteAlpha(0, 0.5), DwSize{0, -1}};
+    return defaults.overlaidWith(SysAppearance::navigationBarTitleTextAttributes(SysAppearance::scopesOfView(*this)))
+        .overlaidWith(_titleAttributes);
+}
+
+Ref<SysImage> SysNavigationBar::currentButtonBackgroundImage(bool backButton, unsigned state,
+                                                             SysBarMetrics metrics) const {
+    if (Ref<SysImage> own = backButton ? backButtonBackgroundImageForStateBarMetrics(state, metrics)
+                                       : buttonBackgroundImageForStateBarMetrics(state, metrics))
+        return own;
+    SysAppearance::Scopes scopes = SysAppearance::scopesOfView(*this);
+    return backButton ? SysAppearance::barButtonItemBackButtonBackgroundImageForStateBarMetrics(scopes, state, metrics)
+                      : SysAppearance::barButtonItemBackgroundImageForStateBarMetrics(scopes, state, metrics);
+}
+
+void SysNavigationBar::applyTitleAttributes() {
+    if (!_titleLabel)
+        return;
+    SysTextAttributes attributes = currentTitleTextAttributes();
+    _titleLabel->setFont(attributes.font);
+    _titleLabel->setTextColor(attributes.textColor);
+    _titleLabel->setShadowColor(attributes.textShadowColor);
+    _titleLabel->setShadowOffset(*attributes.textShadowOffset);
 }
 
 } // namespace ludora

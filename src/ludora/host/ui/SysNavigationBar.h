@@ -2,13 +2,18 @@
 
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysAction.h"
+#include "ludora/host/ui/SysAppearance.h"
 #include "ludora/host/ui/SysView.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace ludora {
 
 class SysBarButtonItem;
+class SysImage;
+class SysLabel;
 class SysNavigationBar;
 class SysNavigationButton;
 class SysNavigationItem;
@@ -58,11 +63,39 @@ public:
     /// Taps the back button, as a touch on it does.
     void goBack();
 
+    // Looks of its own. What is not set here comes from the class-wide looks (`SysAppearance`) for
+    // where the bar stands, and else from the toolkit's own drawing. A picture for the landscape
+    // bar falls back to the default bar's.
+    const SysTextAttributes& titleTextAttributes() const { return _titleAttributes; }
+    void setTitleTextAttributes(const SysTextAttributes& attributes);
+    Ref<SysImage> backgroundImageForBarMetrics(SysBarMetrics metrics) const;
+    void setBackgroundImageForBarMetrics(Ref<SysImage> image, SysBarMetrics metrics);
+    /// The background of the buttons the bar makes for bar button items, by control state.
+    Ref<SysImage> buttonBackgroundImageForStateBarMetrics(unsigned state, SysBarMetrics metrics) const;
+    void setButtonBackgroundImageForStateBarMetrics(Ref<SysImage> image, unsigned state, SysBarMetrics metrics);
+    /// The background of the back button, by control state.
+    Ref<SysImage> backButtonBackgroundImageForStateBarMetrics(unsigned state, SysBarMetrics metrics) const;
+    void setBackButtonBackgroundImageForStateBarMetrics(Ref<SysImage> image, unsigned state, SysBarMetrics metrics);
+
+    /// The landscape bar's metrics while the bar is lower than 40 points, else the default bar's.
+    SysBarMetrics barMetrics() const;
+    /// What the bar draws now, its own looks over the class-wide ones; none for the toolkit's own.
+    Ref<SysImage> currentBackgroundImage() const;
+    SysTextAttributes currentTitleTextAttributes() const;
+    /// The picture of an item's button (or the back button) in `state`; none when nothing is set for that state.
+    Ref<SysImage> currentButtonBackgroundImage(bool backButton, unsigned state, SysBarMetrics metrics) const;
+
     DwSize sizeThatFits(DwSize size) const override;
     void layoutSubviews() override;
     void drawRect(const DwRect& rect) override;
+    void didMoveToWindow() override;
 
 private:
+    using StateMetrics = std::pair<unsigned, SysBarMetrics>;
+    static Ref<SysImage> lookUp(const std::map<StateMetrics, Ref<SysImage>>& images, unsigned state,
+                                SysBarMetrics metrics);
+    void applyTitleAttributes();
+
     void rebuild(bool animated = false);
     Ref<SysView> viewForItem(const Ref<SysBarButtonItem>& item, const SysAction<>& action);
     void watch(const Ref<SysNavigationItem>& item);
@@ -74,6 +107,12 @@ private:
     Ref<SysView> _rightView;
     Ref<SysView> _titleView;
     Ref<SysNavigationButton> _backButton;
+    /// The title label the bar made, while no title view stands in its place.
+    Ref<SysLabel> _titleLabel;
+    SysTextAttributes _titleAttributes;
+    std::map<StateMetrics, Ref<SysImage>> _backgrounds;
+    std::map<StateMetrics, Ref<SysImage>> _buttonBackgrounds;
+    std::map<StateMetrics, Ref<SysImage>> _backButtonBackgrounds;
 };
 
 } // namespace ludora

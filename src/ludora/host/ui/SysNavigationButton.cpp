@@ -3,8 +3,10 @@
 #include "ludora/host/draw/DwGradient.h"
 #include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysStringDrawing.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysNavigationBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +63,35 @@ void SysNavigationButton::didConstruct() {
 }
 
 void SysNavigationButton::setCompact(bool compact) {
+    if (compact != _compact)
+        setNeedsLayout();
     _compact = compact;
     setNeedsDisplay();
+}
+
+void SysNavigationButton::didMoveToSuperview() {
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+Ref<SysImage> SysNavigationButton::_backgroundForStateUsesBackgroundForNormalState(unsigned state,
+                                                                                   bool* usesBackgroundForNormalState) {
+    if (Ref<SysImage> own =
+            SysButton::_backgroundForStateUsesBackgroundForNormalState(state, usesBackgroundForNormalState))
+        return own;
+    auto bar = std::dynamic_pointer_cast<SysNavigationBar>(superview());
+    if (!bar)
+        return nullptr;
+    bool back = _kind == Kind::back;
+    SysBarMetrics metrics = _compact ? SysBarMetrics::landscapePhone : SysBarMetrics::defaultMetrics;
+    if (Ref<SysImage> image = bar->currentButtonBackgroundImage(back, state, metrics))
+        return image;
+    Ref<SysImage> normal = state == SysControlStateNormal
+                               ? nullptr
+                               : bar->currentButtonBackgroundImage(back, SysControlStateNormal, metrics);
+    if (normal && usesBackgroundForNormalState)
+        *usesBackgroundForNormalState = true;
+    return normal;
 }
 
 DwSize SysNavigationButton::sizeThatFits(DwSize) const {
@@ -82,8 +111,9 @@ DwRect SysNavigationButton::contentRectForBounds(const DwRect& bounds) const {
 }
 
 void SysNavigationButton::drawRect(const DwRect&) {
-    if (_kind == Kind::plain)
-        return;
+    bool fromNormal = false;
+    if (_kind == Kind::plain || _backgroundForStateUsesBackgroundForNormalState(state(), &fromNormal))
+        return; // a picture stands for the shape
     Ref<DwContext> c = DwContext::current();
     if (!c)
         return;

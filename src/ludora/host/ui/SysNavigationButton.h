@@ -20,6 +20,13 @@ public:
     DwSize sizeThatFits(DwSize size) const override;
     void drawRect(const DwRect& rect) override;
     DwRect contentRectForBounds(const DwRect& bounds) const override;
+    void didMoveToSuperview() override;
+
+protected:
+    /// A picture set on the button itself, else the one its bar gives for the state (the normal
+    /// state's when it has none for this one); with none the button draws its own shape.
+    Ref<SysImage> _backgroundForStateUsesBackgroundForNormalState(unsigned state,
+                                                                  bool* usesBackgroundForNormalState) override;
 
 private:
     Kind _kind;

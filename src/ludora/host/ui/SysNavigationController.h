@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ludora/host/ui/SysAppearance.h"
 #include "ludora/host/ui/SysNavigationBar.h"
 #include "ludora/host/ui/SysViewController.h"
 
@@ -40,6 +41,11 @@ public:
     bool isNavigationBarHidden() const { return _barHidden; }
     void setNavigationBarHidden(bool hidden) { setNavigationBarHiddenAnimated(hidden, false); }
     void setNavigationBarHiddenAnimated(bool hidden, bool animated);
+
+    /// The kind of container this is for the class-wide looks (`SysAppearance`): its bar, the bar's
+    /// buttons and the segmented controls in its screens take the looks set for it. A plain
+    /// navigation controller is none.
+    virtual const SysAppearanceContainer* appearanceContainer() const { return nullptr; }
 
     /// True while a push or pop runs; false again before `didShowViewControllerAnimated`.
     bool _isTransitioning() const { return _transitioning; }

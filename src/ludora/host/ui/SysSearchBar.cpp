@@ -51,7 +51,7 @@ SysSearchBarAppearance& SysSearchBar::appearanceForClass(std::type_index barClas
 
 const SysSearchBarAppearance* SysSearchBar::classAppearance() const {
     auto& table = appearances();
-    auto own = table.find(typeid(*this));
+    auto own = table.find(appearanceClass());
     if (own != table.end())
         return &own->second;
     auto base = table.find(typeid(SysSearchBar));

@@ -107,6 +107,9 @@ public:
         return appearanceForClass(typeid(Bar));
     }
     static SysSearchBarAppearance& appearanceForClass(std::type_index barClass);
+    /// The class whose class-wide look the bar takes: its own. A subclass may answer a stand-in
+    /// type, so that code that cannot name the subclass can still set its look.
+    virtual std::type_index appearanceClass() const { return typeid(*this); }
 
     /// Keeps the width and takes the bar's height.
     DwSize sizeThatFits(DwSize size) const override;

@@ -52,9 +52,13 @@ void SysTabBarController::loadView() {
     _content = make<SysView>(DwRect{0, 0, frame.width(), frame.height() - tabBarHeight});
     _content->setAutoresizingMask(fill);
     _content->setClipsToBounds(true);
-    _tabBar = make<SysView>(DwRect{0, frame.height() - tabBarHeight, frame.width(), tabBarHeight});
+    _tabBar = make<SysTabBar>(DwRect{0, frame.height() - tabBarHeight, frame.width(), tabBarHeight});
     _tabBar->setAutoresizingMask(SysViewAutoresizingFlexibleWidth | SysViewAutoresizingFlexibleTopMargin);
-    _tabBar->setBackgroundColor(SysColor::colorWithWhiteAlpha(0.1, 1));
+    WeakRef<SysViewController> weak = self<SysViewController>();
+    _tabBar->setSelectionHandler([weak](std::size_t index) {
+        if (auto tabs = std::static_pointer_cast<SysTabBarController>(weak.lock()))
+            tabs->setSelectedIndex(index);
+    });
     view->addSubview(_content);
     view->addSubview(_tabBar);
     setView(view);
@@ -63,7 +67,18 @@ void SysTabBarController::loadView() {
     show(selected);
 }
 
+void SysTabBarController::updateTabBar() {
+    if (!_tabBar)
+        return;
+    std::vector<std::string> titles;
+    for (const Ref<SysViewController>& c : _controllers)
+        titles.push_back(c->title());
+    _tabBar->setItemTitles(std::move(titles));
+    _tabBar->setSelectedIndex(_selected);
+}
+
 void SysTabBarController::show(const Ref<SysViewController>& controller) {
+    updateTabBar();
     if (controller == _shown && (!controller || !isViewLoaded() || controller->view()->superview() == _content))
         return;
     bool visible = isViewLoaded() && isAppearing();
@@ -88,6 +103,7 @@ void SysTabBarController::show(const Ref<SysViewController>& controller) {
 }
 
 void SysTabBarController::viewWillAppear(bool animated) {
+    updateTabBar();
     if (_shown) {
         _shown->view()->setFrame(_content->bounds());
         _shown->beginAppearanceTransition(true, animated);

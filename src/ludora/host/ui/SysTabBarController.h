@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ludora/host/ui/SysTabBar.h"
 #include "ludora/host/ui/SysViewController.h"
 
 namespace ludora {
@@ -19,8 +20,8 @@ public:
     void setSelectedIndex(std::size_t index);
     Ref<SysViewController> selectedViewController() const;
     void setSelectedViewController(const Ref<SysViewController>& controller);
-    /// The bar along the bottom; made with the view.
-    const Ref<SysView>& tabBar() const { return _tabBar; }
+    /// The bar along the bottom, an item a screen titled after it; made with the view.
+    const Ref<SysTabBar>& tabBar() const { return _tabBar; }
 
     static constexpr std::size_t npos = std::size_t(-1);
 
@@ -36,12 +37,13 @@ protected:
 
 private:
     void show(const Ref<SysViewController>& controller);
+    void updateTabBar();
 
     std::vector<Ref<SysViewController>> _controllers;
     std::size_t _selected = npos;
     Ref<SysViewController> _shown;
     Ref<SysView> _content;
-    Ref<SysView> _tabBar;
+    Ref<SysTabBar> _tabBar;
 };
 
 } // namespace ludora

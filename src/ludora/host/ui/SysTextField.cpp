@@ -5,6 +5,7 @@
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysFont.h"
+#include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysButtonPanel.h"
 #include "ludora/host/ui/SysKeyboard.h"
 #include "ludora/host/ui/SysLabel.h"
@@ -430,6 +431,20 @@ const Ref<SysLabel>& SysTextField::_placeholderLabel() {
     return _placeholderLabelView;
 }
 
+const Ref<SysLabel>& SysTextField::_textLabel() {
+    if (!_textLabelView) {
+        _textLabelView = make<SysLabel>();
+        _textLabelView->setOpaque(false);
+    }
+    return _textLabelView;
+}
+
+const Ref<SysButton>& SysTextField::clearButton() {
+    if (!_clearButtonView)
+        _clearButtonView = make<SysButton>(DwRect{0, 0, clearButtonSide, clearButtonSide});
+    return _clearButtonView;
+}
+
 void SysTextField::drawPlaceholderInRect(const DwRect& rect) {
     const Ref<SysLabel>& label = _placeholderLabel();
     label->setText(_placeholder);
@@ -459,6 +474,13 @@ void SysTextField::drawTextInRect(const DwRect& rect) {
         double to = offsetOfDisplayIndex(d, displayIndex(selection.end()));
         context->setFillColor(_selectionHighlightColor->dwColor());
         context->fillRect({origin.x + from, origin.y, to - from, lineHeight});
+    }
+    const Ref<SysLabel>& label = _textLabel();
+    DwSize shadowOffset = label->shadowOffset();
+    if (label->shadowColor() && label->shadowColor()->alpha() > 0 && shadowOffset != DwSize{}) {
+        context->setFillColor(label->shadowColor()->dwColor());
+        SysStringDrawInRect(d.text, {origin.x + shadowOffset.width, origin.y + shadowOffset.height, 1e6, lineHeight},
+                            _font, TyLineBreakMode::clip);
     }
     _textColor->setFill();
     SysStringDrawInRect(d.text, {origin.x, origin.y, 1e6, lineHeight}, _font, TyLineBreakMode::clip);
@@ -506,6 +528,10 @@ void SysTextField::drawRect(const DwRect&) {
     }
     if (isClearButtonShown()) {
         DwRect r = clearButtonRectForBounds(b);
+        if (Ref<SysImage> image = clearButton()->imageForState(SysControlStateNormal)) {
+            image->drawInRectInContext(*context, r);
+            return;
+        }
         context->setFillColor(DwColor{0.6, 0.6, 0.6, 1});
         DwPath circle;
         circle.addEllipse(r);

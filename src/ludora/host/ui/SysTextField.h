@@ -13,6 +13,7 @@ namespace ludora {
 
 class SysColor;
 class SysFont;
+class SysButton;
 class SysImage;
 class SysLabel;
 
@@ -125,6 +126,12 @@ public:
     virtual void drawTextInRect(const DwRect& rect);
     /// The label that draws the placeholder; it is not a subview.
     const Ref<SysLabel>& _placeholderLabel();
+    /// The label that stands for the typed text; it is not a subview. Its shadow colour and offset
+    /// shadow the text's glyphs (not the selection or the caret); it has no shadow unless given one.
+    const Ref<SysLabel>& _textLabel();
+    /// The clear button; it is not a subview. Its picture for the normal state, when it has one, is
+    /// drawn in the clear button's rectangle instead of the field's own grey disc.
+    virtual const Ref<SysButton>& clearButton();
 
     void drawRect(const DwRect& rect) override;
     bool beginTrackingWithTouchWithEvent(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) override;
@@ -176,6 +183,8 @@ private:
     Ref<SysImage> _selectionDragDotImage;
     WeakRef<SysTextFieldDelegate> _delegate;
     Ref<SysLabel> _placeholderLabelView;
+    Ref<SysLabel> _textLabelView;
+    Ref<SysButton> _clearButtonView;
     /// How far the text is scrolled to the left to keep the caret in sight.
     mutable double _scrollX = 0;
 };

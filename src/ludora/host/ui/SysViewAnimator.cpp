@@ -49,11 +49,21 @@ SysClock::TimePoint SysViewAnimator::Track::end() const {
 }
 
 bool SysViewAnimator::isActive(SysClock::TimePoint now) const {
-    return std::any_of(_tracks.begin(), _tracks.end(), [&](const Track& t) { return now < t.end(); });
+    return fadeProgress(now) ||
+           std::any_of(_tracks.begin(), _tracks.end(), [&](const Track& t) { return now < t.end(); });
 }
 
 void SysViewAnimator::prune(SysClock::TimePoint now) {
     std::erase_if(_tracks, [&](const Track& t) { return now >= t.end(); });
+    if (!fadeProgress(now))
+        fade.reset();
+}
+
+std::optional<double> SysViewAnimator::fadeProgress(SysClock::TimePoint now) const {
+    if (!fade || !fade->from || now >= fade->start + SysSeconds(fade->duration))
+        return std::nullopt;
+    SysDuration elapsed = now - fade->start;
+    return eased(elapsed.count() / fade->duration, fade->curve);
 }
 
 SysViewAnimator::Values SysViewAnimator::presentation(const SysView& view) {

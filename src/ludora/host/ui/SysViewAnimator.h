@@ -6,8 +6,10 @@
 #include "ludora/host/ui/SysViewAnimation.h"
 
 #include "ludora/host/draw/DwGeometry.h"
+#include "ludora/host/draw/DwImage.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ludora {
@@ -49,6 +51,17 @@ public:
 
     /// The screen area the view covered when it was last drawn.
     DwRect lastArea;
+
+    /// A cross-fade from an earlier picture of the view and its subviews (in its bounds).
+    struct Fade {
+        Ref<DwImage> from;
+        SysClock::TimePoint start;
+        double duration = 0;
+        SysViewAnimationCurve curve = SysViewAnimationCurve::easeInOut;
+    };
+    std::optional<Fade> fade;
+    /// How far the fade has come, from 0 to 1; none when none runs.
+    std::optional<double> fadeProgress(SysClock::TimePoint now) const;
 
 private:
     struct Track {

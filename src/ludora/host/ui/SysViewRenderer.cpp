@@ -100,6 +100,33 @@ void SysViewRenderer::compose(DwContext& context, SysView& view, const DwRect& d
     drawView(context, view, damage);
 }
 
+Ref<DwContext> SysViewRenderer::crossFade(const Ref<DwContext>& now, const Ref<DwImage>& before, const DwRect& bounds,
+                                          double progress) {
+    // The old picture at (1 - progress) plus the new one at progress: where both are opaque, the mix is too.
+    Ref<DwContext> mixed = DwContext::createBitmap(now->size(), now->scale());
+    if (!mixed)
+        return now;
+    mixed->concatTransform(now->transform());
+    mixed->setGlobalAlpha(1 - progress);
+    mixed->drawImage(before, bounds);
+    mixed->concatTransform(SysInvert(mixed->transform()));
+    mixed->setGlobalAlpha(progress);
+    mixed->setCompositeOperation(DwCompositeOperation::plus);
+    mixed->drawImage(now->makeImage(), {0, 0, now->size().width, now->size().height});
+    return mixed;
+}
+
+Ref<DwImage> SysViewRenderer::snapshot(SysView& view, double scale) {
+    Ref<SysView> keep = view.self<SysView>();
+    DwRect bounds = SysViewAnimator::presentation(view).bounds.standardized();
+    Ref<DwContext> context = DwContext::createBitmap(bounds.size, scale);
+    if (!context)
+        return nullptr;
+    context->translate(-bounds.origin.x, -bounds.origin.y);
+    drawContents(*context, view, {0, 0, bounds.size.width, bounds.size.height});
+    return context->makeImage();
+}
+
 void SysViewRenderer::drawView(DwContext& context, SysView& view, const DwRect& damage) {
     SysViewAnimator::Values shown = SysViewAnimator::presentation(view);
     if (view._hidden || shown.alpha <= 0.001)
@@ -110,7 +137,8 @@ void SysViewRenderer::drawView(DwContext& context, SysView& view, const DwRect& 
     bool pathShadow = layer.hasShadow() && layer.shadowPath();
     if (pathShadow)
         drawShadowPath(context, view);
-    bool group = shown.alpha < 1 || (layer.hasShadow() && !pathShadow);
+    std::optional<double> fade = view._animator ? view._animator->fadeProgress(SysClock::now()) : std::nullopt;
+    bool group = shown.alpha < 1 || (layer.hasShadow() && !pathShadow) || fade;
     Ref<DwContext> apart;
     if (group) {
         DwRect area = damage.integral();
@@ -122,6 +150,8 @@ void SysViewRenderer::drawView(DwContext& context, SysView& view, const DwRect& 
     }
     if (apart) {
         drawContents(*apart, view, damage);
+        if (fade)
+            apart = crossFade(apart, view._animator->fade->from, shown.bounds.standardized(), *fade);
         DwRect area = damage.integral();
         context.saveState();
         context.concatTransform(SysInvert(context.transform()));

@@ -82,6 +82,7 @@ private:
     friend class SysView;
     friend class SysResponder;
     friend class SysViewAnimator;
+    friend class SysLayer;
 
     void registerWindow();
     void setFirstResponder(const Ref<SysResponder>& responder) { _firstResponder = responder; }

@@ -39,6 +39,13 @@ public:
     /// The shared theme, whatever the game.
     static Ref<LDUITheme> themeForGame(const Ref<SysObject>& game) { return sharedTheme(); }
 
+    /// Sets the class-wide looks of tab bars and their items, and of the navigation bars inside the
+    /// library's navigation controllers (`LDNavigationControllerAppearance`), from the theme's art.
+    void applyStartupTheme() const;
+    /// The start-up looks, and those of bar buttons and segmented controls inside the library's
+    /// navigation controllers and of the library's search bars. Once a process: later calls do nothing.
+    void applyTheme() const;
+
     /// Empties the theme's cache, the atlas's pictures and the image sources' shared memory cache. Files
     /// of the image sources stay on disk.
     void clearResourceCache();
