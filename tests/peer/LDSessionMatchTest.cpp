@@ -187,6 +187,10 @@ TEST_F(LDSessionMatch, AStalledAttemptAsksForARelayAndFailsAfterItsOwnTimeOut) {
     LDSConnectivitySettings::setClientOptions({{LDSICETimeout, 0.3}});
     Player a("G:1"), b("G:2");
     a.open();
+    // B's data says that its outside port changes with the destination; A passes that on with the relay wish.
+    LDSConnectionData changing = *LDSConnectionData::decode(b.data);
+    changing.natType = 2;
+    b.data = *changing.encode(1024);
     a.connect(b);
     b.connect(a);
     std::string peer = a.peerOf(b);
@@ -195,6 +199,8 @@ TEST_F(LDSessionMatch, AStalledAttemptAsksForARelayAndFailsAfterItsOwnTimeOut) {
     const SysValue* info = relay[LDSRelayInitiateInfo];
     ASSERT_TRUE(info && (*info)[LDSRelayParameter_PeerBlob]);
     EXPECT_EQ(*(*info)[LDSRelayParameter_PeerBlob]->data(), b.data);
+    ASSERT_TRUE((*info)[LDSRelayParameter_PeerNatType]);
+    EXPECT_EQ((*info)[LDSRelayParameter_PeerNatType]->int64Value(), 2);
 
     // Relay information without an endpoint to bind at starts nothing.
     bool initiated = true;
