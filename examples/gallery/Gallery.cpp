@@ -23,6 +23,7 @@ std::vector<Section> sections() {
              cellSections,
              cellContentsSections,
              headerSections,
+             peerPickerSections,
              tablePageSections,
          }) {
         std::vector<Section> some = group();

@@ -37,6 +37,8 @@ std::vector<Section> cellSections();
 std::vector<Section> cellContentsSections();
 /// The look's labels, stars, small views and the game detail header.
 std::vector<Section> headerSections();
+/// The peer picker's panels.
+std::vector<Section> peerPickerSections();
 /// The library's table page and its status area.
 std::vector<Section> tablePageSections();
 

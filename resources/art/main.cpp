@@ -1,10 +1,12 @@
 // Draws every image of the library's atlas and packs the four atlas files (scales 1 and 2,
-// handset and tablet) into a folder; with --sheets it also writes contact sheets there.
+// handset and tablet) into a folder, beside the few pictures that lie loose in the bundle; with
+// --sheets it also writes contact sheets there.
 //
 //     ludora-art <output folder> [--font <display face file>] [--sheets <folder>]
 
 #include "art/ArtAtlasWriter.h"
 #include "art/ArtContactSheet.h"
+#include "art/ArtLoose.h"
 #include "art/ArtPainter.h"
 #include "art/ArtScene.h"
 #include "art/ArtTable.h"
@@ -72,6 +74,23 @@ std::vector<Ref<DwImage>> paintAll(ArtDevice device, int scale) {
     return images;
 }
 
+/// The loose pictures, "<name>.png" and "<name>@2x.png".
+bool writeLoose(const std::filesystem::path& output) {
+    for (const ArtLooseEntry& entry : ArtLoose::entries())
+        for (int scale : {1, 2}) {
+            Ref<DwImage> image = ArtLoose::paint(entry, scale);
+            std::string png = image ? image->pngData() : std::string();
+            std::string file = std::string(entry.name) + (scale == 2 ? "@2x" : "") + ".png";
+            std::ofstream out(output / file, std::ios::binary | std::ios::trunc);
+            out.write(png.data(), std::streamsize(png.size()));
+            if (png.empty() || !out.good()) {
+                std::fprintf(stderr, "ludora-art: could not write %s\n", file.c_str());
+                return false;
+            }
+        }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +120,9 @@ int main(int argc, char** argv) {
     // The welcome banner is lettered in the display face.
     if (!font.empty() && !TyFontManager::registerFontFile(font))
         std::fprintf(stderr, "ludora-art: %s is not a font file; lettering falls back\n", font.c_str());
+
+    if (!writeLoose(output))
+        return 1;
 
     for (ArtDevice device : {ArtDevice::handset, ArtDevice::tablet})
         for (int scale : {1, 2}) {

@@ -6,6 +6,7 @@
 
 #include "ludora/host/base/SysValue.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@ struct ArenetCall {
     std::string bundleID;       // the calling game, as arenad says
     std::string bundleVersion;
     std::string deviceID;
+    /// The IPv4 address (network byte order) at which the caller reached the service; 0 when unknown.
+    std::uint32_t reachedHost = 0;
     double now = 0;
 
     /// The account, for operations that the table lets through only with one.

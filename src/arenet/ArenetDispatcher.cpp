@@ -77,6 +77,7 @@ ArenetOperationReply ArenetDispatcher::answer(ArenetService& service, const Aren
     call.bundleID = request.bundleID;
     call.bundleVersion = request.bundleVersion;
     call.deviceID = request.deviceID;
+    call.reachedHost = request.reachedHost;
     call.now = SysDate::now().secondsSince1970;
     if (!readBody(request.body, call))
         return refuse(400, ArenetStatus::InvalidParameter, "the body is not an operation");
@@ -89,6 +90,7 @@ ArenetOperationReply ArenetDispatcher::answer(ArenetService& service, const Aren
                 call.passwordChecked = grant->passwordChecked;
                 // Other players reach this device by the push token that the service keeps for it.
                 ArenetDevices::note(service.database(), call.account->id, call.deviceID);
+                service.relay().noteReached(call.account->id, call.deviceID, call.reachedHost);
             }
         }
         if (operation->access == ArenetAccess::Account) {

@@ -18,6 +18,8 @@ struct ArenetOperationRequest {
     std::string bundleID;
     std::string bundleVersion;
     std::string deviceID;
+    /// The IPv4 address (network byte order) that the client's connection reached; 0 when unknown.
+    std::uint32_t reachedHost = 0;
     SysData body;
 };
 

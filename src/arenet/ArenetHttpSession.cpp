@@ -10,6 +10,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <cstring>
+
 namespace ludora::arenet {
 
 namespace beast = boost::beast;
@@ -155,6 +157,22 @@ void ArenetHttpSession::onRequest(beast::error_code error) {
     send(responseTo(request, http::status::not_found, "text/plain", {}));
 }
 
+std::uint32_t ArenetHttpSession::reachedHost() {
+    beast::error_code error;
+    auto local = beast::get_lowest_layer(_stream).socket().local_endpoint(error);
+    if (error)
+        return 0;
+    net::ip::address address = local.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+    if (!address.is_v4())
+        return 0;
+    auto bytes = address.to_v4().to_bytes();
+    std::uint32_t host;
+    std::memcpy(&host, bytes.data(), 4);
+    return host;
+}
+
 void ArenetHttpSession::answerOperation(const Request& request, const std::string& key) {
     ArenetOperationRequest operation;
     operation.key = key;
@@ -162,6 +180,7 @@ void ArenetHttpSession::answerOperation(const Request& request, const std::strin
     operation.bundleID = headerOf(request, "X-Ludora-Bundle");
     operation.bundleVersion = headerOf(request, "X-Ludora-Bundle-Version");
     operation.deviceID = headerOf(request, "X-Ludora-Device");
+    operation.reachedHost = reachedHost();
     operation.body = SysData(request.body());
     net::post(_server.work(), [self = shared_from_this(), operation = std::move(operation), request]() {
         ArenetOperationReply reply = ArenetDispatcher::answer(self->_server.service(), operation);

@@ -36,6 +36,8 @@ private:
     void openPush(Request request);
     void send(std::shared_ptr<Response> response);
     void close();
+    /// The IPv4 address (network byte order) that the client connected to; 0 when it is none.
+    std::uint32_t reachedHost();
 
     ArenetServer& _server;
     ArenetServer::Presence _presence;

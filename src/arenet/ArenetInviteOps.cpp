@@ -218,6 +218,8 @@ ArenetAnswer acceptInvitation(ArenetCall& call) {
         service.probe().typeOfConnectionData(invitation->inviterBlob) == ArenetProbe::ChangingAddressType)
         if (auto grant = service.relay().allocate(invitation->sessionToken, invitee->playerID,
                                                   invitation->inviterPlayerID, call.now)) {
+            ArenetPlaceGrant(service.relay(), *grant, call.reachedHost,
+                             service.relay().reachedBy(invitation->inviter, invitation->inviterDevice.identifier));
             for (auto& [key, value] : ArenetRelayAnswer(*grant))
                 result[key] = value;
             for (auto& [key, value] : ArenetRelayStartPush(*grant, invitation->sessionToken))

@@ -139,17 +139,15 @@ void ArenetProbe::run() {
     }
 }
 
-void ArenetProbe::answer(int index, const std::uint8_t* data, std::size_t length, std::uint32_t host,
-                         std::uint16_t port) {
-    if (length != QuestionBytes || data[0] != 'P' || data[1] != 'Q')
-        return;
+std::optional<std::array<std::uint8_t, ArenetProbe::AnswerBytes>>
+ArenetProbe::reply(int index, const std::uint8_t* data, std::size_t length, std::uint32_t host, std::uint16_t port,
+                   double now) {
+    if (index < 0 || index >= PortCount || length != QuestionBytes || data[0] != 'P' || data[1] != 'Q')
+        return std::nullopt;
     std::string nonce(reinterpret_cast<const char*>(data + 2), NonceBytes);
-    double now = SysDate::now().secondsSince1970;
     int type = UnknownType;
-    int fd;
     {
         std::lock_guard guard(_lock);
-        fd = _fds[static_cast<std::size_t>(index)];
         forgetOld(now);
         if (index <= 1 && (_seen.size() < MostKept || _seen.count(nonce))) {
             Seen& seen = _seen[nonce];
@@ -172,17 +170,30 @@ void ArenetProbe::answer(int index, const std::uint8_t* data, std::size_t length
             }
         }
     }
-    std::uint8_t out[QuestionBytes + 7] = {'P', 'A'};
-    std::memcpy(out + 2, data + 2, NonceBytes);
-    std::memcpy(out + QuestionBytes, &host, 4);
+    std::array<std::uint8_t, AnswerBytes> out{'P', 'A'};
+    std::memcpy(out.data() + 2, data + 2, NonceBytes);
+    std::memcpy(out.data() + QuestionBytes, &host, 4);
     out[QuestionBytes + 4] = static_cast<std::uint8_t>(port >> 8);
     out[QuestionBytes + 5] = static_cast<std::uint8_t>(port);
     out[QuestionBytes + 6] = static_cast<std::uint8_t>(type);
+    return out;
+}
+
+void ArenetProbe::answer(int index, const std::uint8_t* data, std::size_t length, std::uint32_t host,
+                         std::uint16_t port) {
+    auto out = reply(index, data, length, host, port, SysDate::now().secondsSince1970);
+    if (!out)
+        return;
+    int fd;
+    {
+        std::lock_guard guard(_lock);
+        fd = _fds[static_cast<std::size_t>(index)];
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = host;
     to.sin_port = htons(port);
-    ::sendto(fd, out, sizeof out, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    ::sendto(fd, out->data(), out->size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
 }
 
 void ArenetProbe::forgetOld(double now) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,12 @@ public:
     int typeOf(std::uint32_t host, std::uint16_t port);
     /// The type of the outside address that a device's connection data names; 0 when none is known.
     int typeOfConnectionData(const SysData& data);
+
+    static constexpr std::size_t AnswerBytes = 2 + 16 + 4 + 2 + 1;
+    /// The answer to a datagram from `host` (network byte order) and `port` on the port of `index`, noting what it
+    /// tells; none for anything but a question.
+    std::optional<std::array<std::uint8_t, AnswerBytes>> reply(int index, const std::uint8_t* data, std::size_t length,
+                                                               std::uint32_t host, std::uint16_t port, double now);
 
 private:
     struct Seen {

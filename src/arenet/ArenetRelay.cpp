@@ -26,6 +26,7 @@ constexpr std::uint8_t BindByte = 'B';
 constexpr std::uint8_t BoundByte = 'b';
 constexpr std::size_t IdentifierBytes = 16;
 constexpr std::size_t TransactionBytes = 12;
+constexpr std::size_t MostReachedDevices = 65536;
 
 ArenetRelay::Key keyOf(const SysData& token, const std::string& a, const std::string& b) {
     return a < b ? ArenetRelay::Key{std::string(token.view()), a, b}
@@ -54,6 +55,34 @@ ArenetRelay::~ArenetRelay() {
 void ArenetRelay::setAddress(std::string address) {
     std::lock_guard guard(_lock);
     _address = std::move(address);
+}
+
+std::uint32_t ArenetRelay::hostFor(std::uint32_t reached) {
+    std::lock_guard guard(_lock);
+    std::uint32_t host = 0;
+    ::inet_pton(AF_INET, _address.c_str(), &host);
+    return host ? host : reached;
+}
+
+void ArenetRelay::noteReached(std::int64_t account, const std::string& device, std::uint32_t host) {
+    if (device.empty() || !host)
+        return;
+    std::lock_guard guard(_lock);
+    auto found = _reached.find({account, device});
+    if (found != _reached.end()) {
+        found->second = host;
+        return;
+    }
+    // Bounded: a device that is forgotten is told the relay's own address until it asks again.
+    if (_reached.size() >= MostReachedDevices)
+        _reached.erase(_reached.begin());
+    _reached.emplace(std::pair{account, device}, host);
+}
+
+std::uint32_t ArenetRelay::reachedBy(std::int64_t account, const std::string& device) {
+    std::lock_guard guard(_lock);
+    auto found = _reached.find({account, device});
+    return found == _reached.end() ? 0 : found->second;
 }
 
 void ArenetRelay::setIdleSeconds(double seconds) {
@@ -232,34 +261,46 @@ void ArenetRelay::run() {
     }
 }
 
-void ArenetRelay::onDatagram(Allocation& allocation, std::size_t index, const std::uint8_t* data, std::size_t length,
-                             std::uint32_t fromHost, std::uint16_t fromPort) {
-    End& end = allocation.ends[index];
+ArenetRelay::Verdict ArenetRelay::judge(End& end, const End& other, const std::uint8_t* data, std::size_t length,
+                                        std::uint32_t fromHost, std::uint16_t fromPort) {
+    Verdict verdict;
     if (length == 2 + TokenBytes && data[0] == ControlByte && data[1] == BindByte) {
         if (end.token.size() != TokenBytes || sodium_memcmp(data + 2, end.token.data(), TokenBytes) != 0)
-            return;
+            return verdict;
         end.bound = true;
         end.boundHost = fromHost;
         end.boundPort = fromPort;
-        allocation.lastActive = SysDate::now().secondsSince1970;
-        std::uint8_t answer[8] = {ControlByte, BoundByte};
-        std::memcpy(answer + 2, &fromHost, 4);
-        answer[6] = static_cast<std::uint8_t>(fromPort >> 8);
-        answer[7] = static_cast<std::uint8_t>(fromPort);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = fromHost;
-        to.sin_port = htons(fromPort);
-        ::sendto(end.fd, answer, sizeof answer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        return;
+        verdict.kind = Verdict::Kind::Bound;
+        verdict.answer = {ControlByte, BoundByte};
+        std::memcpy(verdict.answer.data() + 2, &fromHost, 4);
+        verdict.answer[6] = static_cast<std::uint8_t>(fromPort >> 8);
+        verdict.answer[7] = static_cast<std::uint8_t>(fromPort);
+        return verdict;
     }
-    End& other = allocation.ends[1 - index];
     if (length == 0 || data[0] == ControlByte || !end.bound || end.boundHost != fromHost || end.boundPort != fromPort ||
         !other.bound)
+        return verdict;
+    verdict.kind = Verdict::Kind::Forward;
+    return verdict;
+}
+
+void ArenetRelay::onDatagram(Allocation& allocation, std::size_t index, const std::uint8_t* data, std::size_t length,
+                             std::uint32_t fromHost, std::uint16_t fromPort) {
+    End& end = allocation.ends[index];
+    End& other = allocation.ends[1 - index];
+    Verdict verdict = judge(end, other, data, length, fromHost, fromPort);
+    if (verdict.kind == Verdict::Kind::Drop)
         return;
     allocation.lastActive = SysDate::now().secondsSince1970;
     sockaddr_in to{};
     to.sin_family = AF_INET;
+    if (verdict.kind == Verdict::Kind::Bound) {
+        to.sin_addr.s_addr = fromHost;
+        to.sin_port = htons(fromPort);
+        ::sendto(end.fd, verdict.answer.data(), verdict.answer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to),
+                 sizeof to);
+        return;
+    }
     to.sin_addr.s_addr = other.boundHost;
     to.sin_port = htons(other.boundPort);
     ::sendto(other.fd, data, length, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
@@ -272,6 +313,12 @@ SysData addressBytes(std::uint32_t host) {
 }
 
 } // namespace
+
+void ArenetPlaceGrant(ArenetRelay& relay, ArenetRelayGrant& grant, std::uint32_t selfReached,
+                      std::uint32_t peerReached) {
+    grant.self.host = relay.hostFor(selfReached);
+    grant.peer.host = relay.hostFor(peerReached);
+}
 
 SysDictionary ArenetRelayAnswer(const ArenetRelayGrant& grant) {
     return {{"relay-type", ArenetRelay::RelayType},

@@ -64,6 +64,13 @@ public:
     ArenetRelay& operator=(const ArenetRelay&) = delete;
 
     void setAddress(std::string address);
+    /// Where an end is to send, in network byte order: the address the relay's endpoints bind on, or, when they
+    /// bind on every address, the one at which that end's device reached the service (`reached`, 0 when unknown).
+    std::uint32_t hostFor(std::uint32_t reached);
+    /// Notes the IPv4 address (network byte order) at which an account's device last reached the service.
+    void noteReached(std::int64_t account, const std::string& device, std::uint32_t host);
+    /// The address noted for an account's device; 0 when none is.
+    std::uint32_t reachedBy(std::int64_t account, const std::string& device);
     /// Seconds without a bind or a forwarded datagram after which an allocation ends (60 by default).
     void setIdleSeconds(double seconds);
 
@@ -77,7 +84,7 @@ public:
     std::size_t expire(double now);
     std::size_t allocationCount();
 
-private:
+    /// One end of an allocation as the relay keeps it.
     struct End {
         std::string playerID;
         SysData token;
@@ -87,6 +94,20 @@ private:
         std::uint32_t boundHost = 0;
         std::uint16_t boundPort = 0;
     };
+    /// What becomes of one datagram that reached an end's endpoint.
+    struct Verdict {
+        enum class Kind { Drop, Bound, Forward };
+        Kind kind = Kind::Drop;
+        /// For Bound: the answer to the sender ('R' 'b' | IPv4 | port).
+        std::array<std::uint8_t, 8> answer{};
+    };
+    /// Judges a datagram from `fromHost`:`fromPort` (network byte order, host order) at `end`'s endpoint: a bind
+    /// with the end's token binds it there, and only datagrams from a bound end to a bound other end are
+    /// forwarded.
+    static Verdict judge(End& end, const End& other, const std::uint8_t* data, std::size_t length,
+                         std::uint32_t fromHost, std::uint16_t fromPort);
+
+private:
     struct Allocation {
         SysData connectionID;
         SysData transactionID;
@@ -106,10 +127,16 @@ private:
     std::string _address;
     double _idleSeconds = 60;
     std::map<Key, Allocation> _allocations;
+    std::map<std::pair<std::int64_t, std::string>, std::uint32_t> _reached;
     bool _stopping = false;
     int _wakeFD = -1;
     std::thread _thread;
 };
+
+/// Points both ends of a grant at the addresses that their devices reached the service at, where the relay serves
+/// every address.
+void ArenetPlaceGrant(ArenetRelay& relay, ArenetRelayGrant& grant, std::uint32_t selfReached,
+                      std::uint32_t peerReached);
 
 /// The relay part of an answer, from the grant's own side: the eight "relay-" and "-relay-" keys, as data and
 /// numbers.

@@ -77,6 +77,8 @@ ArenetAnswer relayInitiate(ArenetCall& call) {
     auto grant = call.service.relay().allocate(*token, parties->selfPlayerID, parties->peerPlayerID, call.now);
     if (!grant)
         return ArenetAnswer::failure(ArenetStatus::Internal, "no relay can be made now");
+    ArenetPlaceGrant(call.service.relay(), *grant, call.reachedHost,
+                     call.service.relay().reachedBy(parties->peerAccount, parties->peerDevice));
 
     ArenetAnswer answer;
     answer.result = ArenetRelayAnswer(*grant);

@@ -71,6 +71,7 @@ TEST_F(ArenetProbeTest, AConnectionGivesTheAddressTheProbeSawAndTheServiceKnowsI
     EXPECT_EQ(address, SysData("\x7f\0\0\1", 4));
     // The same socket towards both main ports: one outside address for every destination.
     EXPECT_EQ(probe.typeOfConnectionData(*data), ArenetProbe::SameAddressType);
+    EXPECT_EQ(decoded->natType, ArenetProbe::SameAddressType) << "the data carries the type to the peer";
     EXPECT_EQ(connectionDataOf(connection), data) << "the same data each time";
 }
 

@@ -88,6 +88,33 @@ TEST(ArenetRelayTest, BothSidesOfAPairShareOneAllocationPerSessionToken) {
     EXPECT_EQ(relay.allocationCount(), 3u);
 }
 
+TEST(ArenetRelayTest, ARelayOnEveryAddressNamesTheAddressThatEachDeviceReached) {
+    // No allocation is made here, so nothing binds on every address.
+    std::uint32_t loopback = htonl(INADDR_LOOPBACK), other = htonl(0x7f000002);
+    ArenetRelay own;
+    EXPECT_EQ(own.hostFor(other), loopback) << "a relay on one address names that one";
+    ArenetRelay every("0.0.0.0");
+    EXPECT_EQ(every.hostFor(other), other);
+    EXPECT_EQ(every.hostFor(0), 0u);
+
+    every.noteReached(1, "ann-phone", loopback);
+    every.noteReached(2, "ann-phone", other);
+    every.noteReached(1, "ann-phone", other);
+    every.noteReached(1, "ann-tablet", 0);
+    EXPECT_EQ(every.reachedBy(1, "ann-phone"), other) << "the last address counts";
+    EXPECT_EQ(every.reachedBy(2, "ann-phone"), other) << "devices are told apart by their account";
+    EXPECT_EQ(every.reachedBy(1, "ann-tablet"), 0u);
+    EXPECT_EQ(every.reachedBy(3, "ann-phone"), 0u);
+
+    ArenetRelayGrant grant;
+    ArenetPlaceGrant(every, grant, loopback, other);
+    EXPECT_EQ(grant.self.host, loopback);
+    EXPECT_EQ(grant.peer.host, other);
+    SysDictionary answer = ArenetRelayAnswer(grant);
+    EXPECT_EQ(*answer["self-relay-ip"].data(), SysData(&loopback, 4));
+    EXPECT_EQ(*answer["peer-relay-ip"].data(), SysData(&other, 4));
+}
+
 TEST(ArenetRelayTest, OnlyTheTwoBoundEndsAreForwardedToEachOther) {
     ArenetRelay relay;
     auto grant = relay.allocate(token, "ann", "bob", SysDate::now().secondsSince1970);

@@ -13,6 +13,7 @@ TEST(LDSConnectionData, RoundTripsAndTrimsAddressesToTheLimit) {
     LDSConnectionData data;
     data.key = LDSKeyPair::generate().publicKey;
     data.external = {0x0100007f, 4000};
+    data.natType = 2;
     for (std::uint16_t port = 1; port <= 5; ++port)
         data.addresses.push_back(LDSAddress::loopback(port));
 
@@ -23,6 +24,9 @@ TEST(LDSConnectionData, RoundTripsAndTrimsAddressesToTheLimit) {
     EXPECT_EQ(back->key, data.key);
     EXPECT_EQ(back->addresses, data.addresses);
     EXPECT_EQ(LDSConnectionData::externalAddress(whole), SysData(&data.external.host, 4));
+    EXPECT_EQ(back->natType, 2);
+    EXPECT_EQ(LDSConnectionData::natTypeOf(whole), 2);
+    EXPECT_EQ(LDSConnectionData::natTypeOf(SysData::fromString("LC")), 0);
 
     auto trimmed = data.encode(43 + 2 * 6);
     ASSERT_TRUE(trimmed);

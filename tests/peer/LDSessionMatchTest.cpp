@@ -163,11 +163,34 @@ TEST_F(LDSessionMatch, MembersWhoKnowOnlyTheInviterEndAsAFullMeshAndAStrangerWit
     EXPECT_EQ(a.recorder->count("state " + a.peerOf(c) + " 3"), 1u);
 }
 
+TEST_F(LDSessionMatch, AMemberWhoJoinedUnderAnotherTokenMeetsTheOthersThroughTheIntroduction) {
+    // B came with the first search's token, C with a later search's: only A holds both.
+    LDSConnectivitySettings::setClientOptions({{LDSICETimeout, 0.5}});
+    Player a("G:A"), b("G:B"), c("G:C");
+    a.open();
+    b.open();
+    c.open();
+    a.connect(b, "first-token");
+    b.connect(a, "first-token");
+    ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+    a.connect(c, "second-token");
+    c.connect(a, "second-token");
+    ASSERT_TRUE(b.waitConnected(c));
+    ASSERT_TRUE(c.waitConnected(b));
+    Ref<SysError> error;
+    ASSERT_TRUE(b.session->sendDataToAllPeersWithDataMode(SysData::fromString("hello"), 0, &error));
+    EXPECT_TRUE(c.eventuallyHeard("data " + c.peerOf(b) + " hello"));
+}
+
 TEST_F(LDSessionMatch, AStalledAttemptAsksForARelayAndFailsAfterItsOwnTimeOut) {
     LDSConnectivitySettings::setDirectLinksBlocked(true);
     LDSConnectivitySettings::setClientOptions({{LDSICETimeout, 0.3}});
     Player a("G:1"), b("G:2");
     a.open();
+    // B's data says that its outside port changes with the destination; A passes that on with the relay wish.
+    LDSConnectionData changing = *LDSConnectionData::decode(b.data);
+    changing.natType = 2;
+    b.data = *changing.encode(1024);
     a.connect(b);
     b.connect(a);
     std::string peer = a.peerOf(b);
@@ -176,6 +199,8 @@ TEST_F(LDSessionMatch, AStalledAttemptAsksForARelayAndFailsAfterItsOwnTimeOut) {
     const SysValue* info = relay[LDSRelayInitiateInfo];
     ASSERT_TRUE(info && (*info)[LDSRelayParameter_PeerBlob]);
     EXPECT_EQ(*(*info)[LDSRelayParameter_PeerBlob]->data(), b.data);
+    ASSERT_TRUE((*info)[LDSRelayParameter_PeerNatType]);
+    EXPECT_EQ((*info)[LDSRelayParameter_PeerNatType]->int64Value(), 2);
 
     // Relay information without an endpoint to bind at starts nothing.
     bool initiated = true;

@@ -72,6 +72,7 @@ std::optional<SysData> LDConnection::encodedSelf() const {
     {
         std::lock_guard guard(_lock);
         data.external = _external;
+        data.natType = static_cast<std::uint8_t>(_natType);
     }
     return data.encode(LDSConnectivitySettings::connectionBlobMaxBytes());
 }
@@ -195,7 +196,7 @@ void LDConnection::attemptStalled(const std::string& participantID, const LDSPub
             {LDSRelayParameter_SelfNatType, _natType},
             {LDSRelayParameter_PeerBlob, found->second.data},
             {LDSRelayParameter_PeerExternalAddr, LDSConnectionData::externalAddress(found->second.data)},
-            {LDSRelayParameter_PeerNatType, 0},
+            {LDSRelayParameter_PeerNatType, LDSConnectionData::natTypeOf(found->second.data)},
         };
         event.relay = {{LDSRelayInitiateInfo, info}};
     }

@@ -168,6 +168,8 @@ void LDConnection::onMessage(const std::string& participantID, const LDSLinkEven
     if (_meshing && event.channel == LDSReliableChannel && kind == LDSMessageKind::Introduction) {
         std::optional<std::string> introduced = reader.text();
         std::optional<std::string> data = reader.text();
+        // The token that the pair shares; without one, the introducer's own.
+        std::optional<std::string> named = reader.text();
         if (!introduced || !data || *introduced == _participantID.value_or(""))
             return;
         std::string token;
@@ -176,7 +178,11 @@ void LDConnection::onMessage(const std::string& participantID, const LDSLinkEven
             auto found = _participants.find(participantID);
             if (found == _participants.end())
                 return;
-            token = found->second.token;
+            // A member who is linked or linking keeps the token it was connected with.
+            if (auto known = _participants.find(*introduced);
+                known != _participants.end() && (known->second.linked || known->second.failTimer))
+                return;
+            token = named ? *named : found->second.token;
         }
         connectOne(*introduced, SysData::fromString(*data), token);
         return;
@@ -211,16 +217,20 @@ void LDConnection::introduce(const std::string& participantID) {
         auto joined = _participants.find(participantID);
         if (joined == _participants.end() || !joined->second.linked)
             return;
+        // Members who joined by another search hold another token with this device: the pair is held to the
+        // token of the one who joined now, which both sides are told.
+        const std::string& token = joined->second.token;
         auto aboutJoined = LDSMessageWriter(LDSMessageKind::Introduction)
                                .text(participantID)
                                .text(joined->second.data.view())
+                               .text(token)
                                .result();
         for (const auto& [name, other] : _participants) {
             if (name == participantID || !other.linked)
                 continue;
             messages.emplace_back(
                 joined->second.key,
-                LDSMessageWriter(LDSMessageKind::Introduction).text(name).text(other.data.view()).result());
+                LDSMessageWriter(LDSMessageKind::Introduction).text(name).text(other.data.view()).text(token).result());
             messages.emplace_back(other.key, aboutJoined);
         }
     }

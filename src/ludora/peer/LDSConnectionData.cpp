@@ -29,7 +29,7 @@ std::optional<SysData> LDSConnectionData::encode(std::size_t maximumBytes) const
     if (maximumBytes < kFixedBytes + 6 && !addresses.empty())
         return std::nullopt;
     count = std::min(count, (maximumBytes - kFixedBytes) / 6);
-    std::vector<std::uint8_t> out = {'L', 'C', 1, 0};
+    std::vector<std::uint8_t> out = {'L', 'C', 1, natType};
     out.insert(out.end(), key.begin(), key.end());
     putAddress(out, external);
     out.push_back(static_cast<std::uint8_t>(count));
@@ -40,12 +40,13 @@ std::optional<SysData> LDSConnectionData::encode(std::size_t maximumBytes) const
 
 std::optional<LDSConnectionData> LDSConnectionData::decode(const SysData& data) {
     const std::uint8_t* in = data.data();
-    if (data.size() < kFixedBytes || in[0] != 'L' || in[1] != 'C' || in[2] != 1 || in[3] != 0)
+    if (data.size() < kFixedBytes || in[0] != 'L' || in[1] != 'C' || in[2] != 1)
         return std::nullopt;
     std::size_t count = in[kFixedBytes - 1];
     if (data.size() != kFixedBytes + 6 * count)
         return std::nullopt;
     LDSConnectionData decoded;
+    decoded.natType = in[3];
     std::memcpy(decoded.key.data(), in + 4, 32);
     decoded.external = takeAddress(in + 36);
     for (std::size_t i = 0; i < count; ++i)
@@ -57,6 +58,11 @@ SysData LDSConnectionData::externalAddress(const std::optional<SysData>& data) {
     std::optional<LDSConnectionData> decoded = data ? decode(*data) : std::nullopt;
     std::uint32_t host = decoded ? decoded->external.host : 0;
     return SysData(&host, 4);
+}
+
+int LDSConnectionData::natTypeOf(const std::optional<SysData>& data) {
+    std::optional<LDSConnectionData> decoded = data ? decode(*data) : std::nullopt;
+    return decoded ? decoded->natType : 0;
 }
 
 } // namespace ludora

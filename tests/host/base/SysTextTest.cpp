@@ -61,6 +61,13 @@ TEST(SysStringTest, WritesBytesAsHexAndUUIDs) {
     EXPECT_EQ(SysUUIDStringFromRandomBytes(counting), "00112233-4455-4677-8899-AABBCCDDEEFF");
 }
 
+TEST(SysStringTest, ComparesForPeopleIgnoringCase) {
+    EXPECT_EQ(SysStringLocalizedCaseInsensitiveCompare("bob", "Bob"), 0);
+    EXPECT_EQ(SysStringLocalizedCaseInsensitiveCompare("adam", "Bob"), -1);
+    EXPECT_EQ(SysStringLocalizedCaseInsensitiveCompare("Zoe", "bob"), 1);
+    EXPECT_EQ(SysStringLocalizedCaseInsensitiveCompare("\u00C9mile", "Fred"), -1) << "an accent does not sort last";
+}
+
 TEST(SysStringTest, TheHashIsFixed) {
     // These values are shared with the service and must never change.
     EXPECT_EQ(SysStringHash(""), 2166136261u);

@@ -1,3 +1,4 @@
+#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
 #include "ludora/host/ui/SysTouch.h"
@@ -45,6 +46,32 @@ TEST(SysWindowInput, TouchesGoToTheViewThatWasHitUntilTheyLift) {
     EXPECT_EQ(child->log, (std::vector<std::string>{"began 10,20", "moved 190,290", "ended 190,290"}));
     EXPECT_FALSE(w->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchMove, {120, 130})))
         << "a pointer moving with no button down is the game's";
+}
+
+TEST(SysWindowInput, WhileTouchesAreIgnoredNobodyGetsThemToTheirEnd) {
+    SysUIDriver driver;
+    auto view = make<TouchView>(DwRect{0, 0, 100, 100});
+    driver.window()->addSubview(view);
+    auto w = driver.window();
+    // A touch already down goes on to its view.
+    EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, {10, 10}, 1)));
+    SysApplication::beginIgnoringInteractionEvents();
+    SysApplication::beginIgnoringInteractionEvents();
+    EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, {10, 10}, 1)));
+    // New ones, on a view or on the game's glass, are swallowed, with their moves and ends.
+    EXPECT_TRUE(driver.tapAt({50, 50}));
+    EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, {200, 200}, 2)));
+    SysApplication::endIgnoringInteractionEvents();
+    EXPECT_TRUE(SysApplication::isIgnoringInteractionEvents()) << "each begin needs its end";
+    SysApplication::endIgnoringInteractionEvents();
+    EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchMove, {210, 200}, 2)));
+    EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, {210, 200}, 2)));
+    EXPECT_EQ(view->log, (std::vector<std::string>{"began 10,10", "ended 10,10"}));
+    SysApplication::endIgnoringInteractionEvents();
+    EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
+    EXPECT_FALSE(driver.tapAt({200, 200}));
+    EXPECT_TRUE(driver.tapAt({50, 50}));
+    EXPECT_EQ(view->log.size(), 4u);
 }
 
 TEST(SysWindowInput, WhatNoViewTakesIsTheGames) {

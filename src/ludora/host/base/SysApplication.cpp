@@ -13,6 +13,7 @@ namespace {
 std::atomic<bool> gDrawingLaunchSnapshot{false};
 std::atomic<bool> gIndicatorVisible{false};
 std::atomic<std::uint64_t> gIndicatorChanges{0};
+int gIgnoringInteraction = 0;
 } // namespace
 
 Ref<SysBundle> SysApplication::mainBundle() {
@@ -41,6 +42,19 @@ std::filesystem::path SysApplication::executablePath() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : path;
+}
+
+void SysApplication::beginIgnoringInteractionEvents() {
+    ++gIgnoringInteraction;
+}
+
+void SysApplication::endIgnoringInteractionEvents() {
+    if (gIgnoringInteraction > 0)
+        --gIgnoringInteraction;
+}
+
+bool SysApplication::isIgnoringInteractionEvents() {
+    return gIgnoringInteraction > 0;
 }
 
 void SysApplication::didReceiveMemoryWarning() {

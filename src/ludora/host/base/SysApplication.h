@@ -26,6 +26,14 @@ public:
     /// How many times the indicator has been set, for tests that must see that it was not touched.
     static std::uint64_t networkActivityIndicatorChanges();
 
+    /// Touches are ignored application-wide while at least one begin has no end yet (during a
+    /// wait or an animation): a window then swallows every touch, its own and the game's, that
+    /// begins meanwhile. Main thread only.
+    static void beginIgnoringInteractionEvents();
+    /// An end without a begin does nothing.
+    static void endIgnoringInteractionEvents();
+    static bool isIgnoringInteractionEvents();
+
     /// Memory runs low: empties every memory cache, then posts the memory-warning notice on this
     /// thread. A game calls it when its platform warns it.
     static void didReceiveMemoryWarning();

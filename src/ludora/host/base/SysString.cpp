@@ -1,10 +1,12 @@
 #include "ludora/host/base/SysString.h"
 
 #include <openssl/rand.h>
+#include <unicode/coll.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace ludora {
@@ -108,6 +110,22 @@ std::uint32_t SysStringHash(std::string_view text) {
         hash *= 16777619u;
     }
     return hash;
+}
+
+int SysStringLocalizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
+    UErrorCode status = U_ZERO_ERROR;
+    Ref<SysLocale> locale = SysLocale::current();
+    std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale(locale ? locale->localeIdentifier().c_str() : ""), status));
+    if (U_FAILURE(status) || !collator)
+        return a < b ? -1 : a > b ? 1 : 0;
+    // Secondary strength tells accents apart but not case.
+    collator->setStrength(icu::Collator::SECONDARY);
+    UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                    icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    if (U_FAILURE(status))
+        return a < b ? -1 : a > b ? 1 : 0;
+    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
 } // namespace ludora

@@ -31,6 +31,9 @@ std::string SysUUIDString();
 /// The version-4 UUID text of 16 random bytes: the version and variant bits are set, the rest kept.
 std::string SysUUIDStringFromRandomBytes(const std::array<std::uint8_t, 16>& bytes);
 
+/// The order of two texts for people of the current locale, ignoring case: -1, 0 or 1.
+int SysStringLocalizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+
 /// The host's 32-bit hash of a text (FNV-1a over its UTF-8 bytes). It is fixed: the service computes the
 /// same value, so it must never change.
 std::uint32_t SysStringHash(std::string_view text);

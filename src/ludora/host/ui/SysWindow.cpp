@@ -1,5 +1,6 @@
 #include "ludora/host/ui/SysWindow.h"
 
+#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
@@ -214,6 +215,18 @@ bool SysWindow::passesTouchesThrough(const Ref<SysView>& hit) const {
 }
 
 bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
+    // A touch that began while touches were ignored is swallowed to its end, by nobody.
+    if (_ignoredTouches.count(event.touchID)) {
+        if (event.kind != SysInputEvent::Kind::touchMove)
+            _ignoredTouches.erase(event.touchID);
+        if (event.kind != SysInputEvent::Kind::touchDown)
+            return true;
+    }
+    if (event.kind == SysInputEvent::Kind::touchDown && SysApplication::isIgnoringInteractionEvents() &&
+        !_touches.count(event.touchID)) {
+        _ignoredTouches.insert(event.touchID);
+        return true;
+    }
     DwPoint point = windowPointForScreenPoint(event.location);
     auto found = _touches.find(event.touchID);
     if (event.kind == SysInputEvent::Kind::touchDown) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace ludora {
 
@@ -99,6 +100,8 @@ private:
     WeakRef<SysObject> _delegate;
     WeakRef<SysResponder> _firstResponder;
     std::map<int, Ref<SysTouch>> _touches;
+    /// Touches that began while the application ignored touches.
+    std::set<int> _ignoredTouches;
     /// The views that took a touch over from the view it began on.
     std::map<const SysTouch*, Ref<SysView>> _touchCaptors;
     /// The last tap, to count taps in quick succession.

@@ -16,6 +16,7 @@
 #include <openssl/x509.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,13 +108,38 @@ std::vector<std::string> arguments(const std::string& program, const std::string
     return all;
 }
 
+/// A game that simply exits leaves its browser's profile behind (the browser itself quits when its
+/// pipe closes): the next browser removes the profiles of games that no longer run.
+void removeAbandonedProfiles() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
+        std::string name = entry.path().filename().string();
+        const std::string prefix = "ludora-web-";
+        if (name.rfind(prefix, 0) != 0 || !entry.is_directory(error))
+            continue;
+        std::size_t end = name.find('-', prefix.size());
+        std::string digits = name.substr(prefix.size(), end == std::string::npos ? 0 : end - prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        pid_t owner = static_cast<pid_t>(std::stol(digits));
+        struct stat facts {};
+        bool ours = ::stat(entry.path().c_str(), &facts) == 0 && facts.st_uid == ::geteuid();
+        if (ours && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
 Ref<SysWebBrowser> launch() {
     auto program = SysWebBrowser::executable();
     if (!program) {
         SysLog::write("web view: no browser found; install the chromium package or set LUDORA_CHROMIUM");
         return nullptr;
     }
-    std::string pattern = (fs::temp_directory_path() / "ludora-web-XXXXXX").string();
+    removeAbandonedProfiles();
+    std::string pattern =
+        (fs::temp_directory_path() / ("ludora-web-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) {
         SysLog::write("web view: no folder for the browser's profile");
         return nullptr;
