@@ -24,6 +24,7 @@ std::vector<Section> sections() {
              cellContentsSections,
              headerSections,
              peerPickerSections,
+             tablePageSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -39,6 +39,8 @@ std::vector<Section> cellContentsSections();
 std::vector<Section> headerSections();
 /// The peer picker's panels.
 std::vector<Section> peerPickerSections();
+/// The library's table page and its status area.
+std::vector<Section> tablePageSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

@@ -66,6 +66,17 @@ TEST(LDViewAdditions, TilingFillsTheRowsAroundTheBoundsAndReusesTilesWhenScrolle
     EXPECT_EQ(tops(tiles[1]).front(), 70) << "the offset moves the grid";
 }
 
+TEST(LDViewAdditions, TilingWithAnotherPictureOfTheSameSizeRepaintsTilesThatStay) {
+    auto view = make<SysView>(DwRect{0, 0, 250, 300});
+    auto felt = tileImage(100, 100), dark = tileImage(100, 100);
+    LDBackgroundTiles tiles =
+        _ldTileBackgroundImageExistingTilesWithBoundsOffset(view, felt, {}, {0, 0, 250, 300}, {0, 0});
+    tiles = _ldTileBackgroundImageExistingTilesWithBoundsOffset(view, dark, tiles, {0, 0, 250, 300}, {0, 0});
+    for (const auto& column : tiles)
+        for (const auto& tile : column)
+            EXPECT_EQ(tile->image(), dark) << "at " << tile->frame().origin.x << ", " << tile->frame().origin.y;
+}
+
 TEST(LDViewAdditions, TilingTheOddCasesLeavesTheTilesAlone) {
     auto view = make<SysView>(DwRect{0, 0, 250, 300});
     LDBackgroundTiles tiles =

@@ -45,7 +45,8 @@ struct TileGrid {
             if (y >= end)
                 return;
             DwRect frame{x, y, width, height};
-            if (tile->frame() != frame) {
+            // A new picture of the same size must reach tiles that stay where they are.
+            if (tile->frame() != frame || tile->image() != image) {
                 tile->setFrame(frame);
                 tile->setImage(image);
             }
