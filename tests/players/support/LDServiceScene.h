@@ -64,6 +64,13 @@ public:
         ::close(_output);
     }
     void write(const std::string& text) {
+        // A program that never started has no reader: writing would end the test with SIGPIPE.
+        if (_pid <= 0 || _input < 0) {
+            if (_input >= 0)
+                ::close(_input);
+            _input = -1;
+            return;
+        }
         [[maybe_unused]] auto written = ::write(_input, text.data(), text.size());
         ::close(_input);
         _input = -1;
@@ -93,6 +100,8 @@ public:
     }
     /// The exit status, or -1 when it did not exit normally.
     int wait() {
+        if (_pid <= 0)
+            return -1; // it never started; waiting for "any child" would take another's end
         int status = 0;
         ::waitpid(_pid, &status, 0);
         _reaped = true;
