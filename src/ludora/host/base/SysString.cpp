@@ -128,4 +128,14 @@ int SysStringLocalizedCaseInsensitiveCompare(std::string_view a, std::string_vie
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
+std::string SysStringJoin(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (&text != &texts.front())
+            joined += separator;
+        joined += text;
+    }
+    return joined;
+}
+
 } // namespace ludora

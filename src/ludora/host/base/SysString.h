@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ludora {
 
@@ -33,6 +34,9 @@ std::string SysUUIDStringFromRandomBytes(const std::array<std::uint8_t, 16>& byt
 
 /// The order of two texts for people of the current locale, ignoring case: -1, 0 or 1.
 int SysStringLocalizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+
+/// The texts one after another with `separator` between them.
+std::string SysStringJoin(const std::vector<std::string>& texts, std::string_view separator);
 
 /// The host's 32-bit hash of a text (FNV-1a over its UTF-8 bytes). It is fixed: the service computes the
 /// same value, so it must never change.

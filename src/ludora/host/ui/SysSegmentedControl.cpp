@@ -1,5 +1,6 @@
 #include "ludora/host/ui/SysSegmentedControl.h"
 
+#include "ludora/host/base/SysString.h"
 #include "ludora/host/draw/DwGradient.h"
 #include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysColor.h"
@@ -176,10 +177,7 @@ std::string SysSegmentedControl::accessibilityLabel() const {
     std::string own = SysControl::accessibilityLabel();
     if (!own.empty())
         return own;
-    std::string label;
-    for (const std::string& title : _titles)
-        label += (label.empty() ? "" : ", ") + title;
-    return label;
+    return SysStringJoin(_titles, ", ");
 }
 
 // Looks

@@ -1,5 +1,6 @@
 #include "ludora/host/ui/SysTabBar.h"
 
+#include "ludora/host/base/SysString.h"
 #include "ludora/host/draw/DwGradient.h"
 #include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysColor.h"
@@ -140,10 +141,7 @@ std::string SysTabBar::accessibilityLabel() const {
     std::string own = SysView::accessibilityLabel();
     if (!own.empty())
         return own;
-    std::string label;
-    for (const std::string& title : _titles)
-        label += (label.empty() ? "" : ", ") + title;
-    return label;
+    return SysStringJoin(_titles, ", ");
 }
 
 } // namespace ludora
