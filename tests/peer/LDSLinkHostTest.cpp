@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,14 +19,15 @@ namespace {
 
 struct Endpoint {
     Ref<LDSLinkHost> host;
-    Inbox<LDSLinkEvent> events;
+    // Shared with the sink: close() never waits, so a delivery already under way may end after the endpoint.
+    std::shared_ptr<Inbox<LDSLinkEvent>> events = std::make_shared<Inbox<LDSLinkEvent>>();
 
     explicit Endpoint(std::string name) {
         host = make<LDSLinkHost>(LDSKeyPair::generate(), true);
         host->setIdentity(name, name + " display");
-        host->setSink([this](std::vector<LDSLinkEvent>& list) {
+        host->setSink([events = events](std::vector<LDSLinkEvent>& list) {
             for (auto& event : list)
-                events.put(std::move(event));
+                events->put(std::move(event));
         });
     }
     ~Endpoint() { host->close(); }
@@ -38,7 +41,7 @@ struct Endpoint {
     }
     std::optional<LDSLinkEvent> next(LDSLinkEvent::Kind kind,
                                      std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
-        return events.take([kind](const LDSLinkEvent& event) { return event.kind == kind; }, deadline);
+        return events->take([kind](const LDSLinkEvent& event) { return event.kind == kind; }, deadline);
     }
     bool send(const Endpoint& to, std::string_view text, bool reliable = true, std::uint8_t channel = 0) {
         return host->send(to.host->keys().publicKey, channel, reinterpret_cast<const std::uint8_t*>(text.data()),
