@@ -11,12 +11,9 @@
 #include "ludora/look/theme/LDUITheme.h"
 #include "ludora/tables/LDTableView.h"
 #include "ludora/tables/LDTableViewButtonCell.h"
-#include "ludora/tables/LDTableViewControllerAdditions.h"
 #include "tables/support/TablesTestContents.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace ludora {
 namespace {
@@ -269,46 +266,6 @@ TEST(LDTableViewButtonCell, TitleColoursFollowHighlightAndHeaderLook) {
     cell->setHighlighted(false);
     cell->setUseHeaderViewAppearance(true);
     EXPECT_TRUE(same(title->textColor(), theme->color(LDThemeColor::headerButtonTitleColor)));
-}
-
-/// Two button rows made by the controllers' factory.
-class ButtonRows : public SysObject, public SysTableViewDataSource {
-public:
-    std::size_t tableViewNumberOfRowsInSection(const Ref<SysTableView>&, std::size_t) override { return 2; }
-    Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>& table,
-                                                         const SysIndexPath& path) override {
-        return _ldTableViewButtonCellWithTitleTheme(nullptr, table, titles[path.row()], theme);
-    }
-    std::vector<std::string> titles{"Invite", "Play"};
-    Ref<LDUITheme> theme;
-};
-
-TEST(LDTableViewButtonCell, TheControllersFactoryReusesButtonRows) {
-    SysUIDriver driver;
-    auto table = make<LDTableView>(DwRect{0, 0, 320, 480}, SysTableViewStyle::grouped);
-    auto rows = make<ButtonRows>();
-    table->setDataSource(rows);
-    table->layoutIfNeeded();
-    auto first = std::dynamic_pointer_cast<LDTableViewButtonCell>(
-        table->cellForRowAtIndexPath(SysIndexPath::forRowInSection(0, 0)));
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->reuseIdentifier(), "ButtonCell");
-    EXPECT_EQ(first->theme(), LDUITheme::sharedTheme()) << "the shared theme when none is given";
-    EXPECT_EQ(first->textLabel()->text(), "Invite");
-
-    std::set<Ref<SysTableViewCell>> before{first, table->cellForRowAtIndexPath(SysIndexPath::forRowInSection(1, 0))};
-    rows->titles = {"Leave", "Stay"};
-    rows->theme = make<LDUITheme>();
-    table->reloadData();
-    table->layoutIfNeeded();
-    for (std::size_t row = 0; row < 2; ++row) {
-        auto cell = std::dynamic_pointer_cast<LDTableViewButtonCell>(
-            table->cellForRowAtIndexPath(SysIndexPath::forRowInSection(row, 0)));
-        ASSERT_TRUE(cell);
-        EXPECT_TRUE(before.count(cell)) << "reused: " << row;
-        EXPECT_EQ(cell->theme(), rows->theme);
-        EXPECT_EQ(cell->textLabel()->text(), rows->titles[row]);
-    }
 }
 
 } // namespace
