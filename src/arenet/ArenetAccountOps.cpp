@@ -49,7 +49,8 @@ ArenetAnswer refusedWithPassword(ArenetCall& call, const ArenetAccount& account)
     answer.extras.emplace("accountName", account.name);
     if (account.state == ArenetAccountState::Authorize) {
         std::lock_guard guard(call.service.database().lock());
-        answer.extras.emplace("pendingToken", ArenetAccounts::issueToken(call.service.database(), account.id, call.now));
+        answer.extras.emplace("pendingToken",
+                              ArenetAccounts::issueToken(call.service.database(), account.id, call.now));
     }
     return answer;
 }

@@ -124,8 +124,8 @@ ArenetPageReply setupPosted(ArenetPageCall& call) {
     ArenetDatabase& database = call.service.database();
     // Called with the database's lock held.
     auto noteTaken = [&] {
-        if (!form.emailError && (ArenetAccounts::byName(database, form.email) ||
-                                 ArenetAccounts::byVerifiedEmail(database, form.email)))
+        if (!form.emailError &&
+            (ArenetAccounts::byName(database, form.email) || ArenetAccounts::byVerifiedEmail(database, form.email)))
             form.emailError = Html::ErrorEmailTaken;
         if (!form.aliasError && ArenetAccounts::byAlias(database, form.alias))
             form.aliasError = Html::ErrorAliasTaken;

@@ -103,10 +103,10 @@ ArenetAnswer requestFriends(ArenetCall& call) {
             bool senderVerified = hasVerifiedAddress(database, call.caller().id);
             SysArray list;
             for (const auto& address : *addresses)
-                list.push_back(statusOf(
-                    senderVerified ? sendRequest(call, ArenetAccounts::byVerifiedEmail(database, address),
-                                                 ArenetStatus::NoVerifiedAddress, message, address)
-                                   : ArenetStatus::NoVerifiedAddress));
+                list.push_back(statusOf(senderVerified
+                                            ? sendRequest(call, ArenetAccounts::byVerifiedEmail(database, address),
+                                                          ArenetStatus::NoVerifiedAddress, message, address)
+                                            : ArenetStatus::NoVerifiedAddress));
             results.emplace("email-address-results", std::move(list));
         }
     });

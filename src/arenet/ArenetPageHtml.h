@@ -60,8 +60,7 @@ std::string paragraph(ArenetPageText text, const char* kind = "");
 std::string paragraphOf(const std::string& escapedHTML, const char* kind = "");
 std::string field(const ArenetPageField& field);
 std::string hidden(std::string_view name, std::string_view value);
-std::string button(ArenetPageText text, std::string_view name = {}, std::string_view value = {},
-                   const char* kind = "");
+std::string button(ArenetPageText text, std::string_view name = {}, std::string_view value = {}, const char* kind = "");
 /// A form that posts back to the page's own address.
 std::string form(const std::string& inside);
 /// A link that the web screen opens outside the game.

@@ -12,9 +12,9 @@ namespace {
 
 /// Who may open a page.
 enum class ArenetPageAccess {
-    Anyone,     // set-up, password, terms: the page asks for what it needs
+    Anyone,      // set-up, password, terms: the page asks for what it needs
     Authorizing, // the token of an account that is signed in or waits to be authorised
-    Account,    // the token of an account that may play
+    Account,     // the token of an account that may play
 };
 
 struct ArenetPage {
@@ -108,8 +108,7 @@ ArenetPageReply refusedPost() {
 // The answer changes nothing, so that the repeated request is the only one that acts.
 ArenetPageReply signInAgain(int status) {
     ArenetPageReply reply;
-    reply.html = ArenetPageHtml::commandPage(ArenetPageText::SignInAgain,
-                                             {ArenetPageCommand("ludora").status(status)});
+    reply.html = ArenetPageHtml::commandPage(ArenetPageText::SignInAgain, {ArenetPageCommand("ludora").status(status)});
     return reply;
 }
 

@@ -37,11 +37,12 @@ struct ReportForm {
 };
 
 ArenetPageReply reportForm(const ArenetAccount& reported, const ReportForm& form) {
-    std::string select = "<label for=\"reason\">" + H::text(Html::ReportReasonLabel) + "</label><select id=\"reason\" " +
-                         "name=\"reason\"" + (form.reasonError ? " class=\"bad\"" : "") + "><option value=\"\"></option>";
+    std::string select = "<label for=\"reason\">" + H::text(Html::ReportReasonLabel) +
+                         "</label><select id=\"reason\" " + "name=\"reason\"" +
+                         (form.reasonError ? " class=\"bad\"" : "") + "><option value=\"\"></option>";
     for (const Reason& reason : reasons)
-        select += std::string("<option value=\"") + reason.value + "\"" + (form.reason == reason.value ? " selected" : "") +
-                  ">" + H::text(reason.text) + "</option>";
+        select += std::string("<option value=\"") + reason.value + "\"" +
+                  (form.reason == reason.value ? " selected" : "") + ">" + H::text(reason.text) + "</option>";
     select += "</select>";
     if (form.reasonError)
         select += "<span class=\"error\">" + H::text(*form.reasonError) + "</span>";
@@ -50,9 +51,9 @@ ArenetPageReply reportForm(const ArenetAccount& reported, const ReportForm& form
                           (form.commentError ? " class=\"bad\"" : "") + ">" + H::escape(form.comment) + "</textarea>";
     if (form.commentError)
         comment += "<span class=\"error\">" + H::text(*form.commentError) + "</span>";
-    std::string body = H::paragraph(Html::ReportIntro) + H::paragraphOf(H::escape(reported.alias), "problem") +
-                       H::form(H::hidden("reported-player-id", reported.playerID) + select + comment +
-                               H::button(Html::ReportButton));
+    std::string body =
+        H::paragraph(Html::ReportIntro) + H::paragraphOf(H::escape(reported.alias), "problem") +
+        H::form(H::hidden("reported-player-id", reported.playerID) + select + comment + H::button(Html::ReportButton));
     return {200, H::document(Html::ReportTitle, body)};
 }
 
@@ -88,8 +89,8 @@ ArenetPageReply ArenetImportFriendsPage(ArenetPageCall& call) {
     bool restricted = call.field("x-ld-restrict-friend-add") == "true";
     if (call.isPost()) {
         bool agreed = !restricted && call.posted("choice") == "yes";
-        return {200, H::commandPage(Html::Done, {ArenetPageCommand("ludora").status(0).value(
-                                                    "sendContacts", agreed ? "yes" : "no")})};
+        return {200, H::commandPage(Html::Done, {ArenetPageCommand("ludora").status(0).value("sendContacts",
+                                                                                             agreed ? "yes" : "no")})};
     }
     std::string body;
     if (restricted) {

@@ -237,16 +237,14 @@ TEST_F(ArenetPagesTest, QueryValuesAreShownEscaped) {
     EXPECT_EQ(code, 200);
     EXPECT_EQ(html.find("<script>alert"), std::string::npos);
     EXPECT_NE(html.find("&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
-    auto [reportCode, report] =
-        get("/report?reported-player-id=%3Cb%3E", identity(annID, annToken));
+    auto [reportCode, report] = get("/report?reported-player-id=%3Cb%3E", identity(annID, annToken));
     EXPECT_NE(report.find("&lt;b&gt;"), std::string::npos);
     EXPECT_EQ(report.find("<b>"), std::string::npos);
     auto [passwordCode, password] = get("/account/password?vantorId=a%27b%40example.org");
     EXPECT_NE(password.find("value=\"a&#39;b@example.org\""), std::string::npos);
     // The set-up and terms pages link outside through the screen.
     auto [setupCode, setup] = get("/account/setup");
-    EXPECT_NE(setup.find("href=\"external-" + service.service().options().publicBase + "/terms\""),
-              std::string::npos);
+    EXPECT_NE(setup.find("href=\"external-" + service.service().options().publicBase + "/terms\""), std::string::npos);
 }
 
 TEST_F(ArenetPagesTest, PostsFromAnotherOriginOrNoneAreRefusedAndChangeNothing) {
@@ -325,9 +323,9 @@ TEST_F(ArenetPagesTest, TheEditPageStoresTheDetailsThenTellsTheScreen) {
     EXPECT_NE(again.find("id=\"alias-error\""), std::string::npos);
     EXPECT_EQ(account("ann@example.org")->alias, "Ann");
 
-    auto [saved, done] = post("/account/edit", {{"alias", "Ann: -the- \"first\""}, {"first-name", "Ann"},
-                                                {"last-name", "sendContacts"}},
-                              identity(annID, annToken));
+    auto [saved, done] =
+        post("/account/edit", {{"alias", "Ann: -the- \"first\""}, {"first-name", "Ann"}, {"last-name", "sendContacts"}},
+             identity(annID, annToken));
     auto commands = commandsIn(done);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].rfind("ludora:status:0:", 0), 0u);
@@ -344,8 +342,8 @@ TEST_F(ArenetPagesTest, TheEditPageStoresTheDetailsThenTellsTheScreen) {
 }
 
 TEST_F(ArenetPagesTest, AReportIsStoredAndClosesTheScreen) {
-    auto [code, html] = get("/report?reported-player-id=" + std::string("G%3A") + bobID.substr(2),
-                            identity(annID, annToken));
+    auto [code, html] =
+        get("/report?reported-player-id=" + std::string("G%3A") + bobID.substr(2), identity(annID, annToken));
     EXPECT_NE(html.find(">Bob<"), std::string::npos);
     auto [missing, again] = post("/report", {{"reported-player-id", bobID}}, identity(annID, annToken));
     EXPECT_TRUE(commandsIn(again).empty());

@@ -98,8 +98,7 @@ TEST(ArenetPagesWebViewTest, TheSetupPageSendsTheNewAccountToTheScreenOnSubmit) 
         ASSERT_TRUE(made) << command.substr(0, 30);
         std::string playerID = ArenetPageCommand::encode(made->playerID, false);
         EXPECT_EQ(command.rfind("ludora:status:0:player-id:" + playerID + ":auth-token:", 0), 0u);
-        EXPECT_NE(command.find(":vantor-id:%61nn%40example.org:alias:%41nn%20%22the%22%3A%20first"),
-                  std::string::npos);
+        EXPECT_NE(command.find(":vantor-id:%61nn%40example.org:alias:%41nn%20%22the%22%3A%20first"), std::string::npos);
         EXPECT_EQ(made->alias, "Ann \"the\": first");
         view->removeFromSuperview();
     }

@@ -81,8 +81,7 @@ public:
     /// A request of any method on a fresh connection, with exactly these fields (and the host's); the status
     /// and the body.
     std::pair<int, std::string> request(const std::string& method, const std::string& path,
-                                        const std::map<std::string, std::string>& fields,
-                                        const std::string& body = "");
+                                        const std::map<std::string, std::string>& fields, const std::string& body = "");
 
     /// Signs in with a name and password and keeps the token.
     ArenetReply signIn(const std::string& name, const std::string& password);

@@ -136,8 +136,9 @@ protected:
             if (body && (*body)["password"]) {
                 // Bea's account waits to be authorised, Cy's for a new password: the service names them.
                 if (*(*body)["username"]->string() == "bea")
-                    return {200,
-                            {{"status", 5029}, {"playerID", "G:2"}, {"accountName", "bea"}, {"pendingToken", "tok-WAIT"}}};
+                    return {
+                        200,
+                        {{"status", 5029}, {"playerID", "G:2"}, {"accountName", "bea"}, {"pendingToken", "tok-WAIT"}}};
                 if (*(*body)["username"]->string() == "cy")
                     return {200, {{"status", 5047}, {"playerID", "G:3"}, {"accountName", "cy"}}};
                 if (*(*body)["password"]->string() != Password)
@@ -342,9 +343,9 @@ TEST_F(ArenadDeviceTest, AnAccountThatAPageMadeIsCheckedBeforeItIsKept) {
 TEST_F(ArenadDeviceTest, TheStoreBagNamesWhoIsSignedInOrWhoseSignInWaitsForItsPage) {
     connect();
     auto bag = [&] {
-        auto answer = std::dynamic_pointer_cast<LDStoreBagResponse>(ask(
-            "LDGetStoreBagValuesRequest", std::nullopt,
-            SysDictionary{{"header-store-bag-keys", SysArray{"ld-account-setup-page", "ld-account-authorize"}}}));
+        auto answer = std::dynamic_pointer_cast<LDStoreBagResponse>(
+            ask("LDGetStoreBagValuesRequest", std::nullopt,
+                SysDictionary{{"header-store-bag-keys", SysArray{"ld-account-setup-page", "ld-account-authorize"}}}));
         EXPECT_TRUE(answer && !answer->error);
         EXPECT_TRUE(answer && answer->result.dictionary() && answer->result.dictionary()->size() == 2u);
         return answer;
