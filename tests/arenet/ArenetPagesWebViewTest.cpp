@@ -6,6 +6,7 @@
 #include "arenet/ArenetPageHtml.h"
 
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/draw/DwImage.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysUIDriver.h"
@@ -23,6 +24,8 @@ class CommandsDelegate : public SysWebViewDelegate {
 public:
     std::vector<std::string> commands;
     std::vector<std::map<std::string, std::string>> sent;
+    /// The identity fields given to every page, as the web screen gives them.
+    std::map<std::string, std::string> identity;
     int finished = 0;
     int failed = 0;
 
@@ -30,6 +33,8 @@ public:
                                                          const Ref<SysMutableURLRequest>& request,
                                                          SysWebViewNavigationType) override {
         if (request->url().rfind("https:", 0) == 0) {
+            for (const auto& [name, value] : identity)
+                request->setValueForHTTPHeaderField(value, name);
             sent.emplace_back(request->allHTTPHeaderFields().begin(), request->allHTTPHeaderFields().end());
             return true;
         }
@@ -100,6 +105,30 @@ TEST(ArenetPagesWebViewTest, TheSetupPageSendsTheNewAccountToTheScreenOnSubmit) 
         EXPECT_EQ(command.rfind("ludora:status:0:player-id:" + playerID + ":auth-token:", 0), 0u);
         EXPECT_NE(command.find(":vantor-id:%61nn%40example.org:alias:%41nn%20%22the%22%3A%20first"), std::string::npos);
         EXPECT_EQ(made->alias, "Ann \"the\": first");
+
+        // The new account's edit page, with its photo button, for a look.
+        std::string token;
+        auto at = command.find(":auth-token:");
+        token = command.substr(at + 12, command.find(':', at + 12) - at - 12);
+        for (std::size_t dash = 0; (dash = token.find("--", dash)) != std::string::npos; ++dash)
+            token.erase(dash, 1);
+        delegate->identity = {{"x-ld-player-id", made->playerID}, {"x-ld-auth-token", token}};
+        int loaded = delegate->finished;
+        Ref<SysImage> before = view->pagePicture();
+        view->loadRequest(make<SysMutableURLRequest>(base + "/account/edit"));
+        ASSERT_TRUE(runUntil([&] { return delegate->finished > loaded; }));
+        ASSERT_EQ(delegate->commands.size(), 1u) << "the token opens the edit page";
+        // The edit page has light fields below its header, where the page before it had none.
+        ASSERT_TRUE(runUntil([&] {
+            auto shown = view->pagePicture();
+            if (!shown || shown == before)
+                return false;
+            for (int y = 80; y < 400; y += 4)
+                if (shown->dwImage()->pixelAt(160, y).alpha > 0.9 && shown->dwImage()->pixelAt(160, y).red > 0.9)
+                    return true;
+            return false;
+        })) << "a frame of the edit page";
+        driver.savePNG(LUDORA_BUILD_BINARY_DIR "/account-edit-page.png");
         view->removeFromSuperview();
     }
     SysWebBrowser::setTrustedPublicKeys({});
