@@ -99,7 +99,7 @@ public:
 
     // Looks.
     bool isHidden() const { return _hidden; }
-    void setHidden(bool hidden);
+    virtual void setHidden(bool hidden);
     double alpha() const { return _alpha; }
     void setAlpha(double alpha);
     /// Stored and read back only: an opaque view paints no background of its own.

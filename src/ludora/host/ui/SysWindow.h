@@ -36,6 +36,8 @@ public:
     /// later return. Touches on a root view without a background colour are the game's.
     const Ref<SysViewController>& rootViewController() const { return _rootViewController; }
     void setRootViewController(Ref<SysViewController> controller);
+    /// Hiding the window makes the screens on it disappear, and showing it makes them appear.
+    void setHidden(bool hidden) override;
     /// Turns the interface when every controller on screen allows it: the window takes the
     /// orientation's transform and bounds in an animation of `duration`. False when one refuses.
     bool rotateToInterfaceOrientation(SysInterfaceOrientation orientation, double duration = 0.3);
