@@ -335,7 +335,8 @@ TEST(SysSDLScene, RealScreensDrivenByThePointerAndKeysOverTheGame) {
         ASSERT_TRUE(done);
         ASSERT_TRUE(s.play(Scene::clickAt(s.driver.screenCenter(done)),
                            [&] { return overlay->presentedViewController() == nullptr; }));
-        EXPECT_TRUE(sameColour(s.saveFrame("8-game-again", gameSpot), SDL_Color{250, 210, 60, 255}));
+        // Where the list's bar was last drawn as it sank, the game shows again.
+        EXPECT_TRUE(sameColour(s.saveFrame("8-game-again", {100, 470}), gameColour));
         ASSERT_TRUE(s.play(Scene::clickAt(gameSpot), [&] { return s.gameTouches == 2; }));
         s.screens.reset();
     }

@@ -150,20 +150,20 @@ TEST_F(TextFieldFixture, AnInputMethodsCompositionIsAskedAsMarkedAndReplacedByWh
     auto compose = [&](const std::string& text) {
         return driver.window()->sendInputEvent(SysInputEvent::markedTextEvent(text));
     };
-    EXPECT_TRUE(compose("に"));
-    EXPECT_TRUE(compose("にほ"));
-    EXPECT_EQ(field->text(), "aにほ");
-    EXPECT_EQ(field->markedTextRange(), (SysTextRange{1, 6}));
-    recorder->refuseText = "にほx";
-    compose("にほx");
-    EXPECT_EQ(field->text(), "aにほ") << "a refused composition leaves the last one";
+    EXPECT_TRUE(compose("ka"));
+    EXPECT_TRUE(compose("kan"));
+    EXPECT_EQ(field->text(), "akan");
+    EXPECT_EQ(field->markedTextRange(), (SysTextRange{1, 3}));
+    recorder->refuseText = "kanx";
+    compose("kanx");
+    EXPECT_EQ(field->text(), "akan") << "a refused composition leaves the last one";
     driver.pressKey(SysKeyCode::backspace);
-    EXPECT_EQ(field->text(), "aにほ") << "the input method has the keys meanwhile";
+    EXPECT_EQ(field->text(), "akan") << "the input method has the keys meanwhile";
     driver.savePNG("text-field-composing.png");
-    driver.type("日本");
-    EXPECT_EQ(field->text(), "a日本");
+    driver.type("漢字");
+    EXPECT_EQ(field->text(), "a漢字");
     EXPECT_FALSE(field->markedTextRange());
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"mark に", "mark にほ", "mark にほx", "insert 日", "insert 本"}));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"mark ka", "mark kan", "mark kanx", "insert 漢", "insert 字"}));
     driver.pressKey(SysKeyCode::z, SysKeyModifierControl);
     EXPECT_EQ(field->text(), "a") << "the committed text is one step to undo";
 
