@@ -1,5 +1,6 @@
 #include "ludora/tables/LDTableViewController.h"
 
+#include "ludora/controls/LDCellBackgroundView.h"
 #include "ludora/controls/LDTableViewCellContents.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysControl.h"
@@ -48,6 +49,7 @@ public:
         return cell;
     }
     bool usesCrossfade() const override { return crossfade; }
+    bool shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation) const override { return true; }
     std::size_t count = 30;
     bool crossfade = false;
     int taps = 0;
@@ -99,6 +101,18 @@ TEST_F(LDTableViewControllerTest, BuildsOneTableThatFillsTheViewWithTheTopShadow
     driver.advance(0.1);
     EXPECT_EQ(table->frame(), screen->view()->frame());
 
+    // Below a header, the lit felt of a selected row continues the table's ground.
+    table->setTableHeaderView(make<SysView>(DwRect{0, 0, 320, 40}));
+    std::uint32_t before = table->loadingSequenceNumber();
+    SysNotificationCenter::defaultCenter().post(SysCurrentLocaleDidChangeNotification);
+    EXPECT_EQ(table->loadingSequenceNumber(), before + 1) << "a new locale reloads";
+    table->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<LDTableViewCell>(table->visibleCells().at(0));
+    ASSERT_TRUE(cell);
+    auto lit = std::dynamic_pointer_cast<LDCellBackgroundView>(cell->selectedBackgroundView());
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(lit->fillImagePhase(), (DwSize{0, -40}));
+
     EXPECT_TRUE(screen->indexPathIsValidForTableView(SysIndexPath::forRowInSection(29, 0), table));
     EXPECT_FALSE(screen->indexPathIsValidForTableView(SysIndexPath::forRowInSection(30, 0), table));
     EXPECT_FALSE(screen->indexPathIsValidForTableView(SysIndexPath::forRowInSection(0, 1), table));
@@ -115,6 +129,32 @@ TEST_F(LDTableViewControllerTest, ACrossfadeScreenMadeInLandscapeStartsWithTheLa
     EXPECT_EQ(screen->landscapeTableView()->alpha(), 1.0);
     EXPECT_EQ(screen->portraitTableView()->alpha(), 0.0);
     EXPECT_FALSE(screen->portraitTableView()->dataSource());
+}
+
+TEST_F(LDTableViewControllerTest, TurningCrossFadesToTheOtherTableWhichKeepsItsPlace) {
+    SysUIDriver driver;
+    screen->crossfade = true;
+    show(driver);
+    Ref<LDTableView> portrait = screen->portraitTableView(), landscape = screen->landscapeTableView();
+    ASSERT_TRUE(portrait && landscape);
+    EXPECT_EQ(screen->ldTableView(), portrait);
+    EXPECT_FALSE(landscape->dataSource()) << "only the table in use has rows";
+    portrait->setContentOffset({0, 120});
+
+    ASSERT_TRUE(driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight));
+    driver.advance(1);
+    EXPECT_EQ(screen->ldTableView(), landscape);
+    EXPECT_EQ(landscape->alpha(), 1.0);
+    EXPECT_EQ(portrait->alpha(), 0.0);
+    EXPECT_EQ(landscape->frame(), screen->view()->bounds());
+    EXPECT_FALSE(portrait->dataSource()) << "the hidden table lets its rows go";
+    EXPECT_GT(landscape->numberOfRowsInSection(0), 0u);
+
+    ASSERT_TRUE(driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::portrait));
+    driver.advance(1);
+    EXPECT_EQ(screen->ldTableView(), portrait);
+    EXPECT_EQ(portrait->contentOffset(), (DwPoint{0, 120})) << "back where it was";
+    EXPECT_FALSE(landscape->dataSource());
 }
 
 TEST_F(LDTableViewControllerTest, AReloadWaitsForTheDeselectionOfAReturningRow) {
