@@ -185,6 +185,25 @@ TEST_F(LDMultiColumnTableViewCellInTable, AnimatedUnhighlightFadesBeforeTheHighl
     EXPECT_FALSE(cell->isHighlighted()) << "without animation at once";
 }
 
+TEST(LDMultiColumnTableViewCell, AFadeFinishesForACellThatWasLetGo) {
+    SysUIDriver driver;
+    auto cell = cellOf(columnsOf(3), 10);
+    cell->setSelectionStyle(SysTableViewCellSelectionStyle::blue);
+    driver.window()->addSubview(cell);
+    cell->setHighlightedColumnHighlightedAnimated(1, true, false);
+    Ref<LDCellBackgroundView> selected = cell->selectedCellBackgroundView();
+    cell->setHighlightedColumnHighlightedAnimated(Cell::noColumn, false, true);
+
+    // The table lets the row go while it fades; the fade still ends it properly.
+    WeakRef<Cell> weak = cell;
+    cell->removeFromSuperview();
+    cell = nullptr;
+    EXPECT_FALSE(weak.expired()) << "held until the fade has ended";
+    driver.advance(0.5);
+    EXPECT_EQ(selected->selectedColumn(), Cell::noColumn);
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST(LDMultiColumnTableViewCell, OneColumnHighlightsLikeAPlainCell) {
     SysUIDriver driver;
     auto columns = columnsOf(1);
