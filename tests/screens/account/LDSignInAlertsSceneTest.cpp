@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace ludora;
 using namespace ludora::test;
@@ -127,6 +128,7 @@ TEST(LDSignInAlertsDevice, DISABLED_SignsInThroughTheLoginAlertAndCancels) {
     }));
     ASSERT_TRUE(outcome->error);
     EXPECT_EQ(outcome->error->code(), static_cast<std::int64_t>(LDErrorCode::Cancelled));
+    std::ofstream(std::string(variable("LUDORA_TEST_SHARED")) + "/ran") << "yes";
 }
 
 TEST(LDSignInAlertsScene, TheLoginAlertSignsInAfterAWrongPasswordAndCancelGivesError2) {
@@ -143,8 +145,10 @@ TEST(LDSignInAlertsScene, TheLoginAlertSignsInAfterAWrongPasswordAndCancelGivesE
     fs::create_directories(home);
     auto environment = service.deviceEnvironment(home);
     environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+    environment.push_back("LUDORA_TEST_SHARED=" + folder.path().string());
     runDeviceTest("LDSignInAlertsDevice.DISABLED_SignsInThroughTheLoginAlertAndCancels", environment);
     stopDaemon(environment);
+    EXPECT_TRUE(fs::exists(folder.path() / "ran")) << "the device's test ran to its end";
 }
 
 } // namespace
