@@ -328,6 +328,24 @@ TEST_F(LDSignInAlertsTest, ClosingAnAccountScreenGoesOnWithoutAHandlerWhileASign
     player->authorizeExistingAccountWithCompletionHandler(nullptr);
     driver->runMainQueue();
     ASSERT_TRUE(alertUp(Tag::SignInOrCreate)) << "the running sign-in goes back to the first choice";
+    press(0);
+    ASSERT_TRUE(LDRunMainUntil([&] { return !player->isSigningIn(); }));
+
+    // In the service's own flows a screen closed with nobody signed in ends in error 6, through an
+    // abort, so that waiting requests hear of it.
+    int notices = 0;
+    auto watch = SysNotificationCenter::defaultCenter().addObserver(
+        LDPlayerAuthenticationDidChangeNotificationName, player.get(), [&](const SysNotification&) { ++notices; });
+    auto outcome = std::make_shared<LDErrorRecord>();
+    player->authenticateExistingAccountWithCompletionHandler(
+        [outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+    LDSignInAlerts::shared()->removeAccountViewController();
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    EXPECT_EQ(outcome->code(), static_cast<std::int64_t>(LDErrorCode::NotAuthenticated));
+    EXPECT_GT(notices, 0);
+    driver->advance(1);
+    EXPECT_EQ(shownAlerts(), 0) << "the abort took the login alert away";
 }
 
 TEST_F(LDSignInAlertsTest, ANewFriendRequestConfirmationTakesTheEarlierAlertAwayUnanswered) {
