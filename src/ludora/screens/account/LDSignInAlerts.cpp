@@ -315,8 +315,8 @@ void LDSignInAlerts::showAccountViewControllerForMode(LDAccountScreenMode mode,
             addresses ? accountScreenSettingsForMode(mode, email, *addresses) : LDAccountScreenSettings{mode};
         // The account web screen is not part of this library yet: with no screen to show, the
         // sign-in goes on as after a screen that the player closed at once.
-        LD_LOG(LDLogBitDefault, "sign-in: no account screen for mode %d (page %@)", int(settings.mode),
-               settings.url.value_or("none"));
+        LD_LOG(LDLogBitDefault, "sign-in: no account screen for mode %d (%s page)", int(settings.mode),
+               settings.url ? "with a" : "without a");
         alerts->removeAccountViewController();
     });
     request->send();
