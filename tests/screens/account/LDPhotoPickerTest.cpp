@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override {
         SysPhotoLibrary::setCamera(nullptr);
+        SysScreen::setUserInterfaceIdiom(SysUserInterfaceIdiom::phone);
         picker = nullptr;
         LDSignInAlertsFixture::TearDown();
     }
@@ -166,7 +167,10 @@ TEST_F(LDPhotoPickerTest, CancelEndsTheFlowFromTheExplanationAndClosesOnlyItsOwn
 }
 
 TEST_F(LDPhotoPickerTest, OnTheTabletTheLibraryOpensInAPopoverThatFollowsThePhotoViewOnRotation) {
-    SysScreen::setUserInterfaceIdiom(SysUserInterfaceIdiom::pad);
+    driver.reset(); // the old driver gives the screen back its idiom as it goes
+    driver = std::make_unique<SysUIDriver>(SysUIDevice::tablet);
+    driver->window()->setRootViewController(screen);
+    driver->runMainQueue();
     auto record = playerRecord("G:1", "ada");
     record->photos = SysDictionary{{"list", "https://photos.example.org/list.jpg"}};
     LDLocalPlayer::localPlayer()->setInternalWithFriends(record, std::nullopt);
@@ -177,16 +181,21 @@ TEST_F(LDPhotoPickerTest, OnTheTabletTheLibraryOpensInAPopoverThatFollowsThePhot
     ASSERT_TRUE(popover);
     EXPECT_TRUE(popover->isPopoverVisible());
     EXPECT_FALSE(screen->presentedViewController());
+    DwRect before = popover->view()->convertRectToView(popover->view()->bounds(), nullptr);
     picker->willRotateToInterfaceOrientationDuration(SysInterfaceOrientation::landscapeLeft, 0);
     EXPECT_FALSE(popover->isPopoverVisible());
     photoView->setFrame({200, 300, 60, 60});
     picker->didRotateFromInterfaceOrientation(SysInterfaceOrientation::portrait);
     EXPECT_TRUE(popover->isPopoverVisible());
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "photo-picker-popover.png"));
     EXPECT_EQ(picker->photoPopover(), popover);
+    driver->advance(0.5);
+    DwRect after = popover->view()->convertRectToView(popover->view()->bounds(), nullptr);
+    EXPECT_GT(after.minY(), before.minY() + 100) << "it points at the photo view's new place";
     EXPECT_EQ(finished, 0);
     picker->cancel();
     ASSERT_TRUE(flowEnded());
-    SysScreen::setUserInterfaceIdiom(SysUserInterfaceIdiom::phone);
 }
 
 TEST(LDPhotoPickerCropTest, TheCropComesFromTheFullPictureOnlyWhenTheEditedSquareIsSmaller) {
