@@ -189,6 +189,8 @@ function(ludora_examples)
                 endforeach()
             endif()
             set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${output})
+            # Its screens draw with the library's pictures, which the bundle target assembles.
+            add_dependencies(${name} ludora-bundle)
         endif()
     endforeach()
 endfunction()

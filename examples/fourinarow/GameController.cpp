@@ -146,6 +146,8 @@ void GameController::showMenu() {
     _computerTimer.cancel();
     _nearby->leave();
     _mode = Mode::menu;
+    _board = Board();
+    _lastColumn = -1;
     update();
 }
 

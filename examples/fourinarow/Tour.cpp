@@ -37,12 +37,11 @@ Ref<SysView> findIn(const Ref<SysView>& view, std::string_view text) {
     return nullptr;
 }
 
-/// Another device nearby, as its own picker would drive its session: it says no to invitations while
-/// `declines`, and can invite in turn.
+/// Another device nearby, as its own picker would drive its session: it hears invitations, and can
+/// answer them and invite in turn.
 struct NearbyStranger : LDSessionPrivateDelegate, LDSessionDataReceiveHandler {
     Ref<LDSession> session;
     std::vector<std::string> requests;
-    bool declines = true;
     std::string received;
 
     explicit NearbyStranger(std::string name) {
@@ -55,8 +54,6 @@ struct NearbyStranger : LDSessionPrivateDelegate, LDSessionDataReceiveHandler {
     }
     void sessionDidReceiveConnectionRequestFromPeer(const Ref<LDSession>& s, const std::string& peer) override {
         requests.push_back(peer);
-        if (declines)
-            s->denyConnectionFromPeer(peer);
     }
     void receiveDataFromPeerInSessionContext(const SysData& data, const std::string&, const Ref<LDSession>&,
                                              void*) override {
@@ -172,12 +169,17 @@ public:
     }
     /// The picker shows `state` with no animation running.
     bool pickerShows(LDPeerPickerState state, double seconds = 20) {
-        return waitFor(
+        bool shown = waitFor(
             [&] {
                 auto body = pickerBody();
                 return body && body->state() == state && !body->isAnimating() && body->alertPresented();
             },
             seconds);
+        if (!shown)
+            std::fprintf(stderr, "tour: the picker shows %s, not %s\n",
+                         pickerBody() ? LDPeerPickerStateName(pickerBody()->state()).c_str() : "nothing",
+                         LDPeerPickerStateName(state).c_str());
+        return shown;
     }
 
     /// Saves the screen as it stands, named after it.
@@ -268,6 +270,8 @@ int tourTheScreens(Driver& driver) {
     TOUR_CHECK(driver.tap("Bramble"));
     TOUR_CHECK(driver.pickerShows(LDPeerPickerStateWaiting));
     driver.snapBothWays("picker-waiting");
+    TOUR_CHECK(driver.waitFor([&] { return !stranger->requests.empty(); }, 10));
+    stranger->session->denyConnectionFromPeer(me);
     TOUR_CHECK(driver.pickerShows(LDPeerPickerStateDeclined));
     driver.snapBothWays("picker-declined");
     TOUR_CHECK(driver.tap("OK"));
