@@ -255,6 +255,9 @@ void GameController::update() {
             _status->setText(opponent + " wins.");
         else if (_board.isFull())
             _status->setText("A draw: the board is full.");
+        else if (isLocalTurn() && _mode == Mode::nearby)
+            _status->setText(std::string("Your turn against ") + opponent +
+                             (_local == Disc::yellow ? " (yellow)" : " (red)"));
         else if (isLocalTurn())
             _status->setText(_local == Disc::yellow ? "Your turn: you play yellow" : "Your turn: you play red");
         else

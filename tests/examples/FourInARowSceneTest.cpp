@@ -38,7 +38,7 @@ protected:
                           std::string(password) + "\n"),
                   0);
     }
-    /// A device of its own, signed in to `account` as the device tool does it.
+    /// A device of its own, signed in to `account` by the game's own set-up mode (the password on its input).
     std::vector<std::string> signedInDevice(const std::string& name, const std::string& account) {
         if (!service)
             service = std::make_unique<SceneService>(data);
@@ -48,9 +48,10 @@ protected:
         environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
         environment.push_back("LUDORA_PEER_LOOPBACK=1");
         environment.push_back("LUDORA_TEST_ACCOUNT=" + account);
-        EXPECT_EQ(
-            runTool({sceneBinaries + "arenactl", "setup-account", account}, std::string(password) + "\n", environment),
-            0);
+        // In sanitizer builds the game is excused what fontconfig keeps for good, as the test programs are.
+        environment.push_back("LSAN_OPTIONS=suppressions=" +
+                              folder.write("leaks.supp", "leak:libfontconfig.so\n").string());
+        EXPECT_EQ(runTool({gameProgram, "--accept-friends", account}, std::string(password) + "\n", environment), 0);
         return environment;
     }
     void TearDown() override {
