@@ -80,9 +80,14 @@ int playInAWindow(bool tablet) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args;
     bool tablet = false;
-    std::erase_if(args, [&](const std::string& arg) { return arg == "--tablet" && (tablet = true); });
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--tablet")
+            tablet = true;
+        else
+            args.push_back(argv[i]);
+    }
     if (args.size() == 2 && args[0] == "--tour")
         return Tour::run(Tour::Kind::screens, tablet, args[1], {});
     if (args.size() == 1 && args[0] == "--autoplay")
