@@ -67,23 +67,24 @@ void Progress::reportScore(const char* board, std::int64_t value) {
     auto score = make<LDScore>(board);
     score->setValue(value);
     std::string what = std::string("score ") + board + " " + std::to_string(value);
-    ++_pending;
-    score->reportScoreWithCompletionHandler([this, what](const Ref<SysError>& error) { answered(what, error); });
+    ++_reports->pending;
+    score->reportScoreWithCompletionHandler(
+        [reports = _reports, what](const Ref<SysError>& error) { reports->answered(what, error); });
 }
 
 void Progress::reportAchievement(const char* identifier, double percent) {
     auto achievement = make<LDAchievement>(identifier);
     achievement->setPercentComplete(percent);
     std::string what = std::string("achievement ") + identifier;
-    ++_pending;
+    ++_reports->pending;
     achievement->reportAchievementWithCompletionHandler(
-        [this, what](const Ref<SysError>& error) { answered(what, error); });
+        [reports = _reports, what](const Ref<SysError>& error) { reports->answered(what, error); });
 }
 
-void Progress::answered(const std::string& what, const Ref<SysError>& error) {
-    --_pending;
+void Progress::Reports::answered(const std::string& what, const Ref<SysError>& error) {
+    --pending;
     if (error) {
-        ++_failed;
+        ++failed;
         std::fprintf(stderr, "fourinarow: %s not reported: %s\n", what.c_str(), error->description().c_str());
     } else {
         std::printf("reported %s\n", what.c_str());

@@ -8,6 +8,7 @@
 #include "ludora/host/base/SysError.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,18 +43,21 @@ public:
     void nearbyGameEnded(Disc winner, Disc mine);
 
     /// Reports sent that the service has not answered yet, and those it refused.
-    int pendingReports() const { return _pending; }
-    int failedReports() const { return _failed; }
+    int pendingReports() const { return _reports->pending; }
+    int failedReports() const { return _reports->failed; }
 
 private:
     void reportScore(const char* board, std::int64_t value);
     void reportAchievement(const char* identifier, double percent);
     std::int64_t count(const char* key) const;
     void setCount(const char* key, std::int64_t value);
-    void answered(const std::string& what, const ludora::Ref<ludora::SysError>& error);
-
-    int _pending = 0;
-    int _failed = 0;
+    /// Kept apart, so that an answer that comes after the game has gone finds it still there.
+    struct Reports {
+        int pending = 0;
+        int failed = 0;
+        void answered(const std::string& what, const ludora::Ref<ludora::SysError>& error);
+    };
+    std::shared_ptr<Reports> _reports = std::make_shared<Reports>();
 };
 
 } // namespace fourinarow

@@ -286,6 +286,20 @@ int tourTheScreens(Driver& driver) {
     TOUR_CHECK(driver.tap("OK"));
     TOUR_CHECK(driver.pickerShows(LDPeerPickerStatePeerChooser));
 
+    // A player who goes away while their answer is awaited.
+    auto leaving = std::make_shared<NearbyStranger>("Quill");
+    leaving->start(leaving);
+    TOUR_CHECK(driver.waitFor([&] { return driver.find("Quill") != nullptr; }, 20));
+    TOUR_CHECK(driver.tap("Quill"));
+    TOUR_CHECK(driver.pickerShows(LDPeerPickerStateWaiting));
+    TOUR_CHECK(driver.waitFor([&] { return !leaving->requests.empty(); }, 10));
+    leaving->session->setAvailable(false);
+    leaving.reset();
+    TOUR_CHECK(driver.pickerShows(LDPeerPickerStateLostConnection, 40));
+    driver.snapBothWays("picker-lost");
+    TOUR_CHECK(driver.tap("OK"));
+    TOUR_CHECK(driver.pickerShows(LDPeerPickerStatePeerChooser));
+
     stranger->session->connectToPeerWithTimeout(me, 30);
     TOUR_CHECK(driver.pickerShows(LDPeerPickerStateInvited));
     TOUR_CHECK(driver.waitFor(
