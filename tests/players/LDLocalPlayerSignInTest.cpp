@@ -3,6 +3,7 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/players/LDNotificationBanners.h"
 #include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 #include "ludora/players/requests/LDSignOutPlayerRequest.h"
@@ -58,6 +59,22 @@ TEST_F(LDLocalPlayerSignInTest, SilentSignInSignsInAndASecondCallerWaitsItsTurn)
     ASSERT_TRUE(LDRunMainUntil([&] { return again.calls == 1; }));
     EXPECT_EQ(again.error, nullptr);
     EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 1u) << "signed in already: nothing is sent";
+}
+
+TEST_F(LDLocalPlayerSignInTest, ASignInThatTheGameAskedForEndsWithTheWelcomeBanner) {
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> banners;
+    LDNotificationBanners::setCurrent({[&](std::optional<std::string> title, std::optional<std::string> message) {
+        banners.emplace_back(std::move(title), std::move(message));
+    }});
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    auto player = LDLocalPlayer::localPlayer();
+    LDErrorRecord outcome;
+    player->authenticateWithCompletionHandler(outcome.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].first, std::optional<std::string>("Welcome back, ada"));
+    EXPECT_EQ(banners[0].second, std::nullopt) << "not a sandboxed game";
+    LDNotificationBanners::setCurrent({});
 }
 
 TEST_F(LDLocalPlayerSignInTest, AnAnswerWithoutAliasSignsOutWithError6) {
