@@ -22,13 +22,14 @@ std::vector<Section> bannerSections() {
                      {std::nullopt, "Your friend wants a rematch", "message only"},
                      {"A title far too long to fit on the banner's one line", "and its message", "long title"},
                  };
-                 Grid grid(width, 320, 76);
+                 Grid grid(width, 480, 76);
                  for (const Kind& kind : kinds) {
                      // A banner lives in the banners' window until it is placed elsewhere.
                      auto banner = make<LDNotificationBannerView>(kind.title, kind.message);
-                     auto ground = make<SysView>(DwRect{0, 0, 316, 72});
+                     DwSize size = banner->bounds().size; // wider on a tablet
+                     auto ground = make<SysView>(DwRect{0, 0, size.width + 16, 72});
                      ground->setBackgroundColor(SysColor::colorWithRGBA(0.1, 0.3, 0.16, 1));
-                     banner->setFrame({8, 6, banner->bounds().size.width, banner->bounds().size.height});
+                     banner->setFrame({8, 6, size.width, size.height});
                      ground->addSubview(banner);
                      banner->layoutIfNeeded();
                      grid.add(ground, kind.caption);
