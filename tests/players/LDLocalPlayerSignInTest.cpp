@@ -3,6 +3,7 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/LDNotificationBanners.h"
 #include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
@@ -61,20 +62,35 @@ TEST_F(LDLocalPlayerSignInTest, SilentSignInSignsInAndASecondCallerWaitsItsTurn)
     EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 1u) << "signed in already: nothing is sent";
 }
 
-TEST_F(LDLocalPlayerSignInTest, ASignInThatTheGameAskedForEndsWithTheWelcomeBanner) {
+/// Signs in as the game asks and answers the banners that the sign-in showed.
+std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> bannersOfSignIn() {
     std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> banners;
     LDNotificationBanners::setCurrent({[&](std::optional<std::string> title, std::optional<std::string> message) {
         banners.emplace_back(std::move(title), std::move(message));
     }});
-    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
-    auto player = LDLocalPlayer::localPlayer();
     LDErrorRecord outcome;
-    player->authenticateWithCompletionHandler(outcome.handler());
-    ASSERT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
+    LDLocalPlayer::localPlayer()->authenticateWithCompletionHandler(outcome.handler());
+    EXPECT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
+    LDNotificationBanners::setCurrent({});
+    return banners;
+}
+
+TEST_F(LDLocalPlayerSignInTest, ASignInThatTheGameAskedForEndsWithTheWelcomeBanner) {
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    auto banners = bannersOfSignIn();
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0].first, std::optional<std::string>("Welcome back, ada"));
     EXPECT_EQ(banners[0].second, std::nullopt) << "not a sandboxed game";
-    LDNotificationBanners::setCurrent({});
+}
+
+TEST_F(LDLocalPlayerSignInTest, TheWelcomeBannerOfASandboxedGameSaysSo) {
+    auto sandboxed = signInAnswer(playerRecord("G:1", "ada"));
+    sandboxed->sandboxed = true; // the service says where the game runs
+    answer("ld-authenticate-user", sandboxed);
+    auto banners = bannersOfSignIn();
+    LDGame::currentGame()->setSandboxed(false);
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].second, std::optional<std::string>("Sandbox"));
 }
 
 TEST_F(LDLocalPlayerSignInTest, AnAnswerWithoutAliasSignsOutWithError6) {
