@@ -50,7 +50,7 @@ double secondsSince(SysClock::TimePoint start) {
     return std::chrono::duration<double>(SysClock::now() - start).count();
 }
 
-/// A piece of the game under the banners that counts the touches it gets.
+/// An area of the game under the banners that counts the touches it gets.
 class GameArea : public SysView {
 public:
     using SysView::SysView;
