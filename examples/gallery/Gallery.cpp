@@ -25,6 +25,7 @@ std::vector<Section> sections() {
              headerSections,
              peerPickerSections,
              tablePageSections,
+             tableCellSections,
              bannerSections,
          }) {
         std::vector<Section> some = group();
