@@ -257,7 +257,7 @@ void GameController::update() {
             _status->setText("A draw: the board is full.");
         else if (isLocalTurn() && _mode == Mode::nearby)
             _status->setText(std::string("Your turn against ") + opponent +
-                             (_local == Disc::yellow ? " (yellow)" : " (red)"));
+                             (_local == Disc::yellow ? ": you play yellow" : ": you play red"));
         else if (isLocalTurn())
             _status->setText(_local == Disc::yellow ? "Your turn: you play yellow" : "Your turn: you play red");
         else

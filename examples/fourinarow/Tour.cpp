@@ -182,17 +182,30 @@ public:
         return shown;
     }
 
-    /// Saves the screen as it stands, named after it.
-    void snap(const std::string& name) {
+    /// Saves the screen as it stands, named after it. A screen turned on its side is saved as a person
+    /// holding the device that way sees it.
+    void snap(const std::string& name, bool sideways = false) {
         skip(0.4);
         if (_folder.empty())
             return;
-        std::vector<std::uint8_t> pixels(std::size_t(_surface->pitch) * _surface->h);
+        int width = _surface->w, height = _surface->h;
+        std::size_t pitch = std::size_t(_surface->pitch), depth = _surface->format->BytesPerPixel;
+        std::vector<std::uint8_t> pixels(pitch * std::size_t(height));
         SDL_LockSurface(_surface);
         std::memcpy(pixels.data(), _surface->pixels, pixels.size());
         SDL_UnlockSurface(_surface);
-        auto image = DwImage::createWithPixels(_surface->w, _surface->h, DwPixelFormat::opaqueRGB, std::move(pixels),
-                                               std::size_t(_surface->pitch));
+        if (sideways) {
+            // The window draws a turned interface into the upright frame, its top along the right edge.
+            std::vector<std::uint8_t> turned(std::size_t(width) * std::size_t(height) * depth);
+            for (int y = 0; y < width; ++y)
+                for (int x = 0; x < height; ++x)
+                    std::memcpy(&turned[(std::size_t(y) * std::size_t(height) + std::size_t(x)) * depth],
+                                &pixels[std::size_t(x) * pitch + std::size_t(width - 1 - y) * depth], depth);
+            pixels = std::move(turned);
+            std::swap(width, height);
+            pitch = std::size_t(width) * depth;
+        }
+        auto image = DwImage::createWithPixels(width, height, DwPixelFormat::opaqueRGB, std::move(pixels), pitch);
         std::filesystem::path path = std::filesystem::path(_folder) / (_device + "-" + name + ".png");
         std::string bytes = image ? image->pngData() : std::string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -202,7 +215,7 @@ public:
     void snapBothWays(const std::string& name) {
         snap(name + "-portrait");
         _shell.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight, 0);
-        snap(name + "-landscape");
+        snap(name + "-landscape", true);
         _shell.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::portrait, 0);
         skip(0.1);
     }
