@@ -25,6 +25,7 @@ std::vector<Section> sections() {
              headerSections,
              peerPickerSections,
              tablePageSections,
+             tableCellSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

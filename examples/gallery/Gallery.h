@@ -41,6 +41,8 @@ std::vector<Section> headerSections();
 std::vector<Section> peerPickerSections();
 /// The library's table page and its status area.
 std::vector<Section> tablePageSections();
+/// The library's table rows, cap rows and section headers.
+std::vector<Section> tableCellSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

@@ -121,6 +121,7 @@ std::optional<ArenadHeldAccount> ArenadAccount::held() const {
 void ArenadAccount::hold(ArenadHeldAccount account) {
     std::lock_guard guard(_lock);
     _held = std::move(account);
+    _waiting.reset();
     save();
 }
 
@@ -136,9 +137,20 @@ bool ArenadAccount::forget() {
     std::lock_guard guard(_lock);
     bool had = _held.has_value();
     _held.reset();
+    _waiting.reset();
     _games.clear();
     save();
     return had;
+}
+
+std::optional<ArenadWaitingAccount> ArenadAccount::waiting() const {
+    std::lock_guard guard(_lock);
+    return _waiting;
+}
+
+void ArenadAccount::setWaiting(ArenadWaitingAccount account) {
+    std::lock_guard guard(_lock);
+    _waiting = std::move(account);
 }
 
 std::optional<SysDictionary> ArenadAccount::game(const std::string& bundleIdentifier) const {

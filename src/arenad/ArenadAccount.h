@@ -27,6 +27,15 @@ struct ArenadHeldAccount {
     SysDictionary player;
 };
 
+/// An account whose sign-in the service refused until a page of its own has run (authorising it, changing its
+/// password): who it is, and for authorising the token that the page wants. Kept in memory only, for the
+/// store bag's answer while that page runs.
+struct ArenadWaitingAccount {
+    std::string playerID;
+    std::string token;
+    std::string accountName;
+};
+
 class ArenadAccount {
 public:
     /// The device's account file: "arenad/account" in the device folder.
@@ -40,6 +49,10 @@ public:
     void refreshToken(const std::string& token);
     /// Forgets the account; the prompt switches stay. Answers whether one was held.
     bool forget();
+
+    /// The account that the last refused sign-in named; none once an account is held or forgotten.
+    std::optional<ArenadWaitingAccount> waiting() const;
+    void setWaiting(ArenadWaitingAccount account);
 
     /// The game record of a game's last sign-in (a map), for signing in offline.
     std::optional<SysDictionary> game(const std::string& bundleIdentifier) const;
@@ -63,6 +76,7 @@ private:
     std::filesystem::path _file;
     mutable std::mutex _lock;
     std::optional<ArenadHeldAccount> _held;
+    std::optional<ArenadWaitingAccount> _waiting;
     SysDictionary _games;
     std::set<std::string> _promptsOff;
     std::map<std::string, std::int64_t> _cancels;

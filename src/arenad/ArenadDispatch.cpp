@@ -108,9 +108,10 @@ SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBy
         answer = handler->second(*header, readRequestBody(bodyBytes), client);
     } else if (*key == "ld-request-match") {
         answer = ArenadRequestMatch(*header, readRequestBody(bodyBytes), client, sent);
-    } else if (*key == "ld-cancel-match") {
-        // The next request (the search that this cancel makes way for) waits until the service has ended the
-        // old search, or the cancel could end the new one.
+    } else if (*key == "ld-cancel-match" || *key == "ld-set-profile-image") {
+        // The next request waits until the service has answered this one: the search that a cancel makes way
+        // for could otherwise be ended by it, and the profile that follows a new photo could be read before
+        // the photo is stored, without its new addresses.
         answer = forward(*key, *header, readRequestBody(bodyBytes), client, nullptr);
     } else if (key->compare(0, ServiceKeyPrefix.size(), ServiceKeyPrefix) == 0) {
         answer = forward(*key, *header, readRequestBody(bodyBytes), client, sent);

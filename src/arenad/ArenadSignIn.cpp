@@ -84,6 +84,11 @@ Ref<LDResponse> withCredentials(const std::string& username, const std::string& 
     // The held token goes too: the service replaces it with the new one, and checks a password against its account.
     ArenadForwarded forwarded =
         ArenadForward(device.link(), SignInKey, headerFor(header, SignInKey), body, device.callerFor(client));
+    // The account waits for a page of its own: the store bag names it while that page runs.
+    if (!validateOnly && (forwarded.status == 5029 || forwarded.status == 5047))
+        device.account().setWaiting({ArenadText(forwarded.reply, "playerID"),
+                                     ArenadText(forwarded.reply, "pendingToken"),
+                                     ArenadText(forwarded.reply, "accountName")});
     // A new token is kept whatever else the answer says (a game the service does not know is still a sign-in).
     std::string token = ArenadText(forwarded.reply, "token");
     if (!token.empty()) {

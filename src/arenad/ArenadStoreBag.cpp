@@ -54,8 +54,15 @@ Ref<LDResponse> storeBagValues(const SysDictionary& header, const std::optional<
                         values.emplace(*name, found->second);
     auto answer = LDStoreBagResponse::response();
     answer->result = SysValue(std::move(values));
-    // Who is signed in, for the identity headers of the service's own pages; nothing when nobody is.
-    if (auto held = ArenadDevice::shared().account().held()) {
+    // Who is signed in, for the identity headers of the service's own pages; nothing when nobody is. An
+    // account whose sign-in waits for its authorise or password page comes first: that page is for it.
+    ArenadAccount& account = ArenadDevice::shared().account();
+    if (auto waiting = account.waiting()) {
+        answer->playerID = waiting->playerID;
+        if (!waiting->token.empty())
+            answer->authToken = waiting->token;
+        answer->accountName = waiting->accountName;
+    } else if (auto held = account.held()) {
         answer->playerID = held->playerID;
         answer->authToken = held->token;
         answer->accountName = held->accountName;

@@ -38,6 +38,23 @@ ArenetAnswer refused(const ArenetAccount& account) {
     return answer;
 }
 
+// A refusal after the right password names the account, so that the device can open the page that clears it:
+// the password page by the account's name, the authorise page with a token of its own. That token is not the
+// device's (it does not sign the device in); it opens only the authorise page while the account waits.
+ArenetAnswer refusedWithPassword(ArenetCall& call, const ArenetAccount& account) {
+    ArenetAnswer answer = refused(account);
+    if (account.state != ArenetAccountState::Authorize && account.state != ArenetAccountState::ChangePassword)
+        return answer;
+    answer.extras.emplace("playerID", account.playerID);
+    answer.extras.emplace("accountName", account.name);
+    if (account.state == ArenetAccountState::Authorize) {
+        std::lock_guard guard(call.service.database().lock());
+        answer.extras.emplace("pendingToken",
+                              ArenetAccounts::issueToken(call.service.database(), account.id, call.now));
+    }
+    return answer;
+}
+
 struct Credentials {
     std::string username;
     std::string password;
@@ -149,7 +166,7 @@ ArenetAnswer signIn(ArenetCall& call) {
     if (auto failure = checkPassword(call, *credentials, account))
         return *failure;
     if (account->refusal())
-        return refused(*account);
+        return refusedWithPassword(call, *account);
     std::lock_guard guard(service.database().lock());
     if (credentials->validateOnly) {
         // A check of the password changes nothing but the device's token: a fresh one, which also says

@@ -187,6 +187,18 @@ void ArenetAccounts::setNames(ArenetDatabase& database, std::int64_t account, co
     database.prepare("UPDATE accounts SET first_name = ?, last_name = ? WHERE id = ?").with(first, last, account).run();
 }
 
+void ArenetAccounts::setAlias(ArenetDatabase& database, std::int64_t account, const std::string& alias) {
+    if (alias.empty() || alias.size() > 64)
+        throw std::invalid_argument("the alias must be 1 to 64 bytes");
+    if (auto holder = byAlias(database, alias); holder && holder->id != account)
+        throw std::invalid_argument("the alias " + alias + " is taken");
+    database.prepare("UPDATE accounts SET alias = ? WHERE id = ?").with(alias, account).run();
+}
+
+void ArenetAccounts::setPasswordHash(ArenetDatabase& database, std::int64_t account, const std::string& passwordHash) {
+    database.prepare("UPDATE accounts SET password = ? WHERE id = ?").with(passwordHash, account).run();
+}
+
 void ArenetAccounts::setStatus(ArenetDatabase& database, std::int64_t account, const std::string& status) {
     database.prepare("UPDATE accounts SET status = ? WHERE id = ?").with(status, account).run();
 }

@@ -65,6 +65,9 @@ public:
     static void setState(ArenetDatabase& database, std::int64_t account, ArenetAccountState state);
     static void setNames(ArenetDatabase& database, std::int64_t account, const std::optional<std::string>& first,
                          const std::optional<std::string>& last);
+    /// Throws std::invalid_argument when another account has the alias or it is not 1 to 64 bytes.
+    static void setAlias(ArenetDatabase& database, std::int64_t account, const std::string& alias);
+    static void setPasswordHash(ArenetDatabase& database, std::int64_t account, const std::string& passwordHash);
     static void setStatus(ArenetDatabase& database, std::int64_t account, const std::string& status);
     static void touch(ArenetDatabase& database, std::int64_t account, double now);
 

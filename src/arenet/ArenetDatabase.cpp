@@ -172,6 +172,21 @@ constexpr const char* migrations[] = {
     );
     CREATE INDEX tb_events_by_player ON tb_events(account, game);
     )sql",
+    R"sql(
+    CREATE TABLE reports (
+        id INTEGER PRIMARY KEY,
+        reporter INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        reported INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        reason TEXT NOT NULL,
+        comment TEXT NOT NULL,
+        created REAL NOT NULL
+    );
+    CREATE TABLE contact_digests (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        digest TEXT NOT NULL,
+        PRIMARY KEY (account, digest)
+    );
+    )sql",
 };
 
 [[noreturn]] void fail(sqlite3* database, std::string_view what) {

@@ -10,6 +10,7 @@
 #include "ludora/core/records/LDFriendRequestInternal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace ludora::arenet {
@@ -43,6 +44,16 @@ int sendRequest(ArenetCall& call, const std::optional<ArenetAccount>& recipient,
         .with(call.caller().id, recipient->id, message, email, call.now)
         .run();
     return 0;
+}
+
+bool hasVerifiedAddress(ArenetDatabase& database, std::int64_t account) {
+    auto row = database.prepare("SELECT 1 FROM emails WHERE account = ? AND verified = 1");
+    row.with(account);
+    return row.step();
+}
+
+bool isDigest(const std::string& text) {
+    return text.size() == 40 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
 std::optional<ArenetAccount> playerNamed(ArenetCall& call, const char* field = "player-id") {
@@ -87,10 +98,15 @@ ArenetAnswer requestFriends(ArenetCall& call) {
             results.emplace("alias-results", std::move(list));
         }
         if (addresses) {
+            // A request by address goes out in the sender's name: without a verified address of the sender's own
+            // none is sent.
+            bool senderVerified = hasVerifiedAddress(database, call.caller().id);
             SysArray list;
             for (const auto& address : *addresses)
-                list.push_back(statusOf(sendRequest(call, ArenetAccounts::byVerifiedEmail(database, address),
-                                                    ArenetStatus::NoVerifiedAddress, message, address)));
+                list.push_back(statusOf(senderVerified
+                                            ? sendRequest(call, ArenetAccounts::byVerifiedEmail(database, address),
+                                                          ArenetStatus::NoVerifiedAddress, message, address)
+                                            : ArenetStatus::NoVerifiedAddress));
             results.emplace("email-address-results", std::move(list));
         }
     });
@@ -202,8 +218,12 @@ ArenetAnswer getFriendPlayerIDs(ArenetCall& call) {
 }
 
 ArenetAnswer findFriendsMeta(ArenetCall& call) {
+    // What the friend-request screen shows for the friend finder (the import page of the contacts).
     ArenetAnswer answer;
-    answer.result = SysDictionary{{"friend-finder-visible", 0}};
+    answer.result = SysDictionary{{"friend-finder-visible", 1},
+                                  {"button-title", "Find Friends in Contacts"},
+                                  {"button-usage-help", "See which of your contacts already play."},
+                                  {"section-title", "Add Friends"}};
     return answer;
 }
 
@@ -251,19 +271,40 @@ ArenetAnswer sendContacts(ArenetCall& call) {
     auto digests = call.texts("added-emails", mostDigests + 1).value_or(std::vector<std::string>());
     if (digests.size() > mostDigests)
         return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "too many addresses");
+    auto removed = call.texts("removed-emails", mostDigests + 1).value_or(std::vector<std::string>());
+    if (removed.size() > mostDigests)
+        return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "too many addresses");
+    auto upper = [](std::string digest) {
+        std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::toupper(c); });
+        return digest;
+    };
+    const SysValue* persist = call.field("persist");
     const SysValue* wanted = call.field("return-player-ids");
     ArenetAnswer answer;
-    if (!wanted || !wanted->boolValue())
-        return answer;
     ArenetDatabase& database = call.service.database();
     std::lock_guard guard(database.lock());
+    if (persist && persist->boolValue()) {
+        // The caller's contacts, kept by digest only (an address book lists one address more than once).
+        database.transaction([&] {
+            for (const auto& digest : removed)
+                database.prepare("DELETE FROM contact_digests WHERE account = ? AND digest = ?")
+                    .with(call.caller().id, upper(digest))
+                    .run();
+            for (const auto& digest : digests)
+                if (isDigest(digest))
+                    database.prepare("INSERT OR IGNORE INTO contact_digests (account, digest) VALUES (?, ?)")
+                        .with(call.caller().id, upper(digest))
+                        .run();
+        });
+    }
+    if (!wanted || !wanted->boolValue())
+        return answer;
     // Only players who let themselves be found, by a verified address.
     auto row = database.prepare("SELECT a.player_id FROM emails e JOIN accounts a ON a.id = e.account "
                                 "WHERE e.digest = ? AND e.verified = 1 AND a.findable = 1 AND a.id != ?");
     std::set<std::string> found;
-    for (std::string digest : digests) {
-        std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::toupper(c); });
-        row.with(digest, call.caller().id);
+    for (const std::string& digest : digests) {
+        row.with(upper(digest), call.caller().id);
         while (row.step())
             found.insert(row.text(0));
         row.reset();

@@ -2,6 +2,7 @@
 
 #include "ArenetDispatcher.h"
 #include "ArenetOperations.h"
+#include "ArenetPages.h"
 #include "ArenetPictures.h"
 #include "ArenetPushSession.h"
 #include "ArenetService.h"
@@ -10,6 +11,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <cctype>
 #include <cstring>
 
 namespace ludora::arenet {
@@ -154,6 +156,8 @@ void ArenetHttpSession::onRequest(beast::error_code error) {
         return answerOperation(request, path.substr(std::strlen(operationPath)));
     if (path.rfind(picturePath, 0) == 0 && request.method() == http::verb::get)
         return answerPicture(request, path.substr(std::strlen(picturePath)));
+    if (ArenetPages::serves(path))
+        return answerPage(request);
     send(responseTo(request, http::status::not_found, "text/plain", {}));
 }
 
@@ -203,6 +207,41 @@ void ArenetHttpSession::answerPicture(const Request& request, const std::string&
                     : responseTo(request, http::status::not_found, "text/plain", {});
         if (picture) // a picture never changes under its name
             response->set(http::field::cache_control, "public, max-age=31536000, immutable");
+        net::post(self->_stream.get_executor(), [self, response] { self->send(response); });
+    });
+}
+
+void ArenetHttpSession::answerPage(const Request& request) {
+    ArenetPageRequest page;
+    page.method = std::string(request.method_string());
+    std::string target(request.target());
+    auto query = target.find('?');
+    page.path = target.substr(0, query);
+    if (query != std::string::npos)
+        page.query = ArenetPages::decodeForm(std::string_view(target).substr(query + 1));
+    for (const auto& field : request) {
+        std::string name(field.name_string());
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        page.fields[name] = std::string(field.value());
+    }
+    if (page.method == "POST" &&
+        beast::iequals(headerOf(request, "Content-Type").substr(0, 33), "application/x-www-form-urlencoded"))
+        page.form = ArenetPages::decodeForm(
+            std::string_view(reinterpret_cast<const char*>(request.body().data()), request.body().size()));
+    net::post(_server.work(), [self = shared_from_this(), page = std::move(page), request]() {
+        ArenetPageReply reply = ArenetPages::answer(self->_server.service(), page);
+        std::vector<std::uint8_t> body(reply.html.begin(), reply.html.end());
+        auto response = responseTo(request, static_cast<http::status>(reply.httpStatus), "text/html; charset=utf-8",
+                                   std::move(body));
+        // Pages hold identities and tokens: never kept, never framed by another site, and their scripts and
+        // forms stay with the service.
+        response->set(http::field::cache_control, "no-store");
+        response->set("X-Content-Type-Options", "nosniff");
+        response->set("Referrer-Policy", "same-origin");
+        response->set("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; script-src "
+                                                 "'unsafe-inline'; form-action 'self'; frame-ancestors 'none'; "
+                                                 "base-uri 'none'");
         net::post(self->_stream.get_executor(), [self, response] { self->send(response); });
     });
 }

@@ -33,6 +33,7 @@ private:
     void refuseTooLarge();
     void answerOperation(const Request& request, const std::string& key);
     void answerPicture(const Request& request, const std::string& name);
+    void answerPage(const Request& request);
     void openPush(Request request);
     void send(std::shared_ptr<Response> response);
     void close();

@@ -156,8 +156,11 @@ Ref<LDPlayerInternal> ArenetRecords::player(ArenetService& service, const Arenet
     }
     if (pieces & ArenetPieces::LastPlayed)
         fillLastPlayed(service, *record, subject.id);
-    if (self)
+    if (self) {
         fillAccount(service, *record, subject);
+        // Whole means with the friends too: the device's copy of the local player is replaced by this one.
+        record->friends = friendPlayerIDs(service, subject.id);
+    }
     return record;
 }
 

@@ -122,6 +122,11 @@ TEST_F(ArenetSignInTest, AccountStatesRefuseSignInAndOperationsWithTheirStatus) 
         auto reply = fresh.signIn("ann@example.org", "right horse");
         EXPECT_EQ(reply.status(), c.status);
         EXPECT_TRUE(fresh.token.empty());
+        // The two states that a page clears name the account; only the authorise page gets a token.
+        bool named = c.status == 5029 || c.status == 5047;
+        EXPECT_EQ(reply["playerID"].string() != nullptr, named) << c.status;
+        EXPECT_EQ(reply["accountName"].string() != nullptr, named) << c.status;
+        EXPECT_EQ(reply["pendingToken"].string() != nullptr, c.status == 5029) << c.status;
         ASSERT_NE(reply["alertDictionary"]["title"], nullptr);
         EXPECT_NE(reply["alertDictionary"]["button"], nullptr);
         // The device that held the account before is refused too.

@@ -212,5 +212,78 @@ TEST_F(ArenetSocialTest, ContactsMatchByUpperCaseDigestOfVerifiedAddresses) {
     EXPECT_EQ(reply.result(), SysValue(SysArray{bobID}));
 }
 
+TEST_F(ArenetSocialTest, ContactsSentForRecommendationsAreKeptForTheSenderOnce) {
+    auto digest = [](const std::string& address) {
+        auto bytes = SysDigest::sha1(address.data(), address.size());
+        return SysHexString(bytes->data(), bytes->size());
+    };
+    auto kept = [&](const std::string& account) {
+        ArenetDatabase& database = service.service().database();
+        std::lock_guard guard(database.lock());
+        auto rows = database.prepare("SELECT count(*) FROM contact_digests WHERE account = "
+                                     "(SELECT id FROM accounts WHERE player_id = ?)");
+        rows.with(account);
+        rows.step();
+        return rows.integer(0);
+    };
+    // As the web screen sends them: duplicates possible, nothing asked back.
+    auto reply = ann.call("ld-send-contacts",
+                          SysDictionary{{"added-emails", SysArray{digest("zed@example.org"), digest("zed@example.org"),
+                                                                  digest("amy@example.org"), "not a digest"}},
+                                        {"removed-emails", SysArray()},
+                                        {"persist", true},
+                                        {"return-player-ids", false},
+                                        {"emails-hashed", true}});
+    EXPECT_EQ(reply.status(), 0);
+    EXPECT_EQ(kept(annID), 2);
+    EXPECT_EQ(kept(bobID), 0);
+    ann.call("ld-send-contacts", SysDictionary{{"added-emails", SysArray()},
+                                               {"removed-emails", SysArray{digest("amy@example.org")}},
+                                               {"persist", true}});
+    EXPECT_EQ(kept(annID), 1);
+}
+
+TEST_F(ArenetSocialTest, RequestsByAddressNeedAVerifiedAddressOfTheSendersOwn) {
+    auto check =
+        ann.call("ld-authenticate-user",
+                 SysDictionary{{"username", "ann@example.org"}, {"password", "a"}, {"validatePasswordOnly", true}});
+    ann.token = *check["token"].string();
+    // The new address takes the verified one's place, and no mail verifies it.
+    ASSERT_EQ(ann.call("ld-add-email", SysDictionary{{"email", "ann@other.example.org"}}).status(), 0);
+    auto reply = ann.call("ld-request-friends",
+                          SysDictionary{{"email-addresses", SysArray{"bob@example.org", "nobody@example.org"}},
+                                        {"player-ids", SysArray{carlID, ""}}});
+    ASSERT_EQ(reply.status(), 0);
+    const SysArray& byAddress = *reply.result()["email-address-results"]->array();
+    ASSERT_EQ(byAddress.size(), 2u);
+    EXPECT_EQ(byAddress[0]["status"]->int64Value(), 5050);
+    EXPECT_EQ(byAddress[1]["status"]->int64Value(), 5050);
+    const SysArray& byPlayer = *reply.result()["player-id-results"]->array();
+    ASSERT_EQ(byPlayer.size(), 2u);
+    EXPECT_EQ(byPlayer[0]["status"]->int64Value(), 0);
+    EXPECT_EQ(byPlayer[1]["status"]->int64Value(), 5005);
+    EXPECT_TRUE(bob.call("ld-get-incoming-friend-requests", SysDictionary()).result().array()->empty());
+}
+
+TEST_F(ArenetSocialTest, TheOwnRecordComesWholeWithItsFriendsAndTheFinderItsFourKeys) {
+    befriend(ann, bob, bobID, annID);
+    auto records = profiles(ann, {annID}, 6);
+    ASSERT_EQ(records.size(), 1u);
+    const SysValue& own = records[0];
+    ASSERT_NE(own["friends"], nullptr);
+    EXPECT_EQ(*own["friends"], SysValue(SysArray{bobID}));
+    EXPECT_EQ(*own["accountName"]->string(), "ann@example.org");
+    ASSERT_NE(own["emailAddresses"], nullptr);
+    ASSERT_NE(own["underage"], nullptr);
+
+    auto meta = ann.call("ld-find-friends-meta", SysDictionary());
+    ASSERT_EQ(meta.status(), 0);
+    EXPECT_EQ(meta.result()["friend-finder-visible"]->int64Value(), 1);
+    for (const char* key : {"button-title", "button-usage-help", "section-title"}) {
+        ASSERT_NE(meta.result()[key], nullptr) << key;
+        EXPECT_FALSE(meta.result()[key]->string()->empty()) << key;
+    }
+}
+
 } // namespace
 } // namespace ludora::arenet::test

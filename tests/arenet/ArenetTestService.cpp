@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
 
 namespace ludora::arenet::test {
@@ -82,11 +83,17 @@ void ArenetTestService::start() {
     serverOptions.port = _port; // the same port again after a restart
     serverOptions.certificate = ArenetCertificate::prepare(_folder.path(), {}, {});
     _fingerprint = serverOptions.certificate.fingerprint;
+    _certificate = serverOptions.certificate.certificate;
     _server = std::make_unique<ArenetServer>(*_service, serverOptions);
     _server->start();
     _port = _server->port();
     _service->setPublicBase("https://127.0.0.1:" + std::to_string(_port));
     _thread = std::thread([this] { _server->run(); });
+}
+
+std::string ArenetTestService::certificatePEM() const {
+    std::ifstream in(_certificate, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void ArenetTestService::stop() {
@@ -219,6 +226,27 @@ std::pair<int, std::string> ArenetTestDevice::get(const std::string& pathOrURL) 
     connection.stream->handshake(net::ssl::stream_base::client);
     http::request<http::empty_body> request(http::verb::get, path, 11);
     request.set(http::field::host, "127.0.0.1");
+    http::write(*connection.stream, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(*connection.stream, buffer, response);
+    return {static_cast<int>(response.result_int()), response.body()};
+}
+
+std::pair<int, std::string> ArenetTestDevice::request(const std::string& method, const std::string& path,
+                                                      const std::map<std::string, std::string>& fields,
+                                                      const std::string& body) {
+    Connection connection;
+    trustFingerprint(connection.tls, _fingerprint);
+    connection.stream.emplace(connection.io, connection.tls);
+    beast::get_lowest_layer(*connection.stream).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), _port));
+    connection.stream->handshake(net::ssl::stream_base::client);
+    http::request<http::string_body> request(http::string_to_verb(method), path, 11);
+    request.set(http::field::host, "127.0.0.1:" + std::to_string(_port));
+    for (const auto& [name, value] : fields)
+        request.set(name, value);
+    request.body() = body;
+    request.prepare_payload();
     http::write(*connection.stream, request);
     beast::flat_buffer buffer;
     http::response<http::string_body> response;

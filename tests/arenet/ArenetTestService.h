@@ -12,6 +12,7 @@
 
 #include "ludora/host/base/SysValue.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     unsigned short port() const { return _port; }
     ArenetService& service() { return *_service; }
     const std::string& fingerprint() const { return _fingerprint; }
+    /// The service's certificate, PEM-encoded.
+    std::string certificatePEM() const;
 
     /// Adds a game from a description written into the data folder.
     void loadGame(const std::string& json);
@@ -56,6 +59,7 @@ private:
     std::thread _thread;
     unsigned short _port = 0;
     std::string _fingerprint;
+    std::filesystem::path _certificate;
 };
 
 /// One device: a connection to the service and the token it holds.
@@ -73,6 +77,11 @@ public:
     std::pair<int, ArenetReply> postAskingFirst(const std::string& key, const std::string& bytes);
     /// GET of a path or absolute URL under the service; the status and bytes.
     std::pair<int, std::string> get(const std::string& pathOrURL);
+
+    /// A request of any method on a fresh connection, with exactly these fields (and the host's); the status
+    /// and the body.
+    std::pair<int, std::string> request(const std::string& method, const std::string& path,
+                                        const std::map<std::string, std::string>& fields, const std::string& body = "");
 
     /// Signs in with a name and password and keeps the token.
     ArenetReply signIn(const std::string& name, const std::string& password);

@@ -134,8 +134,17 @@ protected:
         const SysValue* body = operation["body"];
         if (request.target == "/v1/op/ld-authenticate-user") {
             if (body && (*body)["password"]) {
+                // Bea's account waits to be authorised, Cy's for a new password: the service names them.
+                if (*(*body)["username"]->string() == "bea")
+                    return {
+                        200,
+                        {{"status", 5029}, {"playerID", "G:2"}, {"accountName", "bea"}, {"pendingToken", "tok-WAIT"}}};
+                if (*(*body)["username"]->string() == "cy")
+                    return {200, {{"status", 5047}, {"playerID", "G:3"}, {"accountName", "cy"}}};
                 if (*(*body)["password"]->string() != Password)
                     return {200, {{"status", 5011}}};
+                if ((*body)["validatePasswordOnly"] && (*body)["validatePasswordOnly"]->boolValue())
+                    return {200, {{"status", 0}, {"token", "tok-FRESH"}}};
                 return {200, {{"status", 0}, {"token", Token}, {"accountName", "ann"}, {"result", player}}};
             }
             if (request.headers.count("Authorization") &&
@@ -329,6 +338,91 @@ TEST_F(ArenadDeviceTest, AnAccountThatAPageMadeIsCheckedBeforeItIsKept) {
     auto status = ask("ArenactlStatusRequest");
     ASSERT_TRUE(status && status->result["alias"]);
     EXPECT_EQ(*status->result["alias"]->string(), "Annie");
+}
+
+TEST_F(ArenadDeviceTest, TheStoreBagNamesWhoIsSignedInOrWhoseSignInWaitsForItsPage) {
+    connect();
+    auto bag = [&] {
+        auto answer = std::dynamic_pointer_cast<LDStoreBagResponse>(
+            ask("LDGetStoreBagValuesRequest", std::nullopt,
+                SysDictionary{{"header-store-bag-keys", SysArray{"ld-account-setup-page", "ld-account-authorize"}}}));
+        EXPECT_TRUE(answer && !answer->error);
+        EXPECT_TRUE(answer && answer->result.dictionary() && answer->result.dictionary()->size() == 2u);
+        return answer;
+    };
+    auto signInAs = [&](const char* name, bool validateOnly = false) {
+        SysDictionary body{{"username", name}, {"password", Password}, {"validatePasswordOnly", validateOnly}};
+        return std::dynamic_pointer_cast<LDAuthenticateResponse>(ask("ld-authenticate-user", body));
+    };
+    // Nobody signed in: the pages, and no one's identity. Signing out still answers.
+    auto nobody = bag();
+    ASSERT_TRUE(nobody);
+    EXPECT_FALSE(nobody->playerID);
+    EXPECT_FALSE(nobody->authToken);
+    auto signedOut = ask("ld-logout-user", SysDictionary());
+    ASSERT_TRUE(signedOut);
+    EXPECT_FALSE(signedOut->error);
+
+    // Refused until a page has run: that account is named, with the authorise page's token.
+    auto waiting = signInAs("bea");
+    ASSERT_TRUE(waiting && waiting->error);
+    auto bea = bag();
+    EXPECT_EQ(bea->playerID, "G:2");
+    EXPECT_EQ(bea->authToken, "tok-WAIT");
+    EXPECT_EQ(bea->accountName, "bea");
+    EXPECT_EQ(playerID(), "") << "a waiting account is not signed in";
+    signInAs("cy");
+    auto cy = bag();
+    EXPECT_EQ(cy->accountName, "cy");
+    EXPECT_FALSE(cy->authToken);
+
+    // Signed in: the held account and its token; a password check leaves the fresh token for the pages.
+    ASSERT_FALSE(signInAs("ann")->error);
+    auto ann = bag();
+    EXPECT_EQ(ann->playerID, "G:1");
+    EXPECT_EQ(ann->authToken, Token);
+    EXPECT_EQ(ann->accountName, "ann");
+    ASSERT_FALSE(signInAs("ann", true)->error);
+    EXPECT_EQ(bag()->authToken, "tok-FRESH");
+}
+
+TEST_F(ArenadDeviceTest, AProfileAskedForRightAfterANewPhotoIsReadAfterThePhotoIsStored) {
+    std::mutex lock;
+    std::vector<std::string> arrived;
+    service.setHandler([&](const test::ArenadFakeService::Request& request) {
+        if (request.target == "/v1/op/ld-set-profile-image")
+            std::this_thread::sleep_for(400ms);
+        std::lock_guard guard(lock);
+        arrived.push_back(request.target);
+        return answer(request);
+    });
+    connect();
+    ASSERT_FALSE(signIn(std::string(Password))->error);
+    SysPortName replyPort;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    std::condition_variable changed;
+    std::vector<std::uint64_t> answered;
+    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
+        std::lock_guard guard(lock);
+        answered.push_back(SysPortLoad32(message.bytes, 48));
+        changed.notify_all();
+    });
+    source->resume();
+    for (auto [key, context] : {std::pair<const char*, std::uint64_t>{"ld-set-profile-image", 1},
+                                std::pair<const char*, std::uint64_t>{"ld-get-profile-info", 2}}) {
+        auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", key}}),
+                                                     SysPropertyList::Format::Binary);
+        ASSERT_EQ(LDSendDataRequest(requestPort, replyPort, context, *header, SysData()), SysKernSuccess);
+    }
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, 10s, [&] { return answered.size() >= 2; }));
+    EXPECT_EQ(answered, (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(std::vector<std::string>(arrived.end() - 2, arrived.end()),
+              (std::vector<std::string>{"/v1/op/ld-set-profile-image", "/v1/op/ld-get-profile-info"}))
+        << "the service stored the photo before it was asked for the profile";
+    guard.unlock();
+    source->cancel();
+    SysPortDestroyReceiveRight(replyPort);
 }
 
 TEST_F(ArenadDeviceTest, AGameThatDescribesItselfIsLoadedIntoTheLoopbackServiceWhenItConnects) {

@@ -166,6 +166,14 @@ TEST(SysSDLAdapter, EventsBecomeTheToolkitsEvents) {
     auto typed = screens.inputEventForSDLEvent(text);
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->text, "é😀");
+
+    SDL_Event composing{};
+    composing.type = SDL_TEXTEDITING;
+    std::snprintf(composing.edit.text, sizeof composing.edit.text, "%s", "にほ");
+    auto marked = screens.inputEventForSDLEvent(composing);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->kind, SysInputEvent::Kind::markedText);
+    EXPECT_EQ(marked->text, "にほ");
 }
 
 TEST(SysSDLAdapter, MinimisingIsTheBackgroundAndWorkFromAnotherThreadWakesTheLoop) {

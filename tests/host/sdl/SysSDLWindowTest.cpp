@@ -9,80 +9,22 @@
 #include "ludora/host/ui/SysTouch.h"
 #include "ludora/host/ui/SysUIDriver.h"
 
+#include "VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-extern char** environ;
-
 namespace ludora {
 namespace {
 
-/// A virtual display for as long as it lives; `display` is empty when it could not start.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int numbers[2];
-        if (::pipe(numbers) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, numbers[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x1000x24", "-nolisten", "tcp", nullptr};
-        if (posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(numbers[1]);
-        char c;
-        std::string number;
-        while (_pid > 0 && ::read(numbers[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(numbers[0]);
-        if (!number.empty())
-            display = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGTERM);
-            ::waitpid(_pid, nullptr, 0);
-        }
-    }
-    std::string display;
-
-private:
-    pid_t _pid = -1;
-};
-
-/// Runs xdotool with `arguments` on `display`; answers whether it succeeded.
-bool xdotool(const std::string& display, std::vector<std::string> arguments) {
-    std::vector<std::string> variables = {"DISPLAY=" + display};
-    for (char** variable = environ; *variable; ++variable)
-        if (std::string(*variable).rfind("DISPLAY=", 0) != 0)
-            variables.emplace_back(*variable);
-    std::vector<char*> argv{const_cast<char*>("xdotool")}, envp;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return false;
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using testing::VirtualDisplay;
+using testing::xdotool;
 
 class PressView : public SysView {
 public:

@@ -4,10 +4,16 @@
 #include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysControl.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysTabBar.h"
+#include "ludora/host/ui/SysTabBarController.h"
 #include "ludora/host/ui/SysTextField.h"
 #include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/host/ui/SysViewController.h"
+#include "ludora/host/ui/SysWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace ludora {
 namespace {
@@ -337,6 +343,49 @@ TEST(SysActionSheet, IndicesPlacesAndDismissals) {
     driver.runMainQueue();
     EXPECT_EQ(log->calls.back(), "didDismiss 2");
     EXPECT_TRUE(driver.shownAlerts().empty());
+}
+
+TEST(SysActionSheet, FromATabBarItRisesOverTheBarOnAHandsetAndStandsAboveItOnATablet) {
+    struct Case {
+        SysUIDevice device;
+        bool alongTheBottom;
+    };
+    for (Case c : {Case{SysUIDevice::handset, true}, Case{SysUIDevice::tablet, false}}) {
+        SysUIDriver driver(c.device);
+        // The bar lives in a window of its own that is not the key one: the sheet goes there.
+        auto window = make<SysWindow>();
+        auto tabs = make<SysTabBarController>();
+        tabs->setViewControllers({make<SysViewController>(), make<SysViewController>()});
+        window->setRootViewController(tabs);
+        auto log = std::make_shared<SheetLog>();
+        auto sheet = make<SysActionSheet>("Photo", log, "Cancel", std::nullopt,
+                                          std::vector<std::string>{"Take Photo", "Choose Photo"});
+        sheet->showFromTabBar(tabs->tabBar());
+        EXPECT_EQ(sheet->window(), window);
+        DwRect bar = tabs->tabBar()->frame();
+        double bottom = window->bounds().maxY();
+        if (c.alongTheBottom) {
+            driver.advance(0.01);
+            EXPECT_GT(sheet->presentationFrame().minY(), sheet->frame().minY() + 20) << "it rises from below";
+            driver.advance(0.5);
+            EXPECT_DOUBLE_EQ(sheet->frame().maxY(), bottom);
+            EXPECT_DOUBLE_EQ(sheet->frame().width(), window->bounds().width());
+            EXPECT_LE(sheet->frame().minY(), bar.minY()) << "the bar is covered";
+        } else {
+            driver.advance(0.5);
+            EXPECT_LE(sheet->frame().maxY(), bar.minY()) << "a box above the bar";
+            EXPECT_DOUBLE_EQ(sheet->frame().width(), SysActionSheet::boxWidth);
+        }
+        window->render();
+        std::string bytes = window->buffer()->makeImage()->pngData();
+        std::ofstream(c.alongTheBottom ? "action-sheet-tab-bar.png" : "action-sheet-tab-bar-tablet.png",
+                      std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+        sheet->dismissWithClickedButtonIndexAnimated(sheet->cancelButtonIndex(), true);
+        driver.advance(0.5);
+        EXPECT_EQ(log->calls, (std::vector<std::string>{"didDismiss 2"}));
+        EXPECT_EQ(sheet->window(), nullptr);
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "LoggingViewController.h"
 
 #include "ludora/host/base/SysException.h"
+#include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/host/ui/SysWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ludora {
 namespace {
@@ -254,6 +258,100 @@ TEST(SysPresentation, RotationAsksEveryScreenAndAnimatesBetweenItsCalls) {
     DwPoint corner = s.driver.window()->screenPointForWindowPoint({0, 0});
     EXPECT_NEAR(corner.x, 320, 1e-9);
     EXPECT_NEAR(corner.y, 0, 1e-9);
+}
+
+TEST(SysPresentation, HidingAndShowingTheWindowMakesTheScreensOnShowDisappearAndAppear) {
+    struct Case {
+        SysUIDevice device;
+        Lines hiding, showing;
+    };
+    // A full-screen presentation keeps the covered screen away; a tablet's form sheet does not.
+    for (const Case& c : {Case{SysUIDevice::handset,
+                               {"sheet willDisappear", "sheet didDisappear"},
+                               {"sheet willAppear", "sheet didAppear"}},
+                          Case{SysUIDevice::tablet,
+                               {"root willDisappear", "sheet willDisappear", "root didDisappear", "sheet didDisappear"},
+                               {"root willAppear", "sheet willAppear", "root didAppear", "sheet didAppear"}}}) {
+        Scene s(c.device);
+        auto sheet = makeController("sheet", s.log);
+        sheet->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
+        s.root->presentViewControllerAnimatedCompletion(sheet, false);
+        s.log->clear();
+        s.driver.window()->setHidden(true);
+        s.driver.window()->setHidden(true);
+        EXPECT_EQ(*s.log, c.hiding) << "once, for the screens on show";
+        EXPECT_FALSE(sheet->isAppearing());
+        s.log->clear();
+        s.driver.window()->makeKeyAndVisible();
+        EXPECT_EQ(*s.log, c.showing);
+        EXPECT_TRUE(sheet->isAppearing());
+    }
+}
+
+TEST(SysPresentation, ARootSetOnAHiddenWindowAppearsWhenTheWindowShows) {
+    SysUIDriver driver;
+    Log log = makeLog();
+    auto window = make<SysWindow>();
+    window->setHidden(true);
+    auto root = makeController("root", log);
+    window->setRootViewController(root);
+    EXPECT_EQ(*log, (Lines{"root loadView", "root viewDidLoad"}));
+    window->setHidden(false);
+    EXPECT_EQ(*log, (Lines{"root loadView", "root viewDidLoad", "root willAppear", "root didAppear"}));
+}
+
+TEST(SysPresentation, TheTopScreenDecidesATurnUnlessItForbidsMixedOrientations) {
+    struct Case {
+        const char* name;
+        SysUIDevice device;
+        bool formSheet, forbidsMixed, turns;
+    };
+    for (const Case& c : {Case{"full screen", SysUIDevice::handset, false, false, true},
+                          Case{"full screen, unmixed", SysUIDevice::handset, false, true, false},
+                          Case{"form sheet", SysUIDevice::tablet, true, false, true},
+                          Case{"form sheet, unmixed", SysUIDevice::tablet, true, true, false}}) {
+        Scene s(c.device);
+        s.root->allows = [](SysInterfaceOrientation o) {
+            return o == SysInterfaceOrientation::portrait;
+        };
+        auto sheet = makeController("sheet", s.log);
+        if (c.formSheet)
+            sheet->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
+        sheet->setModalPresentationDisallowsMixedOrientations(c.forbidsMixed);
+        s.root->presentViewControllerAnimatedCompletion(sheet, false);
+        EXPECT_EQ(s.driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeLeft, 0), c.turns)
+            << c.name;
+        s.driver.advance(0.1);
+        if (c.turns) {
+            EXPECT_NE(std::find(s.log->begin(), s.log->end(), "root didRotate"), s.log->end())
+                << c.name << ": the presenter turns with the window";
+            // Shown again, the presenter takes the window back to what it accepts.
+            s.root->dismissViewControllerAnimatedCompletion(false);
+            s.driver.advance(0.5);
+            EXPECT_EQ(SysScreen::statusBarOrientation(), SysInterfaceOrientation::portrait) << c.name;
+        } else {
+            EXPECT_EQ(SysScreen::statusBarOrientation(), SysInterfaceOrientation::portrait) << c.name;
+        }
+    }
+}
+
+TEST(SysPresentation, APresentedScreenTurnsTheWindowToWhatItAcceptsWhenThePresenterAgrees) {
+    Scene s;
+    ASSERT_TRUE(s.driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight, 0));
+    s.driver.advance(0.1);
+    auto sheet = makeController("sheet", s.log);
+    sheet->allows = [](SysInterfaceOrientation o) {
+        return o == SysInterfaceOrientation::portrait || o == SysInterfaceOrientation::portraitUpsideDown;
+    };
+    sheet->setModalPresentationDisallowsMixedOrientations(true);
+    s.root->allows = [](SysInterfaceOrientation o) {
+        return o != SysInterfaceOrientation::portrait;
+    };
+    s.root->presentViewControllerAnimatedCompletion(sheet, false);
+    s.driver.advance(0.5);
+    EXPECT_EQ(SysScreen::statusBarOrientation(), SysInterfaceOrientation::portraitUpsideDown)
+        << "the one orientation both accept";
+    EXPECT_EQ(s.driver.window()->bounds().size, (DwSize{320, 480}));
 }
 
 } // namespace

@@ -32,8 +32,7 @@ struct Recorder : SysTextFieldDelegate {
     bool keyboardInputShouldInsertTextIsMarkedText(const Ref<SysKeyboard>& keyboard, const std::string& text,
                                                    bool marked) override {
         EXPECT_NE(keyboard, nullptr);
-        EXPECT_FALSE(marked);
-        log.push_back("insert " + text);
+        log.push_back((marked ? "mark " : "insert ") + text);
         return allowInsert && text != refuseText;
     }
     bool keyboardInputShouldDelete(const Ref<SysKeyboard>&) override {
@@ -142,6 +141,38 @@ TEST_F(TextFieldFixture, TheDelegateMayChangeTheTextFromInsideAQuestion) {
     driver.type(",");
     EXPECT_EQ(field->text(), ",") << "a comma in an empty field is text";
     EXPECT_EQ(changeNotices, 7) << "one notice for each character inserted, none for the code's change";
+}
+
+TEST_F(TextFieldFixture, AnInputMethodsCompositionIsAskedAsMarkedAndReplacedByWhatItCommits) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    driver.type("a");
+    takeLog();
+    auto compose = [&](const std::string& text) {
+        return driver.window()->sendInputEvent(SysInputEvent::markedTextEvent(text));
+    };
+    EXPECT_TRUE(compose("ka"));
+    EXPECT_TRUE(compose("kan"));
+    EXPECT_EQ(field->text(), "akan");
+    EXPECT_EQ(field->markedTextRange(), (SysTextRange{1, 3}));
+    recorder->refuseText = "kanx";
+    compose("kanx");
+    EXPECT_EQ(field->text(), "akan") << "a refused composition leaves the last one";
+    driver.pressKey(SysKeyCode::backspace);
+    EXPECT_EQ(field->text(), "akan") << "the input method has the keys meanwhile";
+    driver.savePNG("text-field-composing.png");
+    driver.type("漢字");
+    EXPECT_EQ(field->text(), "a漢字");
+    EXPECT_FALSE(field->markedTextRange());
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"mark ka", "mark kan", "mark kanx", "insert 漢", "insert 字"}));
+    driver.pressKey(SysKeyCode::z, SysKeyModifierControl);
+    EXPECT_EQ(field->text(), "a") << "the committed text is one step to undo";
+
+    compose("x");
+    compose("");
+    EXPECT_EQ(field->text(), "a") << "an emptied composition leaves nothing behind";
+    EXPECT_FALSE(field->markedTextRange());
+    driver.pressKey(SysKeyCode::backspace);
+    EXPECT_EQ(field->text(), "");
 }
 
 TEST_F(TextFieldFixture, TextMayBeNoneUntilTheUserTypes) {

@@ -51,6 +51,28 @@ TEST(SysViewAnimation, ModelChangesAtOnceTheScreenFollowsTheClock) {
     EXPECT_FALSE(driver.window()->needsRender()) << "at rest again";
 }
 
+TEST(SysViewAnimation, AViewTakenAwayWhenItsSlideEndsLeavesNothingBehind) {
+    SysUIDriver driver;
+    auto holder = make<SysView>(DwRect{0, 0, 0, 0}); // covers nothing of its own
+    auto sheet = make<SysView>(DwRect{0, 0, 320, 480});
+    sheet->setBackgroundColor(SysColor::colorWithRGBA(1, 0, 0, 1));
+    holder->addSubview(sheet);
+    driver.window()->addSubview(holder);
+    driver.render();
+    SysView::animateWithOptions(
+        linear(1),
+        [&] {
+            sheet->setFrame({0, 480, 320, 480});
+        },
+        [&](bool) { holder->removeFromSuperview(); });
+    driver.advance(0.9);
+    EXPECT_PIXEL(driver.window()->buffer()->makeImage(), 160, 470, DwColor::rgba(1, 0, 0, 1)) << "near the end";
+    // The clock jumps past the end: the view goes before the window draws its last step.
+    driver.advance(5);
+    EXPECT_EQ(holder->window(), nullptr);
+    EXPECT_PIXEL(driver.window()->buffer()->makeImage(), 160, 470, test::none);
+}
+
 TEST(SysViewAnimation, FramesMoveAfterTheDelayAndChildrenFollow) {
     SysUIDriver driver;
     auto view = make<SysView>(DwRect{0, 0, 100, 50});

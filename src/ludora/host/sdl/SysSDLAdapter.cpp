@@ -183,6 +183,9 @@ std::optional<SysInputEvent> SysSDLAdapter::inputEventForSDLEvent(const SDL_Even
     }
     case SDL_TEXTINPUT:
         return SysInputEvent::textEvent(event.text.text);
+    case SDL_TEXTEDITING:
+        // What an input method is composing, shown marked until it is committed as text.
+        return SysInputEvent::markedTextEvent(event.edit.text);
     default:
         return std::nullopt;
     }

@@ -1,10 +1,13 @@
 #include "ludora/host/ui/SysActionSheet.h"
 
+#include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysTabBar.h"
+#include "ludora/host/ui/SysWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,7 @@ namespace ludora {
 namespace {
 
 constexpr double padding = 12, buttonHeight = 44, gap = 8, edgeGap = 8;
+constexpr double riseSeconds = 0.3;
 
 Ref<SysImage> body(DwColor fill, DwColor border) {
     Ref<DwContext> context = DwContext::createBitmap({24, buttonHeight}, 2);
@@ -101,9 +105,17 @@ Ref<SysButton> SysActionSheet::makeButton(int index) {
     return button;
 }
 
-void SysActionSheet::showInView(const Ref<SysView>&) {
+void SysActionSheet::showInView(const Ref<SysView>& view) {
     _anchor.reset();
-    present(true);
+    present(true, view ? view->window() : nullptr);
+}
+
+void SysActionSheet::showFromTabBar(const Ref<SysTabBar>& tabBar) {
+    Ref<SysWindow> window = tabBar ? tabBar->window() : nullptr;
+    _anchor.reset();
+    if (window && SysScreen::isPad())
+        _anchor = tabBar->convertRectToView(tabBar->bounds(), nullptr);
+    present(true, window);
 }
 
 void SysActionSheet::showFromRectInViewAnimated(const DwRect& rect, const Ref<SysView>& view, bool animated) {
@@ -131,12 +143,23 @@ double SysActionSheet::layOutColumn(double width) {
     return y - gap + padding;
 }
 
-void SysActionSheet::place(bool) {
+void SysActionSheet::place(bool animated) {
     Ref<SysView> container = superview();
     DwRect area = container ? container->bounds() : DwRect{};
     if (!_anchor) {
         double height = layOutColumn(area.width());
-        setFrame({area.minX(), area.maxY() - height, area.width(), height});
+        DwRect target{area.minX(), area.maxY() - height, area.width(), height};
+        if (animated && SysView::areAnimationsEnabled()) {
+            // It rises from below the screen.
+            SysView::performWithoutAnimation([&] { setFrame({target.minX(), area.maxY(), target.width(), height}); });
+            Ref<SysView> me = self<SysView>();
+            SysViewAnimationOptions options;
+            options.duration = riseSeconds;
+            options.curve = SysViewAnimationCurve::easeOut;
+            SysView::animateWithOptions(options, [me, target] { me->setFrame(target); });
+        } else {
+            setFrame(target);
+        }
     } else {
         // A box keeps a little way from the edges of the screen.
         DwRect room = area.width() > boxWidth + 2 * edgeGap ? area.insetBy(edgeGap, 0) : area;

@@ -6,6 +6,7 @@ namespace ludora {
 
 class SysActionSheet;
 class SysLabel;
+class SysTabBar;
 
 /// What an action sheet tells its delegate, on the main thread; did-dismiss comes after the sheet
 /// has gone from the screen.
@@ -43,8 +44,11 @@ public:
     int destructiveButtonIndex() const { return _destructiveIndex; }
     int firstOtherButtonIndex() const;
 
-    /// Along the bottom of the view's window.
+    /// Along the bottom of the view's window, rising from below.
     void showInView(const Ref<SysView>& view);
+    /// From a tab bar: on a handset it rises along the bottom of the bar's window and covers the
+    /// bar; on a tablet it stands in a box above the bar.
+    void showFromTabBar(const Ref<SysTabBar>& tabBar);
     /// In a box next to `rect` of `view`: below it when there is room, else above.
     void showFromRectInViewAnimated(const DwRect& rect, const Ref<SysView>& view, bool animated);
 

@@ -88,7 +88,7 @@ void SysButtonPanel::removeAllPanelsWithoutNotice() {
     }
 }
 
-void SysButtonPanel::present(bool animated) {
+void SysButtonPanel::present(bool animated, Ref<SysWindow> window) {
     if (_visible)
         return;
     Ref<SysButtonPanel> me = std::static_pointer_cast<SysButtonPanel>(self<SysView>());
@@ -97,7 +97,8 @@ void SysButtonPanel::present(bool animated) {
     shown().push_back(me);
     ensureButtons();
 
-    Ref<SysWindow> window = hostWindow();
+    if (!window)
+        window = hostWindow();
     DwRect area = window ? window->bounds() : DwRect{};
     _cover = make<SysView>(area);
     _cover->setBackgroundColor(coverColor());

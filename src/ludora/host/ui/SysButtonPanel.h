@@ -47,8 +47,9 @@ public:
     void didConstruct() override;
 
 protected:
-    /// Puts the panel on show over the window, then `place` lays it out.
-    void present(bool animated);
+    /// Puts the panel on show over `window` (none: the key window, or else the first), then
+    /// `place` lays it out.
+    void present(bool animated, Ref<SysWindow> window = nullptr);
     /// Lays the panel out on its cover; the cover fills the window.
     virtual void place(bool animated) = 0;
     /// The button's look; the panel sets its title and action.

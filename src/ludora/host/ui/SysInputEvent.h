@@ -43,7 +43,9 @@ enum SysKeyModifier : unsigned {
 
 /// One plain input event as a window takes it. Locations are in points of the screen.
 struct SysInputEvent {
-    enum class Kind { touchDown, touchMove, touchUp, touchCancel, wheel, keyDown, keyUp, text };
+    /// `markedText` is the text an input method is composing, not yet typed (empty when it ends
+    /// without any); the `text` that follows it commits the composition.
+    enum class Kind { touchDown, touchMove, touchUp, touchCancel, wheel, keyDown, keyUp, text, markedText };
 
     Kind kind = Kind::touchDown;
     /// Where a touch or the pointer is.
@@ -87,6 +89,11 @@ struct SysInputEvent {
         SysInputEvent e;
         e.kind = Kind::text;
         e.text = std::move(text);
+        return e;
+    }
+    static SysInputEvent markedTextEvent(std::string text) {
+        SysInputEvent e = textEvent(std::move(text));
+        e.kind = Kind::markedText;
         return e;
     }
     bool isTouch() const {

@@ -8,6 +8,7 @@
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ludora {
@@ -156,7 +157,8 @@ void SysPresentation::present(const Ref<SysViewController>& presenter, const Ref
     if (window)
         window->addSubview(container);
 
-    auto finish = once([presenter, presented, full, completion = std::move(completion), animated] {
+    WeakRef<SysWindow> weakWindow = window;
+    auto finish = once([presenter, presented, full, completion = std::move(completion), weakWindow] {
         presented->_finishTransition = nullptr;
         presented->_beingPresented = false;
         if (full)
@@ -165,7 +167,7 @@ void SysPresentation::present(const Ref<SysViewController>& presenter, const Ref
         if (full)
             presenter->endAppearanceTransition();
         presented->endAppearanceTransition();
-        (void)animated;
+        settleOrientation(weakWindow.lock());
         if (completion)
             completion();
     });
@@ -220,7 +222,8 @@ void SysPresentation::dismiss(const Ref<SysViewController>& presented, bool anim
         presenter->beginAppearanceTransition(true, animated);
     }
 
-    auto finish = once([presenter, presented, container, full, completion = std::move(completion)] {
+    WeakRef<SysWindow> weakWindow = window;
+    auto finish = once([presenter, presented, container, full, completion = std::move(completion), weakWindow] {
         presented->_finishTransition = nullptr;
         if (container)
             container->removeFromSuperview();
@@ -234,6 +237,7 @@ void SysPresentation::dismiss(const Ref<SysViewController>& presented, bool anim
         presented->_presenting.reset();
         if (presenter->_presented == presented)
             presenter->_presented = nullptr;
+        settleOrientation(weakWindow.lock());
         if (completion)
             completion();
     });
@@ -261,6 +265,14 @@ std::vector<Ref<SysViewController>> SysPresentation::chain(const Ref<SysViewCont
     std::vector<Ref<SysViewController>> result;
     for (Ref<SysViewController> c = root; c; c = c->_presented)
         result.push_back(c);
+    return result;
+}
+
+std::vector<Ref<SysViewController>> SysPresentation::shownChain(const Ref<SysViewController>& root) {
+    std::vector<Ref<SysViewController>> result;
+    for (const Ref<SysViewController>& c : chain(root))
+        if (Ref<SysView> view = screenView(c); view && !view->isHidden())
+            result.push_back(c);
     return result;
 }
 
@@ -337,14 +349,49 @@ DwTransform transformFor(SysInterfaceOrientation orientation) {
 
 } // namespace
 
+std::vector<Ref<SysViewController>> SysPresentation::orientationDeciders(const Ref<SysViewController>& root) {
+    std::vector<Ref<SysViewController>> all = chain(root);
+    std::vector<Ref<SysViewController>> deciders;
+    for (auto c = all.rbegin(); c != all.rend(); ++c) {
+        deciders.push_back(*c);
+        if (!(*c)->modalPresentationDisallowsMixedOrientations())
+            break;
+    }
+    return deciders;
+}
+
+namespace {
+
+bool decidersAllow(const std::vector<Ref<SysViewController>>& deciders, SysInterfaceOrientation orientation) {
+    return std::all_of(deciders.begin(), deciders.end(), [&](const Ref<SysViewController>& c) {
+        return SysPresentation::allowsRotation(c, orientation);
+    });
+}
+
+} // namespace
+
+void SysPresentation::settleOrientation(const Ref<SysWindow>& window) {
+    if (!window)
+        return;
+    std::vector<Ref<SysViewController>> deciders = orientationDeciders(window->rootViewController());
+    if (deciders.empty() || decidersAllow(deciders, SysScreen::statusBarOrientation()))
+        return;
+    for (SysInterfaceOrientation o :
+         {SysInterfaceOrientation::portrait, SysInterfaceOrientation::landscapeRight,
+          SysInterfaceOrientation::landscapeLeft, SysInterfaceOrientation::portraitUpsideDown})
+        if (decidersAllow(deciders, o)) {
+            rotate(window, o, duration);
+            return;
+        }
+}
+
 bool SysPresentation::rotate(const Ref<SysWindow>& window, SysInterfaceOrientation orientation, double seconds) {
     SysInterfaceOrientation from = SysScreen::statusBarOrientation();
     if (orientation == from)
         return true;
+    if (!decidersAllow(orientationDeciders(window->rootViewController()), orientation))
+        return false;
     std::vector<Ref<SysViewController>> controllers = chain(window->rootViewController());
-    for (const Ref<SysViewController>& c : controllers)
-        if (!allowsRotation(c, orientation))
-            return false;
     for (const Ref<SysViewController>& c : controllers)
         sendWillRotate(c, orientation, seconds);
     DwSize screen = SysScreen::mainScreenBounds().size;

@@ -22,11 +22,17 @@ public:
     static DwRect presentedFrame(const SysViewController& presented, const DwRect& area);
     /// The root and what it presents, in order.
     static std::vector<Ref<SysViewController>> chain(const Ref<SysViewController>& root);
+    /// The part of the chain that shows: what a full-screen presentation covers stays away.
+    static std::vector<Ref<SysViewController>> shownChain(const Ref<SysViewController>& root);
     /// Takes the root's view and its presentations out of their window, or puts them back.
     static void detach(const Ref<SysViewController>& root);
     static void attach(const Ref<SysViewController>& root, const Ref<SysWindow>& window);
 
-    /// Asks every controller on screen whether it may turn, and turns the window when all agree.
+    /// The screens whose consent a turn needs: the top one, and below it the presenter of each
+    /// that forbids mixed orientations. The others turn with the window when they show again.
+    static std::vector<Ref<SysViewController>> orientationDeciders(const Ref<SysViewController>& root);
+    /// Asks the deciding screens whether they may turn, and turns the window when all agree. Every
+    /// screen of the window hears the rotation calls.
     static bool rotate(const Ref<SysWindow>& window, SysInterfaceOrientation orientation, double duration);
     /// The rotation calls, passed from a controller to the children it shows.
     static void sendWillRotate(const Ref<SysViewController>& controller, SysInterfaceOrientation to, double duration);
@@ -34,6 +40,10 @@ public:
                                         double duration);
     static void sendDidRotate(const Ref<SysViewController>& controller, SysInterfaceOrientation from);
     static bool allowsRotation(const Ref<SysViewController>& controller, SysInterfaceOrientation to);
+
+    /// Turns the window to an orientation the deciding screens accept when they refuse the
+    /// current one (after a presentation or a dismissal); stays when none is common to them.
+    static void settleOrientation(const Ref<SysWindow>& window);
 
     /// The view that stands for a controller's screen in the window: its presentation's
     /// container, or its own view.

@@ -74,6 +74,11 @@ bool SysResponder::handleText(const std::string& text) {
     return next && next->handleText(text);
 }
 
+bool SysResponder::handleMarkedText(const std::string& text) {
+    Ref<SysResponder> next = nextResponder();
+    return next && next->handleMarkedText(text);
+}
+
 bool SysResponder::handleWheel(const SysInputEvent& event) {
     Ref<SysResponder> next = nextResponder();
     return next && next->handleWheel(event);

@@ -48,6 +48,8 @@ public:
     virtual bool handleKeyDown(const SysInputEvent& event);
     virtual bool handleKeyUp(const SysInputEvent& event);
     virtual bool handleText(const std::string& text);
+    /// The text an input method is composing; empty when the composition ends without text.
+    virtual bool handleMarkedText(const std::string& text);
     /// The wheel goes to the view under the pointer.
     virtual bool handleWheel(const SysInputEvent& event);
 

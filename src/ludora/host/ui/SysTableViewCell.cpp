@@ -205,7 +205,8 @@ void SysTableViewCell::setAccessoryView(Ref<SysView> view) {
     // Just above the content: what a subclass added on top stays on top.
     if (_accessoryView)
         insertSubviewAboveSubview(_accessoryView, _contentView);
-    setAccessoryType(_accessoryType); // the type's own mark shows only without a view
+    // The own mark shows only without a view; a subclass that reads the type differently is not asked again.
+    SysTableViewCell::setAccessoryType(_accessoryType);
 }
 
 // Backgrounds and selection

@@ -41,6 +41,7 @@ SysTextEditor::~SysTextEditor() {
 }
 
 void SysTextEditor::setText(std::string text) {
+    unmarkText();
     _buffer.setText(std::move(text));
     _run = Run::none;
     restartBlink();
@@ -48,6 +49,7 @@ void SysTextEditor::setText(std::string text) {
 }
 
 void SysTextEditor::setSelectedRange(SysTextRange range) {
+    unmarkText();
     _buffer.setSelectedRange(range);
     _run = Run::none;
     restartBlink();
@@ -70,6 +72,7 @@ void SysTextEditor::endEditing() {
         return;
     _editing = false;
     _run = Run::none;
+    unmarkText();
     _blinkTimer.cancel();
     _client.textEditorNeedsDisplay();
 }
@@ -127,6 +130,7 @@ void SysTextEditor::registerUndo(Run run, const char* name) {
 }
 
 void SysTextEditor::restore(const Snapshot& state) {
+    unmarkText();
     registerUndo(Run::none, "");
     _buffer.setText(state.text);
     _buffer.setSelectedRange({state.anchor, 0});
@@ -155,6 +159,8 @@ void SysTextEditor::userMove(const std::function<bool()>& move) {
 bool SysTextEditor::handleKeyDown(const SysInputEvent& event) {
     if (!_editing)
         return false;
+    if (_marked)
+        return true; // the input method's, while it composes
     bool shift = (event.modifiers & SysKeyModifierShift) != 0;
     bool word = (event.modifiers & (SysKeyModifierControl | SysKeyModifierAlternate)) != 0;
     bool secure = _client.textEditorIsSecure();
@@ -233,6 +239,7 @@ void SysTextEditor::selectAll() {
 }
 
 void SysTextEditor::touchDownAtIndex(std::size_t index, int tapCount) {
+    unmarkText();
     _touchTapCount = tapCount;
     userMove([&] {
         std::size_t caret = _buffer.caret(), anchor = _buffer.anchor();
@@ -259,7 +266,7 @@ void SysTextEditor::touchMovedToIndex(std::size_t index) {
 // Edits
 
 bool SysTextEditor::insertUserText(const std::string& text, Run run, const char* name) {
-    if (text.empty() || !_client.textEditorShouldInsertText(text))
+    if (text.empty() || !_client.textEditorShouldInsertText(text, false))
         return false;
     registerUndo(run, name);
     _buffer.insertText(text);
@@ -270,6 +277,9 @@ bool SysTextEditor::insertUserText(const std::string& text, Run run, const char*
 void SysTextEditor::typeText(std::string_view typed) {
     if (!_editing)
         return;
+    // The committed text comes in place of the composition.
+    if (removeMarkedText())
+        textChanged();
     // Each character is one key, and the client is asked for each.
     SysTextBuffer characters(cleanedText(typed, _client.textEditorIsMultiline()));
     const std::string& all = characters.text();
@@ -280,6 +290,34 @@ void SysTextEditor::typeText(std::string_view typed) {
         if (!_editing)
             return; // a client may end the editing from inside its answer
     }
+}
+
+bool SysTextEditor::removeMarkedText() {
+    if (!_marked)
+        return false;
+    SysTextRange marked = *_marked;
+    _marked.reset();
+    _buffer.replaceRange(marked, "");
+    return true;
+}
+
+void SysTextEditor::setMarkedText(std::string_view composing) {
+    if (!_editing)
+        return;
+    std::string text = cleanedText(composing, _client.textEditorIsMultiline());
+    if (!text.empty() && !_client.textEditorShouldInsertText(text, true))
+        return;
+    bool hadMarked = removeMarkedText();
+    if (text.empty()) {
+        if (hadMarked)
+            textChanged();
+        return;
+    }
+    _run = Run::none;
+    std::size_t start = _buffer.selectedRange().location;
+    _buffer.insertText(text);
+    _marked = SysTextRange{start, _buffer.caret() - start};
+    textChanged();
 }
 
 bool SysTextEditor::deleteWith(bool (SysTextBuffer::*remove)()) {

@@ -17,8 +17,9 @@ class SysUndoManager;
 class SysTextEditorClient {
 public:
     virtual ~SysTextEditorClient() = default;
-    /// Asked before each insertion the user makes: each typed character, each paste.
-    virtual bool textEditorShouldInsertText(const std::string& text) = 0;
+    /// Asked before each insertion the user makes: each typed character, each paste, and each
+    /// new state of the text an input method is composing (`marked`).
+    virtual bool textEditorShouldInsertText(const std::string& text, bool marked) = 0;
     /// Asked before each deletion key, also when there is nothing to delete.
     virtual bool textEditorShouldDelete() = 0;
     /// The user moved the caret or changed the selection (keys, pointer, select all).
@@ -68,8 +69,15 @@ public:
     // The user's input, while editing.
     /// Answers whether the key was used.
     bool handleKeyDown(const SysInputEvent& event);
-    /// Typed text, one character at a time.
+    /// Typed text, one character at a time. It takes the place of any marked text.
     void typeText(std::string_view text);
+    /// The text an input method is composing: it stands in the text in place of the selection
+    /// (or of the marked text before it), marked, with the caret after it, until typed text
+    /// commits the composition or an empty one takes it away. It is no step of its own to undo.
+    /// Meanwhile the input method has the keys.
+    void setMarkedText(std::string_view text);
+    /// None when nothing is being composed.
+    const std::optional<SysTextRange>& markedRange() const { return _marked; }
     void deleteBackward();
     void deleteForward();
     void copy();
@@ -101,6 +109,10 @@ private:
     bool deleteWith(bool (SysTextBuffer::*remove)());
     void restartBlink();
     void scheduleBlink();
+    /// Takes the marked text out again; answers whether there was any.
+    bool removeMarkedText();
+    /// Keeps the marked text as it stands, as if typed.
+    void unmarkText() { _marked.reset(); }
 
     SysTextEditorClient& _client;
     SysTextBuffer _buffer;
@@ -112,6 +124,7 @@ private:
     Run _run = Run::none;
     std::uint64_t _runStep = 0;
     int _touchTapCount = 0;
+    std::optional<SysTextRange> _marked;
     /// Where this editor's steps are, to take them away with it.
     WeakRef<SysUndoManager> _registeredWith;
     /// Lets work that runs later tell whether the editor still exists.

@@ -212,6 +212,14 @@ bool SysTextField::handleText(const std::string& text) {
     return true;
 }
 
+bool SysTextField::handleMarkedText(const std::string& text) {
+    if (!_editor.isEditing())
+        return SysControl::handleMarkedText(text);
+    Ref<SysView> keep = self<SysView>();
+    _editor.setMarkedText(text);
+    return true;
+}
+
 bool SysTextField::moveToNextField(bool backwards) {
     Ref<SysWindow> w = window();
     if (!w)
@@ -236,9 +244,9 @@ bool SysTextField::moveToNextField(bool backwards) {
 
 // The editor's questions and reports
 
-bool SysTextField::textEditorShouldInsertText(const std::string& text) {
+bool SysTextField::textEditorShouldInsertText(const std::string& text, bool marked) {
     Ref<SysTextFieldDelegate> d = delegate();
-    return !d || d->keyboardInputShouldInsertTextIsMarkedText(SysKeyboard::automaticKeyboard(), text, false);
+    return !d || d->keyboardInputShouldInsertTextIsMarkedText(SysKeyboard::automaticKeyboard(), text, marked);
 }
 
 bool SysTextField::textEditorShouldDelete() {
@@ -474,6 +482,13 @@ void SysTextField::drawTextInRect(const DwRect& rect) {
         double to = offsetOfDisplayIndex(d, displayIndex(selection.end()));
         context->setFillColor(_selectionHighlightColor->dwColor());
         context->fillRect({origin.x + from, origin.y, to - from, lineHeight});
+    }
+    if (const std::optional<SysTextRange>& marked = _editor.markedRange()) {
+        // What an input method composes is underlined until it is typed.
+        double from = offsetOfDisplayIndex(d, displayIndex(marked->location));
+        double to = offsetOfDisplayIndex(d, displayIndex(marked->end()));
+        _textColor->setFill();
+        context->fillRect({origin.x + from, origin.y + lineHeight - 1, to - from, 1});
     }
     const Ref<SysLabel>& label = _textLabel();
     DwSize shadowOffset = label->shadowOffset();

@@ -93,6 +93,8 @@ public:
 
     /// The selection, in bytes of the text (whole characters).
     SysTextRange selectedRange() const { return _editor.selectedRange(); }
+    /// What an input method is composing, marked in the text; none when nothing is.
+    const std::optional<SysTextRange>& markedTextRange() const { return _editor.markedRange(); }
     /// Reports nothing to the delegate.
     void setSelectedRange(SysTextRange range) { _editor.setSelectedRange(range); }
     /// Whether the field is being edited: it is first responder.
@@ -109,6 +111,7 @@ public:
     bool resignFirstResponder() override;
     bool handleKeyDown(const SysInputEvent& event) override;
     bool handleText(const std::string& text) override;
+    bool handleMarkedText(const std::string& text) override;
 
     // Placement, for subclasses: each gets the bounds.
     virtual DwRect textRectForBounds(const DwRect& bounds) const;
@@ -142,7 +145,7 @@ public:
 
 private:
     // The editor's questions and reports.
-    bool textEditorShouldInsertText(const std::string& text) override;
+    bool textEditorShouldInsertText(const std::string& text, bool marked) override;
     bool textEditorShouldDelete() override;
     void textEditorDidChangeSelectionByUser() override;
     void textEditorDidChangeText() override;

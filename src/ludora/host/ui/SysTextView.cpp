@@ -281,6 +281,14 @@ bool SysTextView::handleText(const std::string& text) {
     return true;
 }
 
+bool SysTextView::handleMarkedText(const std::string& text) {
+    if (!_editor.isEditing())
+        return SysScrollView::handleMarkedText(text);
+    Ref<SysView> keep = self<SysView>();
+    _editor.setMarkedText(text);
+    return true;
+}
+
 void SysTextView::touchesBeganWithEvent(const SysTouchSet& touches, const Ref<SysEvent>&) {
     if (touches.empty() || !_editable)
         return;
@@ -358,6 +366,13 @@ void SysTextView::drawRect(const DwRect&) {
         _textColor->setFill();
         SysStringDrawInRect(text.substr(line.start, line.end - line.start), {textInset, y, 1e6, lineHeight}, _font,
                             TyLineBreakMode::clip);
+        const std::optional<SysTextRange>& marked = _editor.markedRange();
+        if (marked && marked->location < line.end && marked->end() > line.start) {
+            // What an input method composes is underlined until it is typed.
+            std::size_t from = std::max(marked->location, line.start), to = std::min(marked->end(), line.end);
+            double x0 = xOfIndex(from), x1 = x0 + SysStringSizeWithFont(text.substr(from, to - from), _font).width;
+            context->fillRect({x0, y + lineHeight - 1, x1 - x0, 1});
+        }
     }
     if (_editor.isCaretShown() && _insertionPointColor) {
         context->setFillColor(_insertionPointColor->dwColor());

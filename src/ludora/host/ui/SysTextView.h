@@ -45,6 +45,8 @@ public:
 
     /// In bytes of the text, whole characters; setting it reports nothing to the delegate.
     SysTextRange selectedRange() const { return _editor.selectedRange(); }
+    /// What an input method is composing, marked in the text; none when nothing is.
+    const std::optional<SysTextRange>& markedTextRange() const { return _editor.markedRange(); }
     void setSelectedRange(SysTextRange range);
 
     /// The margin around the text.
@@ -79,6 +81,7 @@ public:
     bool resignFirstResponder() override;
     bool handleKeyDown(const SysInputEvent& event) override;
     bool handleText(const std::string& text) override;
+    bool handleMarkedText(const std::string& text) override;
     bool observeTouchWithEvent(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) override;
     void touchesBeganWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
     void touchesMovedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
@@ -90,7 +93,7 @@ public:
     void didMoveToWindow() override;
 
 private:
-    bool textEditorShouldInsertText(const std::string&) override { return true; }
+    bool textEditorShouldInsertText(const std::string&, bool) override { return true; }
     bool textEditorShouldDelete() override { return true; }
     void textEditorDidChangeSelectionByUser() override;
     void textEditorDidChangeText() override;

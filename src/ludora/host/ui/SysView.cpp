@@ -180,7 +180,7 @@ void SysView::detachFromSuperview() {
     Ref<SysView> parent = _superview.lock();
     if (!parent)
         return;
-    invalidateArea();
+    invalidateDrawnArea();
     Ref<SysView> keep = self<SysView>();
     std::erase(parent->_subviews, keep);
     _superview.reset();

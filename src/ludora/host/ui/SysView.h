@@ -99,7 +99,7 @@ public:
 
     // Looks.
     bool isHidden() const { return _hidden; }
-    void setHidden(bool hidden);
+    virtual void setHidden(bool hidden);
     double alpha() const { return _alpha; }
     void setAlpha(double alpha);
     /// Stored and read back only: an opaque view paints no background of its own.
@@ -220,6 +220,10 @@ private:
     void markAncestorsForDisplay();
     /// Tells the window that the area this view and its subviews cover must be drawn again.
     void invalidateArea();
+    /// Also where the animated views among this one and its subviews were last drawn, which the
+    /// screen still shows when they leave before the window has drawn again.
+    void invalidateDrawnArea();
+    void addDrawnAreas(SysWindow& window) const;
     /// From this view's bounds coordinates to its superview's, as the model or the screen has it.
     DwTransform transformToSuperview(bool presentation) const;
     /// From this view's bounds coordinates to the screen's.

@@ -70,6 +70,20 @@ void SysView::invalidateArea() {
         w->addDamage(screenArea(true));
 }
 
+void SysView::invalidateDrawnArea() {
+    if (Ref<SysWindow> w = window()) {
+        w->addDamage(screenArea(true));
+        addDrawnAreas(*w);
+    }
+}
+
+void SysView::addDrawnAreas(SysWindow& window) const {
+    if (_animator)
+        window.addDamage(_animator->lastArea);
+    for (const Ref<SysView>& child : _subviews)
+        child->addDrawnAreas(window);
+}
+
 DwRect SysView::screenArea(bool presentation) const {
     DwRect area;
     addScreenArea(transformToScreen(presentation), area, presentation);

@@ -105,7 +105,9 @@ public:
     /// The sheet's size on the tablet.
     DwSize formSheetSize() const { return _formSheetSize; }
     void setFormSheetSize(DwSize size) { _formSheetSize = size; }
-    /// Asks that a presentation of this controller keep the orientation of what it covers.
+    /// Asks that a presentation of this controller keep the orientation of what it covers: the
+    /// interface then turns only when the presenter agrees too, where otherwise the screen on
+    /// top decides alone.
     bool modalPresentationDisallowsMixedOrientations() const { return _disallowsMixedOrientations; }
     void setModalPresentationDisallowsMixedOrientations(bool value) { _disallowsMixedOrientations = value; }
     /// What this controller (or its outermost container) presents, and who presents this one.

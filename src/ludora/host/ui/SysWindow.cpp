@@ -191,12 +191,15 @@ bool SysWindow::sendInputEvent(const SysInputEvent& event) {
     }
     case SysInputEvent::Kind::keyDown:
     case SysInputEvent::Kind::keyUp:
-    case SysInputEvent::Kind::text: {
+    case SysInputEvent::Kind::text:
+    case SysInputEvent::Kind::markedText: {
         Ref<SysResponder> first = firstResponder();
         if (!first)
             return false;
         if (event.kind == SysInputEvent::Kind::text)
             return first->handleText(event.text);
+        if (event.kind == SysInputEvent::Kind::markedText)
+            return first->handleMarkedText(event.text);
         return event.kind == SysInputEvent::Kind::keyDown ? first->handleKeyDown(event) : first->handleKeyUp(event);
     }
     default:

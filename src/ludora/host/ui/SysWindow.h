@@ -36,8 +36,12 @@ public:
     /// later return. Touches on a root view without a background colour are the game's.
     const Ref<SysViewController>& rootViewController() const { return _rootViewController; }
     void setRootViewController(Ref<SysViewController> controller);
-    /// Turns the interface when every controller on screen allows it: the window takes the
-    /// orientation's transform and bounds in an animation of `duration`. False when one refuses.
+    /// Hiding the window makes the screens on it disappear, and showing it makes them appear.
+    void setHidden(bool hidden) override;
+    /// Turns the interface when the screen on top allows it (and, where it forbids mixed
+    /// orientations, its presenter too): the window takes the orientation's transform and bounds
+    /// in an animation of `duration`, and every screen on it hears the rotation calls. False when
+    /// one of them refuses.
     bool rotateToInterfaceOrientation(SysInterfaceOrientation orientation, double duration = 0.3);
     /// Anything the game hangs on the window; not owned.
     Ref<SysObject> delegate() const { return _delegate.lock(); }

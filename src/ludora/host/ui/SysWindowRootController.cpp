@@ -25,10 +25,7 @@ void SysWindow::setRootViewController(Ref<SysViewController> controller) {
     if (!root)
         return;
     root->view(); // loaded before its appearance
-    std::vector<Ref<SysViewController>> coming;
-    for (const Ref<SysViewController>& c : SysPresentation::chain(root))
-        if (!SysPresentation::screenView(c)->isHidden()) // what a full-screen presentation covers stays away
-            coming.push_back(c);
+    std::vector<Ref<SysViewController>> coming = SysPresentation::shownChain(root);
     if (shown) {
         root->view()->setFrame(bounds());
         for (const Ref<SysViewController>& c : coming)
@@ -38,6 +35,20 @@ void SysWindow::setRootViewController(Ref<SysViewController> controller) {
     if (shown)
         for (const Ref<SysViewController>& c : coming)
             c->endAppearanceTransition();
+}
+
+void SysWindow::setHidden(bool hidden) {
+    if (hidden == isHidden())
+        return;
+    Ref<SysView> keep = self<SysView>();
+    // The screens on show come and go with the window.
+    std::vector<Ref<SysViewController>> screens =
+        _rootViewController ? SysPresentation::shownChain(_rootViewController) : std::vector<Ref<SysViewController>>{};
+    for (const Ref<SysViewController>& c : screens)
+        c->beginAppearanceTransition(!hidden, false);
+    SysView::setHidden(hidden);
+    for (const Ref<SysViewController>& c : screens)
+        c->endAppearanceTransition();
 }
 
 bool SysWindow::rotateToInterfaceOrientation(SysInterfaceOrientation orientation, double duration) {
