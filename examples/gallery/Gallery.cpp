@@ -26,6 +26,8 @@ std::vector<Section> sections() {
              peerPickerSections,
              tablePageSections,
              tableCellSections,
+             screenSections,
+             bannerSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -14,6 +14,8 @@ std::atomic<bool> gDrawingLaunchSnapshot{false};
 std::atomic<bool> gIndicatorVisible{false};
 std::atomic<std::uint64_t> gIndicatorChanges{0};
 int gIgnoringInteraction = 0;
+SysStatusBarStyle gStatusBarStyle = SysStatusBarStyle::standard;
+bool gStatusBarStyleAnimated = false;
 } // namespace
 
 Ref<SysBundle> SysApplication::mainBundle() {
@@ -38,10 +40,41 @@ std::uint64_t SysApplication::networkActivityIndicatorChanges() {
     return gIndicatorChanges.load();
 }
 
+namespace {
+
+std::function<bool(const std::string&)>& urlOpener() {
+    static auto* opener = new std::function<bool(const std::string&)>;
+    return *opener;
+}
+
+} // namespace
+
+bool SysApplication::openURL(const std::string& url) {
+    const auto& opener = urlOpener();
+    return opener && opener(url);
+}
+
+void SysApplication::setURLOpener(std::function<bool(const std::string& url)> opener) {
+    urlOpener() = std::move(opener);
+}
+
 std::filesystem::path SysApplication::executablePath() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : path;
+}
+
+SysStatusBarStyle SysApplication::statusBarStyle() {
+    return gStatusBarStyle;
+}
+
+void SysApplication::setStatusBarStyleAnimated(SysStatusBarStyle style, bool animated) {
+    gStatusBarStyle = style;
+    gStatusBarStyleAnimated = animated;
+}
+
+bool SysApplication::statusBarStyleChangeAnimated() {
+    return gStatusBarStyleAnimated;
 }
 
 void SysApplication::beginIgnoringInteractionEvents() {

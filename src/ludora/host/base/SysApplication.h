@@ -2,11 +2,17 @@
 
 #include "ludora/host/base/SysObject.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace ludora {
 
 class SysBundle;
+
+/// How the status bar is drawn over the top of the screen.
+enum class SysStatusBarStyle : std::int32_t { standard = 0, blackTranslucent = 1, blackOpaque = 2 };
 
 /// Facts of the running application that the library reads, and the few
 /// things of the host's own that it sets.
@@ -26,6 +32,12 @@ public:
     /// How many times the indicator has been set, for tests that must see that it was not touched.
     static std::uint64_t networkActivityIndicatorChanges();
 
+    /// The status bar's style; the game draws the bar and reads it. Main thread only.
+    static SysStatusBarStyle statusBarStyle();
+    static void setStatusBarStyleAnimated(SysStatusBarStyle style, bool animated);
+    /// Whether the last change of the style asked to animate.
+    static bool statusBarStyleChangeAnimated();
+
     /// Touches are ignored application-wide while at least one begin has no end yet (during a
     /// wait or an animation): a window then swallows every touch, its own and the game's, that
     /// begins meanwhile. Main thread only.
@@ -37,6 +49,12 @@ public:
     /// Memory runs low: empties every memory cache, then posts the memory-warning notice on this
     /// thread. A game calls it when its platform warns it.
     static void didReceiveMemoryWarning();
+
+    /// Hands an address to whatever the game opens addresses with (a browser of the system) and
+    /// answers whether it took it; without an opener nothing is opened. Main thread only.
+    static bool openURL(const std::string& url);
+    /// The game's opener; none takes it away.
+    static void setURLOpener(std::function<bool(const std::string& url)> opener);
 
     /// The running executable.
     static std::filesystem::path executablePath();
