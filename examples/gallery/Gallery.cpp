@@ -27,6 +27,7 @@ std::vector<Section> sections() {
              tablePageSections,
              tableCellSections,
              screenSections,
+             headerSearchSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
