@@ -209,6 +209,11 @@ TEST_F(LDTableHeaderSearchControllerTest, TypingNarrowsToTheFriendsAndTheResultR
     ASSERT_TRUE(row) << "the result shows";
     EXPECT_FALSE(resultRow("Pia Berg"));
     EXPECT_FALSE(resultRow("Invite Friends")) << "the other sections are hidden";
+    auto results = std::dynamic_pointer_cast<LDTableView>(search->searchDisplayController()->searchResultsTableView());
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->topShadowView(), _ldTopShadowView(screen)) << "the results take the screen's top shadow";
+    EXPECT_FALSE(table->topShadowView());
+
     // The table under the results follows the narrowing, so laying it out asks for no row that is gone.
     EXPECT_EQ(table->numberOfRowsInSection(0), 0u);
     EXPECT_EQ(table->numberOfRowsInSection(1), 1u);
@@ -243,6 +248,7 @@ TEST_F(LDTableHeaderSearchControllerTest, NonsenseShowsNoResultsAndCancelRestore
     EXPECT_EQ(friends->shown.size(), friends->all.size());
     EXPECT_FALSE(search->searchDisplayController()->isActive());
     EXPECT_FALSE(screen->overlayTouchView());
+    EXPECT_EQ(screen->ldTableView()->topShadowView(), _ldTopShadowView(screen)) << "the shadow comes back";
 }
 
 TEST_F(LDTableHeaderSearchControllerTest, NewSearchSectionsAreFilteredAtOnceWhileSearching) {
@@ -257,6 +263,23 @@ TEST_F(LDTableHeaderSearchControllerTest, NewSearchSectionsAreFilteredAtOnceWhil
     search->cancelSearchAndDismiss();
     EXPECT_FALSE(source->visibleSections());
     EXPECT_EQ(invite->texts.back(), "");
+}
+
+/// A screen that keeps its current choice marked in the results.
+class ChoosingScreen : public PickerScreen, public LDSearchResultsSelection {
+public:
+    std::optional<SysIndexPath> indexPathForSelectionInSearchResults() override { return SysIndexPath{1, 0}; }
+};
+
+TEST_F(LDTableHeaderSearchControllerTest, OnTheTabletTheCurrentChoiceStaysMarkedWhileTyping) {
+    SysUIDriver driver(SysUIDevice::tablet);
+    screen = make<ChoosingScreen>();
+    show(driver);
+    ASSERT_TRUE(driver.tap(search->searchBar()->searchField()));
+    driver.type("jo");
+    driver.advance(1);
+    const Ref<SysTableView>& results = search->searchDisplayController()->searchResultsTableView();
+    EXPECT_EQ(results->indexPathForSelectedRow(), (SysIndexPath{1, 0}));
 }
 
 TEST_F(LDTableHeaderSearchControllerTest, OnTheTabletTheBarSitsInsideAFormSheetOrOverTheDarkGround) {
