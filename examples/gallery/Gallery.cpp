@@ -28,6 +28,7 @@ std::vector<Section> sections() {
              tableCellSections,
              screenSections,
              headerSearchSections,
+             bannerSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -47,6 +47,8 @@ std::vector<Section> tableCellSections();
 std::vector<Section> screenSections();
 /// The search in a table screen's header.
 std::vector<Section> headerSearchSections();
+/// Notification banners.
+std::vector<Section> bannerSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
