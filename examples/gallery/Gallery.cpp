@@ -26,6 +26,7 @@ std::vector<Section> sections() {
              peerPickerSections,
              tablePageSections,
              tableCellSections,
+             screenSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

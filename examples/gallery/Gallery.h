@@ -43,6 +43,8 @@ std::vector<Section> peerPickerSections();
 std::vector<Section> tablePageSections();
 /// The library's table rows, cap rows and section headers.
 std::vector<Section> tableCellSections();
+/// The library's screens: a screen in a navigation controller and the form-sheet frame.
+std::vector<Section> screenSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

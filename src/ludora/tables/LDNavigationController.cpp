@@ -3,6 +3,7 @@
 #include "ludora/core/LDLog.h"
 #include "ludora/host/ui/SysNavigationBar.h"
 #include "ludora/tables/LDShadowAdditions.h"
+#include "ludora/tables/LDViewController.h"
 
 #include <execinfo.h>
 
@@ -41,8 +42,10 @@ void LDNavigationController::_deferTransitionOfTypeWithViewControllerAnimated(LD
 }
 
 void LDNavigationController::pushViewControllerAnimated(const Ref<SysViewController>& controller, bool animated) {
-    if (controller && !std::dynamic_pointer_cast<LDNavigationController>(controller)) {
-        // Host screens draw no shadows of their own; theirs lie above the content.
+    if (controller && !std::dynamic_pointer_cast<LDViewController>(controller) &&
+        !std::dynamic_pointer_cast<LDNavigationController>(controller)) {
+        // Host screens place no shadows of their own (library screens do as they appear); theirs lie above
+        // the content.
         _ldAdjustShadows(controller);
         if (Ref<SysView> top = _ldTopShadowView(controller))
             top->layer().setZPosition(1000.0);

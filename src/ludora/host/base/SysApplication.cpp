@@ -14,6 +14,8 @@ std::atomic<bool> gDrawingLaunchSnapshot{false};
 std::atomic<bool> gIndicatorVisible{false};
 std::atomic<std::uint64_t> gIndicatorChanges{0};
 int gIgnoringInteraction = 0;
+SysStatusBarStyle gStatusBarStyle = SysStatusBarStyle::standard;
+bool gStatusBarStyleAnimated = false;
 } // namespace
 
 Ref<SysBundle> SysApplication::mainBundle() {
@@ -42,6 +44,19 @@ std::filesystem::path SysApplication::executablePath() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : path;
+}
+
+SysStatusBarStyle SysApplication::statusBarStyle() {
+    return gStatusBarStyle;
+}
+
+void SysApplication::setStatusBarStyleAnimated(SysStatusBarStyle style, bool animated) {
+    gStatusBarStyle = style;
+    gStatusBarStyleAnimated = animated;
+}
+
+bool SysApplication::statusBarStyleChangeAnimated() {
+    return gStatusBarStyleAnimated;
 }
 
 void SysApplication::beginIgnoringInteractionEvents() {

@@ -2,11 +2,15 @@
 
 #include "ludora/host/base/SysObject.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace ludora {
 
 class SysBundle;
+
+/// How the status bar is drawn over the top of the screen.
+enum class SysStatusBarStyle : std::int32_t { standard = 0, blackTranslucent = 1, blackOpaque = 2 };
 
 /// Facts of the running application that the library reads, and the few
 /// things of the host's own that it sets.
@@ -25,6 +29,12 @@ public:
     static void setNetworkActivityIndicatorVisible(bool visible);
     /// How many times the indicator has been set, for tests that must see that it was not touched.
     static std::uint64_t networkActivityIndicatorChanges();
+
+    /// The status bar's style; the game draws the bar and reads it. Main thread only.
+    static SysStatusBarStyle statusBarStyle();
+    static void setStatusBarStyleAnimated(SysStatusBarStyle style, bool animated);
+    /// Whether the last change of the style asked to animate.
+    static bool statusBarStyleChangeAnimated();
 
     /// Touches are ignored application-wide while at least one begin has no end yet (during a
     /// wait or an animation): a window then swallows every touch, its own and the game's, that
