@@ -27,6 +27,8 @@ std::vector<Section> sections() {
              tablePageSections,
              tableCellSections,
              screenSections,
+             headerSearchSections,
+             bannerSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
