@@ -4,9 +4,9 @@
 #include "Progress.h"
 
 #include "ludora/host/base/SysPreferences.h"
-#include "ludora/players/LDAchievement.h"
-#include "ludora/players/LDLocalPlayer.h"
-#include "ludora/players/LDScore.h"
+// The game's one include of the library. It also puts the library's own screens in place, so a
+// device with nobody signed in gets the sign-in alerts, and a sign-in its welcome banner.
+#include "ludora/Ludora.h"
 
 #include <cstdio>
 

@@ -28,6 +28,7 @@ std::vector<Section> sections() {
              tableCellSections,
              screenSections,
              sectionScreenSections,
+             headerSearchSections,
              bannerSections,
          }) {
         std::vector<Section> some = group();

@@ -47,6 +47,8 @@ std::vector<Section> tableCellSections();
 std::vector<Section> sectionScreenSections();
 /// The library's screens: a screen in a navigation controller and the form-sheet frame.
 std::vector<Section> screenSections();
+/// The search in a table screen's header.
+std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
 

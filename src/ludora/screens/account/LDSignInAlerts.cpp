@@ -81,9 +81,10 @@ Ref<LDSignInAlerts> LDSignInAlerts::shared() {
 }
 
 void LDSignInAlerts::install() {
-    Ref<LDSignInAlerts> alerts = shared();
+    // Registering makes nothing: the shared alerts come into being with the first question.
     LDSignInQuestions questions;
-    questions.ask = [alerts](LDSignInQuestion question) {
+    questions.ask = [](LDSignInQuestion question) {
+        Ref<LDSignInAlerts> alerts = shared();
         switch (question) {
         case LDSignInQuestion::ServiceMessage:
             alerts->showAuthenticateAlert();
@@ -100,18 +101,22 @@ void LDSignInAlerts::install() {
         }
         return true;
     };
-    questions.loginFailedForUsername = [alerts](const std::optional<std::string>& username) {
+    questions.loginFailedForUsername = [](const std::optional<std::string>& username) {
+        Ref<LDSignInAlerts> alerts = shared();
         alerts->loginFailedForUsername(username);
         return true;
     };
-    questions.handleUnderlyingAuthenticationError = [alerts](const Ref<SysError>& underlying) {
+    questions.handleUnderlyingAuthenticationError = [](const Ref<SysError>& underlying) {
+        Ref<LDSignInAlerts> alerts = shared();
         return alerts->handleUnderlyingAuthenticationError(underlying);
     };
-    questions.showAlertWithDictionary = [alerts](const SysDictionary& message) {
+    questions.showAlertWithDictionary = [](const SysDictionary& message) {
+        Ref<LDSignInAlerts> alerts = shared();
         alerts->showAlertWithDictionary(message);
         return true;
     };
-    questions.tell = [alerts](LDSignInEvent event) {
+    questions.tell = [](LDSignInEvent event) {
+        Ref<LDSignInAlerts> alerts = shared();
         switch (event) {
         case LDSignInEvent::CountReset:
             alerts->resetCount();
@@ -133,7 +138,8 @@ void LDSignInAlerts::install() {
             break;
         }
     };
-    questions.confirmFriendRequest = [alerts](std::uint64_t confirmation, const std::string& destination) {
+    questions.confirmFriendRequest = [](std::uint64_t confirmation, const std::string& destination) {
+        Ref<LDSignInAlerts> alerts = shared();
         alerts->confirmFriendRequest(confirmation, destination);
     };
     LDSignInQuestions::setCurrent(std::move(questions));
