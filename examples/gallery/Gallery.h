@@ -45,6 +45,8 @@ std::vector<Section> tablePageSections();
 std::vector<Section> tableCellSections();
 /// The library's screens: a screen in a navigation controller and the form-sheet frame.
 std::vector<Section> screenSections();
+/// Notification banners.
+std::vector<Section> bannerSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

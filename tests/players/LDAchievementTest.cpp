@@ -5,6 +5,7 @@
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/players/LDAchievement.h"
 #include "ludora/players/LDGame.h"
+#include "ludora/players/LDNotificationBanners.h"
 #include "ludora/players/LDPlayersArchiveClasses.h"
 
 #include <cmath>
@@ -146,4 +147,47 @@ TEST_F(LDAchievementTest, LoadsWithoutRecordsGiveNoneAndDescriptionsAreFoundById
     ASSERT_TRUE(LDRunMainUntil([&] { return answered; }));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->title(), std::optional<std::string>("Title of Q"));
+}
+
+TEST_F(LDAchievementTest, ACompletedReportWithItsBannerShowsTheDescriptionsTitleAndAchievedText) {
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> banners;
+    LDNotificationBanners::setCurrent({[&](std::optional<std::string> title, std::optional<std::string> message) {
+        banners.emplace_back(std::move(title), std::move(message));
+    }});
+    auto found = describe("Q", false);
+    found->internal()->achievedDescription = "You found Q";
+    daemon->setScript([found](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        d.answer(r, LDAnswerOfRecords(std::vector{found->internal()}));
+    });
+    struct Case {
+        const char* identifier;
+        double percent;
+        bool banner;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        {"Q", 100, true, 1},  // completed, banner asked for: shown
+        {"Q", 99, true, 0},   // not completed
+        {"Q", 100, false, 0}, // no banner asked for
+        {"Z", 100, true, 0},  // no description of it
+    };
+    for (const Case& c : cases) {
+        banners.clear();
+        auto achievement = make<LDAchievement>(std::optional<std::string>(c.identifier));
+        achievement->setPercentComplete(c.percent);
+        achievement->setShowsCompletionBanner(c.banner);
+        std::size_t before = daemon->requests().size();
+        bool reported = false;
+        achievement->reportAchievementWithCompletionHandler([&](const Ref<SysError>&) { reported = true; });
+        std::size_t expectedRequests = before + 1 + (c.banner && c.percent >= 100 ? 1 : 0);
+        ASSERT_TRUE(LDRunMainUntil([&] { return reported && daemon->requests().size() == expectedRequests; }));
+        LDRunMainUntil([&] { return banners.size() == c.shown; });
+        SysMainQueue::drain();
+        ASSERT_EQ(banners.size(), c.shown) << c.identifier << " " << c.percent;
+        if (c.shown) {
+            EXPECT_EQ(banners[0].first, std::optional<std::string>("Title of Q"));
+            EXPECT_EQ(banners[0].second, std::optional<std::string>("You found Q"));
+        }
+    }
+    LDNotificationBanners::setCurrent({});
 }

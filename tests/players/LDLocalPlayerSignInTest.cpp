@@ -3,6 +3,8 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/players/LDGame.h"
+#include "ludora/players/LDNotificationBanners.h"
 #include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 #include "ludora/players/requests/LDSignOutPlayerRequest.h"
@@ -58,6 +60,37 @@ TEST_F(LDLocalPlayerSignInTest, SilentSignInSignsInAndASecondCallerWaitsItsTurn)
     ASSERT_TRUE(LDRunMainUntil([&] { return again.calls == 1; }));
     EXPECT_EQ(again.error, nullptr);
     EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 1u) << "signed in already: nothing is sent";
+}
+
+/// Signs in as the game asks and answers the banners that the sign-in showed.
+std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> bannersOfSignIn() {
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> banners;
+    LDNotificationBanners::setCurrent({[&](std::optional<std::string> title, std::optional<std::string> message) {
+        banners.emplace_back(std::move(title), std::move(message));
+    }});
+    LDErrorRecord outcome;
+    LDLocalPlayer::localPlayer()->authenticateWithCompletionHandler(outcome.handler());
+    EXPECT_TRUE(LDRunMainUntil([&] { return outcome.calls == 1; }));
+    LDNotificationBanners::setCurrent({});
+    return banners;
+}
+
+TEST_F(LDLocalPlayerSignInTest, ASignInThatTheGameAskedForEndsWithTheWelcomeBanner) {
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    auto banners = bannersOfSignIn();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].first, std::optional<std::string>("Welcome back, ada"));
+    EXPECT_EQ(banners[0].second, std::nullopt) << "not a sandboxed game";
+}
+
+TEST_F(LDLocalPlayerSignInTest, TheWelcomeBannerOfASandboxedGameSaysSo) {
+    auto sandboxed = signInAnswer(playerRecord("G:1", "ada"));
+    sandboxed->sandboxed = true; // the service says where the game runs
+    answer("ld-authenticate-user", sandboxed);
+    auto banners = bannersOfSignIn();
+    LDGame::currentGame()->setSandboxed(false);
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].second, std::optional<std::string>("Sandbox"));
 }
 
 TEST_F(LDLocalPlayerSignInTest, AnAnswerWithoutAliasSignsOutWithError6) {

@@ -3,8 +3,10 @@
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/players/LDAchievementDescription.h"
 #include "ludora/players/LDAnswerRecords.h"
 #include "ludora/players/LDGame.h"
+#include "ludora/players/LDNotificationBanners.h"
 #include "ludora/players/LDPlayerIdentity.h"
 #include "ludora/players/requests/LDGetAchievementsDataRequest.h"
 #include "ludora/players/requests/LDResetAchievementsDataRequest.h"
@@ -89,10 +91,24 @@ void LDAchievement::reportAchievementWithCompletionHandler(ErrorHandler handler)
     if (LDPreferences::sharedPreferences()->isStoreDemoModeEnabled()) {
         if (handler)
             handler(nullptr);
-        return;
+    } else {
+        request->setCompletionBlock(errorOnly(std::move(handler)));
+        request->send();
     }
-    request->setCompletionBlock(errorOnly(std::move(handler)));
-    request->send();
+    if (_showsCompletionBanner && isCompleted())
+        showCompletionBanner();
+}
+
+void LDAchievement::showCompletionBanner() const {
+    // Whatever the report's answer: the banner holds nothing of the achievement but its identifier.
+    if (!identifier())
+        return;
+    LDAchievementDescription::loadAchievementDescriptionWithIdentifierForGameWithCompletionHandler(
+        *identifier(), LDGame::currentGame(),
+        [](const Ref<LDAchievementDescription>& description, const Ref<SysError>&) {
+            if (description)
+                LDNotificationBanners::showBanner(description->title(), description->achievedDescription());
+        });
 }
 
 void LDAchievement::resetAchievementsWithCompletionHandler(ErrorHandler handler) {

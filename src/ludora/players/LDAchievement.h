@@ -70,6 +70,9 @@ public:
     std::string description() const override;
 
 private:
+    /// Loads the description and shows its banner when one comes back.
+    void showCompletionBanner() const;
+
     Ref<LDAchievementInternal> _internal;
     bool _showsCompletionBanner = false;
     bool _hidden = false;

@@ -4,10 +4,14 @@
 
 #include "ludora/core/LDDevice.h"
 #include "ludora/core/LDErrors.h"
+#include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
+#include "ludora/host/base/SysFormat.h"
 #include "ludora/host/device/SysDeviceFacts.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDMultiplayerLink.h"
+#include "ludora/players/LDNotificationBanners.h"
 #include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 #include "ludora/players/requests/LDSignOutPlayerRequest.h"
@@ -235,7 +239,14 @@ void LDLocalPlayer::applicationWillEnterForeground() {
 }
 
 void LDLocalPlayer::showWelcomeBanner() {
-    // The banner belongs to the notification banners, which this library does not have yet.
+    if (!_shouldShowWelcomeBanner)
+        return;
+    std::string title = SysFormat(LDLocalizedString("WELCOME_BACK_PLAYER_NAME_MESSAGE_FORMAT"), alias());
+    Ref<LDGame> game = LDGame::currentGame();
+    std::optional<std::string> message;
+    if (game && game->isSandboxed())
+        message = LDLocalizedString("XXX_SANDBOX_XXX");
+    LDNotificationBanners::showBanner(std::move(title), std::move(message));
 }
 
 void LDLocalPlayer::authenticateWithoutLoginWithCompletionHandler(ErrorHandler handler) {
