@@ -26,11 +26,8 @@ std::vector<Section> sections() {
              peerPickerSections,
              tablePageSections,
              tableCellSections,
-<<<<<<< HEAD
              screenSections,
-=======
              bannerSections,
->>>>>>> web-view
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
