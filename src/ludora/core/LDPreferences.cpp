@@ -132,6 +132,14 @@ void LDPreferences::setStoreBagURL(const std::optional<std::string>& value) {
     store("LDCustomStoreBagURL", value ? std::optional<SysValue>(SysValue(*value)) : std::nullopt);
 }
 
+std::optional<std::string> LDPreferences::passwordResetURL() const {
+    auto value = stored("LDPasswordResetURL");
+    return value ? value->stringValue() : std::nullopt;
+}
+void LDPreferences::setPasswordResetURL(const std::optional<std::string>& value) {
+    store("LDPasswordResetURL", value ? std::optional<SysValue>(SysValue(*value)) : std::nullopt);
+}
+
 std::uint32_t LDPreferences::logFilter() const {
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < std::size(kLogFilterKeys); ++i)

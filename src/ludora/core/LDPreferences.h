@@ -47,6 +47,9 @@ public:
     void setEnvironment(std::int64_t value);
     std::optional<std::string> storeBagURL() const;
     void setStoreBagURL(const std::optional<std::string>& value);
+    /// The service's page where a forgotten password is reset ("LDPasswordResetURL"); none unless set.
+    std::optional<std::string> passwordResetURL() const;
+    void setPasswordResetURL(const std::optional<std::string>& value);
     bool allowUnsignedBag() const;
     void setAllowUnsignedBag(bool value);
     bool useTestProtocols() const;

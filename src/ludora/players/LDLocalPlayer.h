@@ -86,6 +86,10 @@ public:
     void cancelAuthentication();
     /// The user declined to sign in: tells the daemon, then cancels.
     void userCancelledAuthentication();
+    /// Sends the login alert's name and password; the answer goes to the step above.
+    void authenticateWithUsernamePassword(const std::string& username, const std::string& password);
+    /// Starts the silent sign-in again with the stored handler (Retry after a failed connection).
+    void retrySignIn();
     /// Abandons a running sign-in and, 1 s later, signs in silently again.
     void applicationWillEnterForeground();
 
@@ -199,6 +203,11 @@ public:
     const Ref<SysError>& authenticateError() const { return _authenticateError; }
     const std::optional<SysDictionary>& authenticateAlertDictionary() const { return _authenticateAlertDictionary; }
     const Ref<LDAuthenticatePlayerRequest>& authenticateRequest() const { return _authenticateRequest; }
+    /// A sign-in runs (whether or not a player is signed in).
+    bool isSigningIn() const { return _authenticating; }
+    /// A password check for a web screen waits for its answer.
+    bool hasWebAuthenticationHandler() const { return bool(_webAuthenticationCompletionHandler); }
+    const ErrorHandler& authenticationCompletionHandler() const { return _authenticationCompletionHandler; }
 
 private:
     void startSilentSignIn(ErrorHandler handler);

@@ -38,6 +38,16 @@ bool isLibraryError(const Ref<SysError>& error, LDErrorCode code) {
     return error && error->is(LDErrorDomain, static_cast<std::int64_t>(code));
 }
 
+void tellScreens(LDSignInEvent event) {
+    if (auto tell = LDSignInQuestions::current().tell)
+        tell(event);
+}
+
+bool screensHandleUnderlyingError(const Ref<SysError>& error) {
+    auto handle = LDSignInQuestions::current().handleUnderlyingAuthenticationError;
+    return handle && error && handle(error->underlyingError());
+}
+
 } // namespace
 
 void LDLocalPlayer::authenticateWithCompletionHandler(ErrorHandler handler) {
@@ -57,6 +67,7 @@ void LDLocalPlayer::authenticateWithCompletionHandler(ErrorHandler handler) {
     _shouldShowWelcomeBanner = true;
     _arenetAuthenticating = false;
     _authenticatingCurrentAccount = false;
+    tellScreens(LDSignInEvent::CountReset);
     startSilentSignIn(std::move(handler));
 }
 
@@ -90,6 +101,8 @@ void LDLocalPlayer::silentSignInAnswered(const Ref<LDAuthenticatePlayerRequest>&
                isLibraryError(error, LDErrorCode::InvalidCredentials)) {
         if (request->loginDisabled)
             endSignIn(userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), true, true);
+        else if (screensHandleUnderlyingError(error))
+            ; // a screen or an alert of the service's status now asks
         else if (_enteringForeground && _authenticateWasCancelled)
             endSignIn(_authenticateError, true, true);
         else
@@ -107,20 +120,32 @@ void LDLocalPlayer::authenticateRequestCompletedWithError(const Ref<LDAuthentica
                                                           const Ref<SysError>& error) {
     _authenticateError = error;
     if (!error) {
+        tellScreens(LDSignInEvent::LoginAnswered);
         _authenticateAlertDictionary = request ? request->alertDictionary : std::nullopt;
         if (_authenticateAlertDictionary && !_arenetAuthenticating)
             askUser(Question::ServiceMessage, nullptr, false);
         else
             finishAuthenticationWithError(nullptr);
     } else if (isNotConnected(error)) {
+        tellScreens(LDSignInEvent::LoginAnswered);
         finishAuthenticationWithError(error);
-    } else if (error->domain() == LDErrorDomain) {
-        if (isLibraryError(error, LDErrorCode::GameUnrecognized))
-            askUser(Question::GameUnrecognized, error, false);
-        else if (isLibraryError(error, LDErrorCode::NotAuthenticated) && _arenetAuthenticating &&
-                 !(request && request->alertDictionary))
+    } else if (isLibraryError(error, LDErrorCode::GameUnrecognized)) {
+        askUser(Question::GameUnrecognized, error, false);
+    } else if (isLibraryError(error, LDErrorCode::NotAuthenticated)) {
+        if (screensHandleUnderlyingError(error))
+            return;
+        if (request && request->alertDictionary) {
+            auto show = LDSignInQuestions::current().showAlertWithDictionary;
+            if (!show || !show(*request->alertDictionary))
+                askUser(Question::LoginFailed, error, false);
+        } else if (_arenetAuthenticating) {
             finishAuthenticationWithError(error);
-        else
+        } else {
+            askUser(Question::LoginFailed, error, false);
+        }
+    } else if (isLibraryError(error, LDErrorCode::InvalidCredentials)) {
+        auto failed = LDSignInQuestions::current().loginFailedForUsername;
+        if (!failed || !failed(request ? request->username : std::nullopt))
             askUser(Question::LoginFailed, error, false);
     } else {
         askUser(Question::LoginFailed, error, false);
@@ -143,6 +168,8 @@ void LDLocalPlayer::askUser(LDSignInQuestion question, const Ref<SysError>& erro
 }
 
 void LDLocalPlayer::endSignIn(const Ref<SysError>& error, bool abort, bool silentSignIn) {
+    if (abort)
+        tellScreens(LDSignInEvent::Aborted);
     if (abort && !_authenticated)
         setAuthenticated(false);
     // The silent sign-in is the game's: it never ends through a password check's web handler.
@@ -215,6 +242,7 @@ void LDLocalPlayer::userCancelledAuthentication() {
 void LDLocalPlayer::abandonRunningSignIn() {
     if (!_authenticating)
         return;
+    tellScreens(LDSignInEvent::Abandoned);
     if (auto request = std::move(_authenticateRequest)) {
         _authenticateRequest = nullptr;
         request->setCompletionBlock(nullptr);
@@ -299,6 +327,7 @@ void LDLocalPlayer::authenticateCurrentAccountForWebViewWithCompletionHandler(Er
     // The game's sign-in state is left as it is: only the web handler hears how the check ends.
     _authenticatingCurrentAccount = true;
     _webAuthenticationCompletionHandler = std::move(handler);
+    tellScreens(LDSignInEvent::CountReset);
     askUser(Question::LoginForCurrentAccount, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
 }
 
@@ -307,6 +336,7 @@ void LDLocalPlayer::authenticateCurrentAccountWithCompletionHandler(ErrorHandler
     _arenetAuthenticating = true;
     _authenticatingCurrentAccount = true;
     _authenticationCompletionHandler = std::move(handler);
+    tellScreens(LDSignInEvent::CountReset);
     askUser(Question::LoginForCurrentAccount, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
 }
 
@@ -320,6 +350,29 @@ void LDLocalPlayer::changePasswordForExistingAccountWithCompletionHandler(ErrorH
     _authenticating = true;
     _authenticationCompletionHandler = std::move(handler);
     askUser(Question::ChangePasswordScreen, userErrorForCodeUnderlyingError(LDErrorCode::Cancelled), false);
+}
+
+void LDLocalPlayer::authenticateWithUsernamePassword(const std::string& username, const std::string& password) {
+    auto request = make<LDAuthenticatePlayerRequest>();
+    request->username = username;
+    request->password = password;
+    // A password check for a web screen only validates: it must not switch accounts.
+    request->validatePasswordOnly = bool(_webAuthenticationCompletionHandler);
+    _authenticateRequest = request;
+    auto me = self<LDLocalPlayer>();
+    WeakRef<LDAuthenticatePlayerRequest> weakRequest = request;
+    request->setCompletionBlock([me, weakRequest](const Ref<LDResponse>& answer) {
+        auto sent = weakRequest.lock();
+        me->authenticateRequestCompletedWithError(sent, answer->error);
+        if (me->_authenticateRequest == sent)
+            me->_authenticateRequest = nullptr;
+    });
+    request->send();
+}
+
+void LDLocalPlayer::retrySignIn() {
+    _authenticating = false;
+    authenticateWithCompletionHandler(_authenticationCompletionHandler);
 }
 
 void LDLocalPlayer::signOutWithCompletionHandler(ErrorHandler handler) {

@@ -7,6 +7,7 @@
 #include "ludora/players/LDFriendRequest.h"
 #include "ludora/players/LDGameRecommendation.h"
 #include "ludora/players/LDLocalPlayer.h"
+#include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAddEmailRequest.h"
 #include "ludora/players/requests/LDGetFriendRecommendationsDataRequest.h"
 #include "ludora/players/requests/LDGetGameRecommendationsDataRequest.h"
@@ -290,9 +291,11 @@ void LDLocalPlayer::sendFriendRequestToPlayerWithMessageWithCompletionHandler(co
 std::uint64_t LDLocalPlayer::alertAndSendFriendRequestDestination(Ref<LDSendFriendRequestDataRequest> request,
                                                                   const std::string& destination) {
     // An earlier request still waiting is dropped unsent: its confirmation can no longer send anything.
-    (void)destination;
     _pendingFriendRequest = std::move(request);
-    return ++_friendRequestConfirmation;
+    std::uint64_t confirmation = ++_friendRequestConfirmation;
+    if (auto confirm = LDSignInQuestions::current().confirmFriendRequest)
+        confirm(confirmation, destination);
+    return confirmation;
 }
 
 void LDLocalPlayer::answerFriendRequestConfirmation(std::uint64_t confirmation, bool send) {

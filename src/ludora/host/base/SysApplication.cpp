@@ -40,6 +40,24 @@ std::uint64_t SysApplication::networkActivityIndicatorChanges() {
     return gIndicatorChanges.load();
 }
 
+namespace {
+
+std::function<bool(const std::string&)>& urlOpener() {
+    static auto* opener = new std::function<bool(const std::string&)>;
+    return *opener;
+}
+
+} // namespace
+
+bool SysApplication::openURL(const std::string& url) {
+    const auto& opener = urlOpener();
+    return opener && opener(url);
+}
+
+void SysApplication::setURLOpener(std::function<bool(const std::string& url)> opener) {
+    urlOpener() = std::move(opener);
+}
+
 std::filesystem::path SysApplication::executablePath() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);

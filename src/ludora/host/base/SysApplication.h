@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace ludora {
 
@@ -47,6 +49,12 @@ public:
     /// Memory runs low: empties every memory cache, then posts the memory-warning notice on this
     /// thread. A game calls it when its platform warns it.
     static void didReceiveMemoryWarning();
+
+    /// Hands an address to whatever the game opens addresses with (a browser of the system) and
+    /// answers whether it took it; without an opener nothing is opened. Main thread only.
+    static bool openURL(const std::string& url);
+    /// The game's opener; none takes it away.
+    static void setURLOpener(std::function<bool(const std::string& url)> opener);
 
     /// The running executable.
     static std::filesystem::path executablePath();

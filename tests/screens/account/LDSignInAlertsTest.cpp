@@ -1,0 +1,373 @@
+#include "screens/account/LDSignInAlertsFixture.h"
+
+#include "ludora/core/LDPreferences.h"
+#include "ludora/core/records/LDAccountURLResponse.h"
+#include "ludora/host/base/SysApplication.h"
+
+namespace ludora {
+namespace {
+
+using LDSignInAlertsTest = LDSignInAlertsFixture;
+using Tag = LDSignInAlertTag;
+
+Ref<SysError> libraryError(LDErrorCode code) {
+    return userErrorForCodeUnderlyingError(code);
+}
+
+/// The daemon's sign-in: the silent one finds no account; `ada` with "right" signs in, any other
+/// password is wrong.
+LDLocalPlayerFixture::Answer accountService() {
+    return [](const SysDictionary& body) -> Ref<LDResponse> {
+        auto name = body.find("username");
+        if (name == body.end())
+            return signInAnswer(nullptr, libraryError(LDErrorCode::NotAuthenticated));
+        auto password = body.find("password");
+        if (password != body.end() && password->second == SysValue("right"))
+            return signInAnswer(playerRecord("G:1", "ada"));
+        return signInAnswer(nullptr, libraryError(LDErrorCode::InvalidCredentials));
+    };
+}
+
+TEST_F(LDSignInAlertsTest, TheLoginAlertRetriesAfterAnEmptyOrWrongPasswordAndSignsIn) {
+    answer("ld-authenticate-user", accountService());
+    auto player = LDLocalPlayer::localPlayer();
+    auto outcome = std::make_shared<LDErrorRecord>();
+    player->authenticateWithCompletionHandler([outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(Tag::SignInOrCreate));
+    EXPECT_EQ(topAlert()->buttonTitleAtIndex(1), "Use an existing account");
+    press(1);
+    ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+    auto login = LDSignInAlerts::shared()->loginAlertView();
+    ASSERT_TRUE(login);
+
+    logIn("ada", "");
+    ASSERT_TRUE(alertUp(Tag::PasswordIncorrect)) << "an empty password is not sent";
+    EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 1u);
+    press(1); // Retry
+    ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+    EXPECT_EQ(topAlert(), login) << "the same login alert comes back";
+    EXPECT_EQ(LDSignInAlerts::shared()->currentAlert(), login) << "and it is the alert on screen again";
+    EXPECT_EQ(login->password().value_or(""), "");
+
+    logIn("ada", "wrong");
+    ASSERT_TRUE(alertUp(Tag::PasswordIncorrect));
+    press(1);
+    ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+    EXPECT_EQ(login->password().value_or(""), "") << "Retry clears the wrong password";
+    logIn("ada", "right");
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    EXPECT_EQ(outcome->error, nullptr);
+    EXPECT_TRUE(player->isAuthenticated());
+    EXPECT_EQ(shownAlerts(), 0);
+    EXPECT_FALSE(LDSignInAlerts::shared()->loginAlertView());
+    auto sent = requestsFor("ld-authenticate-user");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(bodyOf(sent[2])["validatePasswordOnly"], SysValue(false));
+}
+
+TEST_F(LDSignInAlertsTest, ThreeWrongPasswordsInARowForOneNameOfferTheReset) {
+    LDPreferences::sharedPreferences()->setPasswordResetURL("https://reset.example.org/");
+    std::vector<std::string> opened;
+    SysApplication::setURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        bool accountFlow;
+        std::vector<Tag> alerts;
+    };
+    const std::vector<Case> cases = {
+        {"one name",
+         {"ada", "ada", "ada"},
+         false,
+         {Tag::PasswordIncorrect, Tag::PasswordIncorrect, Tag::TooManyWrongPasswords}},
+        {"account flow",
+         {"ada", "ada", "ada"},
+         true,
+         {Tag::PasswordIncorrectInAccountFlow, Tag::PasswordIncorrectInAccountFlow, Tag::TooManyWrongPasswords}},
+        {"two names",
+         {"ada", "bob", "ada"},
+         false,
+         {Tag::PasswordIncorrect, Tag::PasswordIncorrect, Tag::PasswordIncorrect}},
+    };
+    auto alerts = LDSignInAlerts::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer("ld-authenticate-user", accountService());
+        auto player = LDLocalPlayer::localPlayer();
+        if (c.accountFlow)
+            player->authenticateExistingAccountWithCompletionHandler(nullptr);
+        else
+            player->authenticateWithCompletionHandler(nullptr);
+        if (!c.accountFlow) {
+            ASSERT_TRUE(alertUp(Tag::SignInOrCreate));
+            press(1);
+        }
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+            logIn(c.names[i], "wrong");
+            ASSERT_TRUE(alertUp(c.alerts[i])) << "attempt " << i + 1;
+            if (i + 1 < c.names.size())
+                press(topAlert()->cancelButtonIndex() == 0 && topAlert()->numberOfButtons() == 1 ? 0 : 1);
+            if (c.accountFlow && i + 1 < c.names.size()) {
+                // OK of 104 ends the account flow; start it again as the service's page would.
+                player->authenticateExistingAccountWithCompletionHandler(nullptr);
+            }
+        }
+        if (c.alerts.back() == Tag::TooManyWrongPasswords) {
+            EXPECT_EQ(alerts->failedLogins(), 0u) << "the count starts again";
+            press(1); // Reset password
+            EXPECT_EQ(opened.back(), "https://reset.example.org/");
+        } else {
+            EXPECT_EQ(alerts->failedLogins(), 1u);
+        }
+        player->cancelAuthentication();
+        driver->runMainQueue();
+        SysButtonPanel::removeAllPanelsWithoutNotice();
+    }
+    SysApplication::setURLOpener(nullptr);
+    LDPreferences::sharedPreferences()->setPasswordResetURL(std::nullopt);
+}
+
+TEST_F(LDSignInAlertsTest, APasswordCheckForAWebScreenNeverFallsBackToALoginWithAnEditableName) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    auto record = LDPlayerInternal::internalRepresentation();
+    record->playerID = "G:1";
+    record->alias = "ada";
+    record->accountName = "ada";
+    player->setInternalWithFriends(record, std::nullopt);
+    answer("ld-authenticate-user", accountService());
+    auto checked = std::make_shared<LDErrorRecord>();
+    player->authenticateCurrentAccountForWebViewWithCompletionHandler(
+        [checked](const Ref<SysError>& e) { checked->handler()(e); });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(alertUp(Tag::LoginForCurrentAccount));
+        EXPECT_EQ(LDSignInAlerts::shared()->loginAlertView()->passwordFieldIndex(), 0u) << "the name is fixed";
+        logIn("", "wrong");
+        if (attempt < 2) {
+            ASSERT_TRUE(alertUp(Tag::PasswordIncorrect));
+            press(1);
+        }
+    }
+    ASSERT_TRUE(alertUp(Tag::TooManyWrongPasswords));
+    press(0);
+    ASSERT_TRUE(LDRunMainUntil([&] { return checked->calls == 1; }));
+    EXPECT_EQ(checked->code(), static_cast<std::int64_t>(LDErrorCode::InvalidCredentials));
+    EXPECT_EQ(shownAlerts(), 0) << "no choice to sign in with another account";
+    EXPECT_TRUE(player->isAuthenticated());
+    for (const auto& sent : requestsFor("ld-authenticate-user")) {
+        if (bodyOf(sent).count("password")) {
+            EXPECT_EQ(bodyOf(sent)["validatePasswordOnly"], SysValue(true));
+        }
+    }
+}
+
+TEST_F(LDSignInAlertsTest, TheServiceStatusBehindANotAuthenticatedAnswerChoosesTheAlert) {
+    struct Case {
+        std::int64_t status;
+        Tag alert;
+    };
+    for (const Case& c :
+         {Case{5046, Tag::AccountDisabled}, Case{5048, Tag::ProfileBlacklisted}, Case{5099, Tag::SignInOrCreate}}) {
+        SCOPED_TRACE(c.status);
+        answer("ld-authenticate-user", signInAnswer(nullptr, serviceStatus(c.status)));
+        auto player = LDLocalPlayer::localPlayer();
+        auto outcome = std::make_shared<LDErrorRecord>();
+        player->authenticateWithCompletionHandler([outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+        ASSERT_TRUE(alertUp(c.alert));
+        EXPECT_EQ(shownAlerts(), 1);
+        if (c.alert == Tag::SignInOrCreate) {
+            press(0);
+            ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+            EXPECT_EQ(outcome->code(), static_cast<std::int64_t>(LDErrorCode::Cancelled));
+        } else {
+            press(0);
+            ASSERT_TRUE(alertUp(Tag::SignInOrCreate)) << "outside the account flows the way back is alert 101";
+            press(0);
+            ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+        }
+    }
+}
+
+TEST_F(LDSignInAlertsTest, AServiceAlertWhoseButtonTurnsSignInOffSignsOutAndCancels) {
+    SysDictionary alert{{"title", "Welcome"},
+                        {"body", "Sign-in can be switched off."},
+                        {"cancel-button", SysDictionary{{"label", "Switch off"}, {"action", 2}}},
+                        {"other-button", SysDictionary{{"label", "Keep"}}}};
+    auto signedIn = signInAnswer(playerRecord("G:1", "ada"));
+    signedIn->alertDictionary = alert;
+    answer("ld-authenticate-user", signedIn);
+    answer("LDUserCancelledAuthenticateRequest", resultAnswer(SysValue(true)));
+    auto player = LDLocalPlayer::localPlayer();
+    auto outcome = std::make_shared<LDErrorRecord>();
+    player->authenticateWithCompletionHandler([outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(Tag::ServiceMessage));
+    EXPECT_EQ(topAlert()->title(), "Welcome");
+    EXPECT_EQ(topAlert()->buttonTitleAtIndex(0), "Switch off");
+    EXPECT_EQ(topAlert()->buttonTitleAtIndex(1), "Keep");
+    press(0);
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    EXPECT_EQ(outcome->code(), static_cast<std::int64_t>(LDErrorCode::Cancelled));
+    EXPECT_FALSE(player->isAuthenticated());
+    auto turnedOff = requestsFor("LDUserCancelledAuthenticateRequest");
+    ASSERT_EQ(turnedOff.size(), 1u);
+    EXPECT_EQ(bodyOf(turnedOff[0])["disable"], SysValue(true));
+    EXPECT_EQ(requestsFor("ld-logout-user").size(), 1u);
+}
+
+TEST_F(LDSignInAlertsTest, AnAbortOrTheForegroundTakesTheAlertAwayAndTheRepeatShowsOneFreshAlert) {
+    // A sign-in that succeeds forgets earlier cancels, which would keep the repeat from asking.
+    auto player = signIn(playerRecord("G:1", "ada"));
+    player->reset();
+    answer("ld-authenticate-user", accountService());
+    player->authenticateWithCompletionHandler(nullptr);
+    ASSERT_TRUE(alertUp(Tag::SignInOrCreate));
+    press(1);
+    ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+    logIn("ada", "wrong");
+    ASSERT_TRUE(alertUp(Tag::PasswordIncorrect));
+    press(1); // the login alert again, on screen as the current alert
+    ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+    auto stale = topAlert();
+
+    player->applicationWillEnterForeground();
+    driver->runMainQueue();
+    EXPECT_FALSE(stale->isVisible()) << "the old login alert leaves with its sign-in";
+    driver->advance(1.1);
+    ASSERT_TRUE(alertUp(Tag::SignInOrCreate));
+    EXPECT_EQ(shownAlerts(), 1) << "exactly one fresh alert";
+    EXPECT_FALSE(LDSignInAlerts::shared()->loginAlertView());
+}
+
+TEST_F(LDSignInAlertsTest, ConnectionFailedRetriesTheSilentSignIn) {
+    auto offlineService = make<SysError>("LDServerErrorDomain", 500);
+    answer("ld-authenticate-user", signInAnswer(nullptr, offlineService));
+    auto player = LDLocalPlayer::localPlayer();
+    auto outcome = std::make_shared<LDErrorRecord>();
+    player->authenticateWithCompletionHandler([outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(Tag::ConnectionFailed));
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    press(1);
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    EXPECT_EQ(outcome->error, nullptr);
+    EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 2u);
+}
+
+TEST_F(LDSignInAlertsTest, CreatingAnAccountWhileOfflineEndsTheSignInWithThatError) {
+    answer("ld-authenticate-user", signInAnswer(nullptr, libraryError(LDErrorCode::NotAuthenticated)));
+    answer("LDGetStoreBagValuesRequest",
+           LDStoreBagResponse::responseWithError(make<SysError>(SysURLErrorDomain, SysURLErrorNotConnectedToInternet)));
+    auto player = LDLocalPlayer::localPlayer();
+    int notices = 0;
+    auto watch = SysNotificationCenter::defaultCenter().addObserver(
+        LDPlayerAuthenticationDidChangeNotificationName, player.get(), [&](const SysNotification&) { ++notices; });
+    auto outcome = std::make_shared<LDErrorRecord>();
+    player->authenticateWithCompletionHandler([outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(Tag::SignInOrCreate));
+    int before = notices;
+    press(2);
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    EXPECT_EQ(outcome->code(), SysURLErrorNotConnectedToInternet);
+    EXPECT_GT(notices, before) << "ended through an abort: waiting requests hear that nobody signed in";
+    EXPECT_FALSE(player->isSigningIn());
+}
+
+TEST_F(LDSignInAlertsTest, TheAccountPagesGetTheirQueriesEscapedAndNoneWhereAValueIsMissing) {
+    auto addresses = LDAccountURLResponse::response();
+    addresses->setupURL = "https://example.org/setup";
+    addresses->passwordURL = "https://example.org/password";
+    addresses->authorizeURL = "https://example.org/authorize";
+    addresses->accountName = "a b&c@example.org";
+    addresses->playerID = "G:1";
+    addresses->authToken = "token";
+    using Mode = LDAccountScreenMode;
+    struct Case {
+        Mode mode;
+        std::optional<std::string> email;
+        std::optional<std::string> url;
+    };
+    for (const Case& c :
+         {Case{Mode::changePassword, std::nullopt, "https://example.org/password?vantorId=a%20b%26c%40example.org"},
+          Case{Mode::setup, "x+y@example.org", "https://example.org/setup?email=x%2By%40example.org"},
+          Case{Mode::setup, "", "https://example.org/setup?email="},
+          Case{Mode::setup, std::nullopt, "https://example.org/setup"},
+          Case{Mode::authorize, std::nullopt, "https://example.org/authorize"}}) {
+        SCOPED_TRACE(c.url.value_or(""));
+        auto settings = LDSignInAlerts::accountScreenSettingsForMode(c.mode, c.email, *addresses);
+        EXPECT_EQ(settings.url, c.url);
+    }
+    auto authorize = LDSignInAlerts::accountScreenSettingsForMode(Mode::authorize, std::nullopt, *addresses);
+    EXPECT_EQ(authorize.playerID, "G:1");
+    EXPECT_EQ(authorize.authToken, "token");
+
+    addresses->accountName.reset();
+    EXPECT_EQ(LDSignInAlerts::accountScreenSettingsForMode(Mode::changePassword, std::nullopt, *addresses).url,
+              "https://example.org/password?vantorId=");
+    addresses->passwordURL.reset();
+    addresses->setupURL.reset();
+    EXPECT_EQ(LDSignInAlerts::accountScreenSettingsForMode(Mode::changePassword, std::nullopt, *addresses).url,
+              std::nullopt);
+    EXPECT_EQ(LDSignInAlerts::accountScreenSettingsForMode(Mode::setup, "x@example.org", *addresses).url, std::nullopt);
+}
+
+TEST_F(LDSignInAlertsTest, ClosingAnAccountScreenGoesOnWithoutAHandlerWhileASignInRuns) {
+    answer("ld-authenticate-user", signInAnswer(nullptr, libraryError(LDErrorCode::NotAuthenticated)));
+    auto player = LDLocalPlayer::localPlayer();
+    player->authenticateWithCompletionHandler(nullptr);
+    ASSERT_TRUE(alertUp(Tag::SignInOrCreate));
+    press(0);
+    ASSERT_TRUE(LDRunMainUntil([&] { return !player->isSigningIn(); }));
+
+    // Signed out and not signing in: nothing follows.
+    LDSignInAlerts::shared()->removeAccountViewController();
+    driver->runMainQueue();
+    EXPECT_EQ(shownAlerts(), 0);
+
+    player->authorizeExistingAccountWithCompletionHandler(nullptr);
+    driver->runMainQueue();
+    ASSERT_TRUE(alertUp(Tag::SignInOrCreate)) << "the running sign-in goes back to the first choice";
+    press(0);
+    ASSERT_TRUE(LDRunMainUntil([&] { return !player->isSigningIn(); }));
+
+    // In the service's own flows a screen closed with nobody signed in ends in error 6, through an
+    // abort, so that waiting requests hear of it.
+    int notices = 0;
+    auto watch = SysNotificationCenter::defaultCenter().addObserver(
+        LDPlayerAuthenticationDidChangeNotificationName, player.get(), [&](const SysNotification&) { ++notices; });
+    auto outcome = std::make_shared<LDErrorRecord>();
+    player->authenticateExistingAccountWithCompletionHandler(
+        [outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
+    LDSignInAlerts::shared()->removeAccountViewController();
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    EXPECT_EQ(outcome->code(), static_cast<std::int64_t>(LDErrorCode::NotAuthenticated));
+    EXPECT_GT(notices, 0);
+    driver->advance(1);
+    EXPECT_EQ(shownAlerts(), 0) << "the abort took the login alert away";
+}
+
+TEST_F(LDSignInAlertsTest, ANewFriendRequestConfirmationTakesTheEarlierAlertAwayUnanswered) {
+    auto player = signIn(playerRecord("G:1", "ada"));
+    answer("ld-request-friends", resultAnswer(SysDictionary{}));
+    LDErrorRecord first, second;
+    player->sendFriendRequestToAliasMessageWithCompletionHandler("bob", std::nullopt, first.handler());
+    driver->runMainQueue();
+    ASSERT_EQ(shownAlerts(), 1);
+    EXPECT_EQ(topAlert()->message(), "A friend request will go to bob.");
+    player->sendFriendRequestToAliasMessageWithCompletionHandler("cid", std::nullopt, second.handler());
+    driver->runMainQueue();
+    ASSERT_EQ(shownAlerts(), 1) << "only the newer confirmation is up";
+    EXPECT_EQ(topAlert()->message(), "A friend request will go to cid.");
+    press(1);
+    ASSERT_TRUE(LDRunMainUntil([&] { return second.calls == 1; }));
+    auto sent = requestsFor("ld-request-friends");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(SysDescribe(bodyOf(sent[0])).find("cid"), std::string::npos);
+    EXPECT_EQ(SysDescribe(bodyOf(sent[0])).find("bob"), std::string::npos);
+    EXPECT_EQ(first.calls, 0) << "the dropped request never answers";
+}
+
+} // namespace
+} // namespace ludora
