@@ -35,8 +35,7 @@ void LDImportFriendsViewController::viewWillAppear(bool animated) {
     request->send();
 }
 
-bool LDImportFriendsViewController::shouldAutorotateToInterfaceOrientation(
-    SysInterfaceOrientation orientation) const {
+bool LDImportFriendsViewController::shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation orientation) const {
     return SysScreen::isPad() || orientation == SysInterfaceOrientation::portrait;
 }
 

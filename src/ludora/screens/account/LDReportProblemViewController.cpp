@@ -1,12 +1,12 @@
 #include "ludora/screens/account/LDReportProblemViewController.h"
 
 #include "ludora/core/LDLocalization.h"
+#include "ludora/core/records/LDAccountURLResponse.h"
 #include "ludora/host/base/SysString.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/players/LDPlayer.h"
 #include "ludora/players/requests/LDAccountURLRequest.h"
-#include "ludora/core/records/LDAccountURLResponse.h"
 #include "ludora/tables/LDViewControllerAdditions.h"
 
 namespace ludora {
@@ -41,8 +41,7 @@ void LDReportProblemViewController::viewWillAppear(bool animated) {
     request->send();
 }
 
-bool LDReportProblemViewController::shouldAutorotateToInterfaceOrientation(
-    SysInterfaceOrientation orientation) const {
+bool LDReportProblemViewController::shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation orientation) const {
     return SysScreen::isPad() || orientation == SysInterfaceOrientation::portrait;
 }
 

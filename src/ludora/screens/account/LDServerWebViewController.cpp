@@ -20,10 +20,10 @@
 #include "ludora/host/contacts/SysContactStore.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysNavigationBar.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
-#include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysTextField.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/look/theme/LDUITheme.h"
@@ -540,10 +540,10 @@ void LDServerWebViewController::present(const Ref<SysAlertView>& alert, LDServer
 
 void LDServerWebViewController::showMessageForError(const Ref<SysError>& error) {
     bool offline = error && error->is(SysURLErrorDomain, SysURLErrorNotConnectedToInternet);
-    std::string title = LDLocalizedString(offline ? "NO_NETWORK_ALERT_MESSAGE"
-                                                  : "CANT_CONNECT_TO_ARENET_ACCOUNT_PAGES_MESSAGE");
-    auto alert = make<SysAlertView>(title, std::nullopt, WeakRef<SysAlertViewDelegate>(me()),
-                                    LDLocalizedString("OK_BUTTON"));
+    std::string title =
+        LDLocalizedString(offline ? "NO_NETWORK_ALERT_MESSAGE" : "CANT_CONNECT_TO_ARENET_ACCOUNT_PAGES_MESSAGE");
+    auto alert =
+        make<SysAlertView>(title, std::nullopt, WeakRef<SysAlertViewDelegate>(me()), LDLocalizedString("OK_BUTTON"));
     present(alert, LDServerWebAlertTag::error);
 }
 
@@ -551,8 +551,8 @@ void LDServerWebViewController::parseAlertURLString(const std::string& text) {
     _okCallback.reset();
     _cancelCallback.reset();
     CommandWalk walk(text,
-                     {"title", "message", "okButton", "cancelButton", "initialValue", "autoCapitalize",
-                      "autoCorrect", "keyboard", "okCallback", "cancelCallback"},
+                     {"title", "message", "okButton", "cancelButton", "initialValue", "autoCapitalize", "autoCorrect",
+                      "keyboard", "okCallback", "cancelCallback"},
                      {});
     bool prompt = startsWith(text, "prompt");
     std::string ok = walk.value("okButton").value_or(LDLocalizedString("OK_BUTTON"));

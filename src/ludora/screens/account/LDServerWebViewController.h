@@ -35,9 +35,7 @@ enum class LDServerWebAlertTag : int { error = 1001, confirm = 1002, prompt = 10
 /// requests to that origin carry the player's credentials, and only pages of that origin are
 /// obeyed: a link or redirect elsewhere still loads, with the plain headers, but its commands are
 /// dropped.
-class LDServerWebViewController : public LDViewController,
-                                  public SysWebViewDelegate,
-                                  public SysAlertViewDelegate {
+class LDServerWebViewController : public LDViewController, public SysWebViewDelegate, public SysAlertViewDelegate {
 public:
     using CompletionHandler = std::function<void()>;
 
