@@ -8,6 +8,7 @@
 #include "ludora/host/web/SysWebView.h"
 #include "ludora/multiplayer/LDUsageCounters.h"
 #include "ludora/screens/account/LDPhotoPicker.h"
+#include "ludora/tables/LDBackgroundView.h"
 
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,24 @@ TEST_F(LDServerWebViewControllerTest, SendContactsUploadsUpperCaseDigestsUnlessN
     EXPECT_EQ(digest.find_first_not_of("0123456789ABCDEF"), std::string::npos) << digest;
     EXPECT_EQ(digest, _ldSHA1HashString("ann@example.org"));
     std::filesystem::remove_all(SysDeviceFolder() / "Contacts");
+}
+
+} // namespace
+} // namespace ludora
+
+namespace ludora {
+namespace {
+
+TEST_F(LDServerWebViewControllerTest, TheLoadedPageShowsOverTheThemesGroundUnderTheBar) {
+    test::ScriptedPage card;
+    card.color = DwColor::rgba(1, 1, 1, 0.5);
+    card.commands = {"navbar:title:Your account:rightButton:Done:rightButtonBlue"};
+    engine->page(servicePage, card);
+    auto screen = open();
+    EXPECT_FALSE(screen->webView()->isHidden()) << "shown once loading ended";
+    EXPECT_FALSE(screen->backgroundView()->loading());
+    driver->render();
+    EXPECT_TRUE(driver->savePNG(LUDORA_BUILD_BINARY_DIR "/web-screen-over-page.png"));
 }
 
 } // namespace
