@@ -27,6 +27,7 @@ std::vector<Section> sections() {
              tablePageSections,
              tableCellSections,
              screenSections,
+             headerSearchSections,
              bannerSections,
          }) {
         std::vector<Section> some = group();

@@ -45,6 +45,8 @@ std::vector<Section> tablePageSections();
 std::vector<Section> tableCellSections();
 /// The library's screens: a screen in a navigation controller and the form-sheet frame.
 std::vector<Section> screenSections();
+/// The search in a table screen's header.
+std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
 

@@ -38,6 +38,13 @@ std::optional<SysData> outOfLineAt(const SysReceivedMessage& message, std::size_
     return SysData(bytes->data(), bytes->size());
 }
 
+// The port that a data request's answer goes to: the first descriptor's, or none.
+SysPortName replyPortOf(const SysReceivedMessage& message) {
+    bool shaped = message.fixedSize() == DataRequestSize && (message.header().bits & SysMsgBitsComplex) &&
+                  load32(message, 24) == 3 && message.bytes[39] == SysMsgPortDescriptor;
+    return shaped ? load32(message, 28) : SysPortNull;
+}
+
 } // namespace
 
 ArenadSession::ArenadSession(std::unique_ptr<SysPortServerLink> link, std::function<void()> onTerminate)
@@ -48,6 +55,7 @@ void ArenadSession::run() {
     if (_link->readHello()) {
         _client.processID = _link->processID();
         _client.identity = _link->identity(); // written before the request thread reads it
+        _link->setPortDiedHandler([this](SysPortName port) { replyPortDied(port); });
         std::thread requests([this] { serveDataRequests(); });
         serve();
         endDataRequests();
@@ -73,35 +81,56 @@ void ArenadSession::queueDataRequest(SysReceivedMessage message) {
     _queueChanged.wait(guard, [&] { return _ended || _queued.empty() || _queuedBytes < LargestQueuedBytes; });
     if (_ended)
         return;
+    // Known before the next frame is read, so that the death of its reply port, which follows, finds it.
+    auto stopSignal = std::make_shared<ArenadStopSignal>();
+    _open.emplace(replyPortOf(message), stopSignal);
     _queuedBytes += message.bytes.size();
-    _queued.push_back(std::move(message));
+    _queued.push_back({std::move(message), std::move(stopSignal)});
     _queueChanged.notify_all();
+}
+
+void ArenadSession::replyPortDied(SysPortName port) {
+    std::lock_guard guard(_queueLock);
+    auto [first, last] = _open.equal_range(port);
+    for (auto at = first; at != last; ++at)
+        at->second->stop();
+}
+
+void ArenadSession::forgetDataRequest(const std::shared_ptr<ArenadStopSignal>& stopSignal) {
+    std::lock_guard guard(_queueLock);
+    for (auto at = _open.begin(); at != _open.end(); ++at)
+        if (at->second == stopSignal) {
+            _open.erase(at);
+            return;
+        }
 }
 
 void ArenadSession::serveDataRequests() {
     // Before the game's first request: the service must know a game that describes itself when it signs in.
     ArenadLoadGameOf(_client.identity);
     for (;;) {
-        SysReceivedMessage message;
+        DataRequest request;
         {
             std::unique_lock guard(_queueLock);
             _queueChanged.wait(guard, [&] { return _ended || !_queued.empty(); });
             if (_ended)
                 return; // the client has gone: nobody takes the answers of what is left
-            message = std::move(_queued.front());
+            request = std::move(_queued.front());
             _queued.pop_front();
-            _queuedBytes -= message.bytes.size();
+            _queuedBytes -= request.message.bytes.size();
             _queueChanged.notify_all();
         }
+        const SysReceivedMessage& message = request.message;
         std::string key;
         if (message.fixedSize() == DataRequestSize)
             if (auto header = outOfLineAt(message, 40, 80))
                 key = ArenadDispatch::keyOf(*header);
         if (ArenadDispatch::changesAccount(key)) {
             waitForRunning();
-            serveDataRequest(message, nullptr);
+            serveDataRequest(request, nullptr);
+            forgetDataRequest(request.stopSignal);
         } else {
-            startDataRequest(std::move(message));
+            startDataRequest(std::move(request));
         }
     }
 }
@@ -111,7 +140,7 @@ void ArenadSession::waitForRunning() {
     _queueChanged.wait(guard, [&] { return _running == 0; });
 }
 
-void ArenadSession::startDataRequest(SysReceivedMessage message) {
+void ArenadSession::startDataRequest(DataRequest request) {
     {
         std::unique_lock guard(_queueLock);
         _queueChanged.wait(guard, [&] { return _running < LargestRunning; });
@@ -128,9 +157,10 @@ void ArenadSession::startDataRequest(SysReceivedMessage message) {
         latch->open = true;
         latch->opened.notify_all();
     };
-    std::thread([this, message = std::move(message), sent] {
-        serveDataRequest(message, sent);
+    std::thread([this, request = std::move(request), sent] {
+        serveDataRequest(request, sent);
         sent();
+        forgetDataRequest(request.stopSignal);
         std::lock_guard guard(_queueLock);
         --_running;
         _queueChanged.notify_all();
@@ -143,6 +173,8 @@ void ArenadSession::endDataRequests() {
     _client.stopSignal->stop(); // a request that waits gives up now
     std::lock_guard guard(_queueLock);
     _ended = true;
+    for (auto& [port, stopSignal] : _open)
+        stopSignal->stop();
     _queued.clear();
     _queuedBytes = 0;
     _queueChanged.notify_all();
@@ -208,11 +240,10 @@ void ArenadSession::serveRequestPort(const SysReceivedMessage& message) {
     }
 }
 
-void ArenadSession::serveDataRequest(const SysReceivedMessage& message, const std::function<void()>& sent) {
+void ArenadSession::serveDataRequest(const DataRequest& request, const std::function<void()>& sent) {
+    const SysReceivedMessage& message = request.message;
     // Without a reply port in its first descriptor there is nobody to answer.
-    bool shaped = message.fixedSize() == DataRequestSize && (message.header().bits & SysMsgBitsComplex) &&
-                  load32(message, 24) == 3 && message.bytes[39] == SysMsgPortDescriptor;
-    SysPortName replyPort = shaped ? load32(message, 28) : SysPortNull;
+    SysPortName replyPort = replyPortOf(message);
     if (replyPort == SysPortNull) {
         SysLog::write("arenad: dropped a data request without a reply port");
         return;
@@ -220,8 +251,11 @@ void ArenadSession::serveDataRequest(const SysReceivedMessage& message, const st
     std::uint64_t context = load32(message, 72) | std::uint64_t(load32(message, 76)) << 32;
     auto header = outOfLineAt(message, 40, 80);
     auto body = outOfLineAt(message, 52, 84);
-    SysData answer = header && body ? ArenadDispatch::shared().answer(*header, *body, _client, sent)
-                                    : ArenadDispatch::shared().answer(SysData(), SysData(), _client, sent);
+    // A request that waits (a match search) ends when its reply port dies, as when the whole client goes.
+    ArenadClient client = _client;
+    client.stopSignal = request.stopSignal;
+    SysData answer = header && body ? ArenadDispatch::shared().answer(*header, *body, client, sent)
+                                    : ArenadDispatch::shared().answer(SysData(), SysData(), client, sent);
     const SysData pieces[] = {answer};
     if (_link->send(dataResult(replyPort, context, answer.size()), pieces) == SysMsgSendInvalidData) {
         // An answer too large for one message still answers the request, with an error.

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -36,16 +37,25 @@ public:
 
 private:
     void serve();
+    /// A data request with what ends it early: the session's end, or the death of its reply port.
+    struct DataRequest {
+        SysReceivedMessage message;
+        std::shared_ptr<ArenadStopSignal> stopSignal;
+    };
     /// Hands a data request to the request thread; waits while too many bytes wait there.
     void queueDataRequest(SysReceivedMessage message);
+    /// The client gave up a port: the requests that would answer there stop waiting.
+    void replyPortDied(SysPortName port);
+    /// The request is over: nothing stops it any more.
+    void forgetDataRequest(const std::shared_ptr<ArenadStopSignal>& stopSignal);
     /// The request thread: serves the queued data requests until the client has gone.
     void serveDataRequests();
     void endDataRequests();
     void serveServicePort(const SysReceivedMessage& message);
     void serveRequestPort(const SysReceivedMessage& message);
-    void serveDataRequest(const SysReceivedMessage& message, const std::function<void()>& sent);
+    void serveDataRequest(const DataRequest& request, const std::function<void()>& sent);
     /// Runs one request beside the others; returns once it has left for the service.
-    void startDataRequest(SysReceivedMessage message);
+    void startDataRequest(DataRequest request);
     /// Waits until no request runs.
     void waitForRunning();
     void reply(const std::vector<std::uint8_t>& bytes, std::span<const SysData> outOfLine = {});
@@ -57,7 +67,9 @@ private:
 
     std::mutex _queueLock;
     std::condition_variable _queueChanged;
-    std::deque<SysReceivedMessage> _queued;
+    std::deque<DataRequest> _queued;
+    // The stop signals of the requests queued or running, by reply port.
+    std::multimap<SysPortName, std::shared_ptr<ArenadStopSignal>> _open;
     std::size_t _queuedBytes = 0;
     bool _ended = false;
     std::size_t _running = 0;

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <thread>
+
 using namespace ludora;
 using namespace ludora::test;
 
@@ -315,6 +319,130 @@ TEST_F(LDSessionMatch, APlayerWhoseConnectionDataCannotBeReadFailsAndStaysMapped
         EXPECT_TRUE(a.connection->convertPeerIDToParticipantID(peer, &player));
         EXPECT_EQ(player, "G:3");
     }
+}
+
+namespace {
+
+/// A data handler whose first call holds until the test lets it go, and which writes down what it hears.
+struct HoldingHandler : LDSessionDataReceiveHandler {
+    void receiveDataFromPeerInSessionContext(const SysData& data, const std::string&, const Ref<LDSession>&,
+                                             void*) override {
+        std::unique_lock guard(lock);
+        heard.push_back(std::string(data.view()));
+        if (heard.size() > 1)
+            return;
+        if (inside) {
+            guard.unlock();
+            inside(); // on the link thread, from inside the call
+            guard.lock();
+            insideReturned = true;
+            changed.notify_all();
+            return;
+        }
+        held = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return released; });
+        returnedWhileHeld = operationReturned;
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> heard;
+    std::function<void()> inside;
+    bool held = false, released = false, operationReturned = false, returnedWhileHeld = false;
+    bool insideReturned = false;
+};
+
+/// Runs `work` on the link thread of `player` after whatever it is doing now, and waits for it.
+void afterTheLinkThread(Player& player) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    player.connection->linkHost()->post([&] {
+        std::lock_guard guard(lock);
+        done = true;
+        changed.notify_all();
+    });
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return done; }));
+}
+
+} // namespace
+
+TEST_F(LDSessionMatch, ResetOrAReleasedHandlerOnAnotherThreadWaitsForTheCallUnderWay) {
+    const std::pair<const char*, std::function<void(LDSessionInternal&)>> cases[] = {
+        {"reset",
+         [](LDSessionInternal& session) {
+             session.reset();
+         }},
+        {"clearing the handler",
+         [](LDSessionInternal& session) {
+             session.setDataReceiveHandlerWithContext({}, nullptr);
+         }},
+    };
+    for (const auto& [name, operation] : cases) {
+        SCOPED_TRACE(name);
+        Player a("G:1"), b("G:2");
+        a.open();
+        b.open();
+        auto handler = std::make_shared<HoldingHandler>();
+        WeakRef<HoldingHandler> weakHandler = handler;
+        b.session->setDataReceiveHandlerWithContext(handler, nullptr);
+        a.connect(b);
+        b.connect(a);
+        ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+        Ref<SysError> error;
+        ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("held"), 0, &error));
+        ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("late"), 0, &error));
+        {
+            std::unique_lock guard(handler->lock);
+            ASSERT_TRUE(handler->changed.wait_for(guard, std::chrono::seconds(10), [&] { return handler->held; }));
+        }
+        // The delivery is held in the middle of its call while another thread resets or lets go.
+        std::thread other([&, &operation = operation] {
+            operation(*b.session);
+            std::lock_guard guard(handler->lock);
+            handler->operationReturned = true;
+            handler->changed.notify_all();
+        });
+        {
+            std::unique_lock guard(handler->lock);
+            EXPECT_FALSE(handler->changed.wait_for(guard, std::chrono::milliseconds(200), [&] {
+                return handler->operationReturned;
+            })) << "returned while a call was under way";
+            handler->released = true;
+            handler->changed.notify_all();
+        }
+        other.join();
+        afterTheLinkThread(b);
+        {
+            std::lock_guard guard(handler->lock);
+            EXPECT_FALSE(handler->returnedWhileHeld);
+            EXPECT_EQ(handler->heard, std::vector<std::string>{"held"}); // nothing after the operation
+        }
+        // Nothing of the session holds the handler any more: it goes here, with the last reference.
+        handler.reset();
+        EXPECT_TRUE(weakHandler.expired());
+    }
+}
+
+TEST_F(LDSessionMatch, AResetFromInsideACallbackDoesNotWaitForItself) {
+    Player a("G:1"), b("G:2");
+    a.open();
+    b.open();
+    auto handler = std::make_shared<HoldingHandler>();
+    handler->inside = [&] {
+        b.session->reset();
+    };
+    b.session->setDataReceiveHandlerWithContext(handler, nullptr);
+    a.connect(b);
+    b.connect(a);
+    ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+    Ref<SysError> error;
+    ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("first"), 0, &error));
+    ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("second"), 0, &error));
+    std::unique_lock guard(handler->lock);
+    ASSERT_TRUE(handler->changed.wait_for(guard, std::chrono::seconds(10), [&] { return handler->insideReturned; }));
+    EXPECT_EQ(handler->heard, std::vector<std::string>{"first"});
 }
 
 TEST(LDSConnection, ExternalAddressBearsEmptyAndMalformedData) {

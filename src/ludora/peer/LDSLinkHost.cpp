@@ -324,8 +324,8 @@ bool LDSLinkHost::serviceENet(void* host) {
     tServicingLoop = _loop.get();
     ENetEvent event;
     bool any = false;
-    // ENet returns at the first event, before it sends the acknowledgements of what it read: the events are
-    // reported first, so that an answer sent from a callback travels with them in one datagram.
+    // ENet writes its acknowledgements of what it read before it hands over the first event; they leave with the
+    // drain below, ahead of the events' delivery, however long that takes.
     if (enet_host_service(enet, &event, 0) > 0) {
         any = true;
         _loop->onENetEvent(*this, event);
@@ -336,24 +336,6 @@ bool LDSLinkHost::serviceENet(void* host) {
     tServicingLoop = nullptr;
     _loop->drainInner(*this);
     return any;
-}
-
-void LDSLinkHost::deliverPending() {
-    for (;;) {
-        std::vector<LDSLinkEvent> events;
-        Sink sink;
-        {
-            std::lock_guard guard(_lock);
-            if (!_loop->sink || _loop->pending.empty())
-                return;
-            events.swap(_loop->pending);
-            sink = _loop->sink;
-        }
-        sink(events);
-        std::lock_guard guard(_lock);
-        if (!serviceENet(_enet))
-            return;
-    }
 }
 
 void LDSLinkHost::run() {
@@ -422,15 +404,10 @@ void LDSLinkHost::run() {
         for (auto& item : work)
             if (item)
                 item();
-        if (sink && !events.empty()) {
+        // ENet holds no events after a turn (it hands them all over), and what the sink sends leaves at once:
+        // what came meanwhile wakes the next poll at once, so the lock is free again as soon as the sink returns.
+        if (sink && !events.empty())
             sink(events);
-            // Whatever ENet still holds, read and reported in turn, before the next sleep.
-            {
-                std::lock_guard guard(_lock);
-                serviceENet(enet);
-            }
-            deliverPending();
-        }
         if (finished)
             return;
     }

@@ -129,8 +129,6 @@ private:
     void openHost(bool loopbackOnly);
     /// One turn of ENet: reads what came and reports its events (called with the lock held).
     bool serviceENet(void* enet);
-    /// Hands the reported events to the sink, reading on while ENet has more.
-    void deliverPending();
 
     LDSKeyPair _keys;
     bool _loopbackOnly;

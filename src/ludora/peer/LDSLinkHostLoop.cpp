@@ -20,6 +20,8 @@ constexpr auto kHandshakeStall = std::chrono::seconds(4);
 constexpr auto kRekeyGuard = std::chrono::seconds(3);
 constexpr std::size_t kMaximumLinks = 64;
 constexpr auto kEndedGrace = std::chrono::seconds(2);
+// How long a datagram of ENet may take to reach a private socket before it counts as lost.
+constexpr auto kMissingDatagramPatience = std::chrono::milliseconds(100);
 // Relay control datagrams: this end binds itself at its endpoint, the relay answers with the address it saw.
 constexpr std::uint8_t kRelayControl = 'R';
 constexpr std::uint8_t kRelayBind = 'B';
@@ -336,8 +338,15 @@ void LDSLinkHost::Loop::onENetEvent(LDSLinkHost& host, ENetEvent& event) {
 }
 
 void LDSLinkHost::Loop::drainInner(LDSLinkHost& host) {
+    auto* enet = static_cast<ENetHost*>(host._enet);
+    if (!enet)
+        return;
+    // Every datagram that ENet sends goes to one of the private sockets, at once on loopback.
+    std::uint32_t unread = enet->totalSentPackets - drainedDatagrams;
+    if (unread == 0 && !missingSince)
+        return;
     for (auto& [key, link] : links) {
-        for (;;) {
+        while (unread > 0 || missingSince) {
             sockaddr_in from{};
             socklen_t fromLength = sizeof from;
             ssize_t length = ::recvfrom(link->innerFD, plain, sizeof plain, MSG_DONTWAIT,
@@ -347,6 +356,9 @@ void LDSLinkHost::Loop::drainInner(LDSLinkHost& host) {
             // Only ENet's own socket may write here.
             if (ntohs(from.sin_port) != host._port || (ntohl(from.sin_addr.s_addr) >> 24) != 127)
                 continue;
+            ++drainedDatagrams;
+            if (unread > 0)
+                --unread;
             if (!link->keyed || !link->haveAddress ||
                 static_cast<std::size_t>(length) + LDSLinkCipher::kOverhead > sizeof sealed)
                 continue;
@@ -355,6 +367,16 @@ void LDSLinkHost::Loop::drainInner(LDSLinkHost& host) {
             link->address.toSocket(to);
             ::sendto(host._wireFD, sealed, sealedLength, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
         }
+    }
+    // What is still missing went to a socket that has closed, or the kernel has put it off: look on every call
+    // for a moment, then count it lost.
+    if (unread == 0) {
+        missingSince.reset();
+    } else if (SysClock::TimePoint now = SysClock::now(); !missingSince) {
+        missingSince = now;
+    } else if (now - *missingSince > kMissingDatagramPatience) {
+        drainedDatagrams = enet->totalSentPackets;
+        missingSince.reset();
     }
 }
 

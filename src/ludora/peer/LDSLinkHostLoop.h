@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace ludora {
 
@@ -74,6 +75,10 @@ struct LDSLinkHost::Loop {
     SysClock::TimePoint removeAt{};
     SysClock::TimePoint lingerUntil{};
     std::uint32_t timeoutMilliseconds = 10000;
+    /// ENet's datagrams that have been taken from the private sockets (of its count of datagrams sent), and
+    /// since when some that it sent have not arrived there.
+    std::uint32_t drainedDatagrams = 0;
+    std::optional<SysClock::TimePoint> missingSince;
     std::uint8_t plain[ENET_PROTOCOL_MAXIMUM_MTU + 64];
     std::uint8_t sealed[ENET_PROTOCOL_MAXIMUM_MTU + 64];
 
@@ -98,7 +103,8 @@ struct LDSLinkHost::Loop {
     int onDatagram(LDSLinkHost& host, ENetHost* enet);
     void onHello(LDSLinkHost& host, const LDSAddress& from, const std::uint8_t* data, std::size_t length);
     void onENetEvent(LDSLinkHost& host, ENetEvent& event);
-    /// Seals and sends what ENet has written to the links' private sockets.
+    /// Seals and sends what ENet has written to the links' private sockets. Reads them only while ENet has
+    /// sent more than was taken, so that the many calls in which it sent nothing cost no system call.
     void drainInner(LDSLinkHost& host);
     int pollTimeout(SysClock::TimePoint now) const;
 };

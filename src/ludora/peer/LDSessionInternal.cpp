@@ -7,7 +7,9 @@
 #include "ludora/peer/LDSLinkHost.h"
 #include "ludora/peer/LDSMessages.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace ludora {
 
@@ -26,6 +28,36 @@ void setError(Ref<SysError>* out, LDSessionErrorCode code) {
 }
 
 } // namespace
+
+class LDSessionInternal::Delivery {
+public:
+    /// Under the session's lock.
+    explicit Delivery(LDSessionInternal& session)
+        : _session(session) {
+        _session._deliveries.push_back(std::this_thread::get_id());
+    }
+    ~Delivery() {
+        {
+            std::lock_guard guard(_session._lock);
+            auto& deliveries = _session._deliveries;
+            deliveries.erase(std::find(deliveries.begin(), deliveries.end(), std::this_thread::get_id()));
+        }
+        _session._deliveryEnded.notify_all();
+    }
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+private:
+    LDSessionInternal& _session;
+};
+
+void LDSessionInternal::waitForDeliveriesElsewhere(std::unique_lock<std::recursive_mutex>& guard) {
+    // The thread of a callback cannot wait for it; whoever calls from there knows that it is inside one.
+    std::thread::id here = std::this_thread::get_id();
+    _deliveryEnded.wait(guard, [&] {
+        return std::all_of(_deliveries.begin(), _deliveries.end(), [&](std::thread::id id) { return id == here; });
+    });
+}
 
 LDSessionInternal::LDSessionInternal(Ref<LDConnection> connection, WeakRef<LDSession> session,
                                      WeakRef<LDSessionDelegate> delegate)
@@ -58,12 +90,14 @@ void LDSessionInternal::didConstruct() {
 
 void LDSessionInternal::reset() {
     {
-        std::lock_guard guard(_lock);
-        if (_closed)
-            return;
-        _closed = true;
+        std::unique_lock guard(_lock);
+        bool closed = std::exchange(_closed, true);
         _events.clear();
         _voiceReceivers.clear();
+        // Also when closed already: a second reset returns no earlier than the first.
+        waitForDeliveriesElsewhere(guard);
+        if (closed)
+            return;
     }
     if (!_connection)
         return;
@@ -86,8 +120,9 @@ std::string LDSessionInternal::peerID() const {
 
 void LDSessionInternal::setDelegate(WeakRef<LDSessionDelegate> delegate) {
     {
-        std::lock_guard guard(_lock);
+        std::unique_lock guard(_lock);
         _delegate = std::move(delegate);
+        waitForDeliveriesElsewhere(guard);
     }
     schedulePump();
 }
@@ -99,8 +134,9 @@ Ref<LDSessionDelegate> LDSessionInternal::delegate() const {
 
 void LDSessionInternal::setPrivateDelegate(WeakRef<LDSessionPrivateDelegate> delegate) {
     {
-        std::lock_guard guard(_lock);
+        std::unique_lock guard(_lock);
         _privateDelegate = std::move(delegate);
+        waitForDeliveriesElsewhere(guard);
     }
     schedulePump();
 }
@@ -112,9 +148,10 @@ Ref<LDSessionPrivateDelegate> LDSessionInternal::privateDelegate() const {
 
 void LDSessionInternal::setDataReceiveHandlerWithContext(WeakRef<LDSessionDataReceiveHandler> handler, void* context) {
     {
-        std::lock_guard guard(_lock);
+        std::unique_lock guard(_lock);
         _handler = std::move(handler);
         _context = context;
+        waitForDeliveriesElsewhere(guard);
     }
     schedulePump();
 }
@@ -293,6 +330,8 @@ void LDSessionInternal::schedulePump() {
 
 void LDSessionInternal::pump() {
     for (;;) {
+        // Declared first, so that it ends last: the callees below are let go inside the delivery too.
+        std::optional<Delivery> delivery;
         Event event;
         Ref<LDSessionDelegate> delegate;
         Ref<LDSessionPrivateDelegate> privateDelegate;
@@ -346,6 +385,8 @@ void LDSessionInternal::pump() {
             _events.erase(chosen);
             if (event.kind == Event::Kind::Data)
                 _heldBytes -= event.data.size();
+            // Whoever replaces a callee or resets from now on waits until this call has returned.
+            delivery.emplace(*this);
         }
         LDSessionDelegate* privateAsDelegate = privateDelegate.get();
         auto both = [&](auto&& call) {

@@ -7,6 +7,7 @@
 #include "ludora/peer/LDSessionDelegate.h"
 #include "ludora/peer/LDSessionTypes.h"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ludora {
@@ -49,10 +51,13 @@ public:
     ~LDSessionInternal() override;
     void didConstruct() override;
 
-    /// Disconnects (after queued reliable data) and stops every callback. Never waits for a thread.
+    /// Disconnects (after queued reliable data) and stops every callback. Called on another thread while a
+    /// callback runs, it returns once that callback has; on the thread of the callback itself it never waits.
     void reset();
     std::string description() const override;
 
+    /// Like `reset`, the setters of the delegates and the data handler return only once a callback that runs on
+    /// another thread (perhaps to the one replaced) has returned.
     void setDelegate(WeakRef<LDSessionDelegate> delegate);
     Ref<LDSessionDelegate> delegate() const;
     void setPrivateDelegate(WeakRef<LDSessionPrivateDelegate> delegate);
@@ -126,6 +131,10 @@ private:
         SysDictionary relay;
     };
 
+    /// Marks a callback under way on this thread, from inside the lock where its callee was chosen.
+    class Delivery;
+    /// Waits, with `_lock` held once by `guard`, until no callback runs on another thread.
+    void waitForDeliveriesElsewhere(std::unique_lock<std::recursive_mutex>& guard);
     void push(Event event);
     void schedulePump();
     void pump();
@@ -155,6 +164,9 @@ private:
     std::unique_ptr<LDSDiscovery> _discovery;
 
     mutable std::recursive_mutex _lock;
+    std::condition_variable_any _deliveryEnded;
+    // The callbacks under way, each with its thread (one thread at a time, but a callback may nest another).
+    std::vector<std::thread::id> _deliveries;
     WeakRef<LDSessionDelegate> _delegate;
     WeakRef<LDSessionPrivateDelegate> _privateDelegate;
     WeakRef<LDSessionDataReceiveHandler> _handler;

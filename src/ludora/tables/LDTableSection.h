@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysError.h"
 #include "ludora/host/base/SysIndexPath.h"
+#include "ludora/host/ui/SysAction.h"
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,11 @@ namespace ludora {
 class LDTableView;
 class LDTableViewCell;
 class SysView;
+
+/// Sent up the responder chain by a list section once it shows more of its rows, with the table and the
+/// section's index; the section-based controller answers it by preparing the rows now in view.
+inline const SysAction<Ref<LDTableView>, std::size_t> didShowMoreRowsForTableViewSection{
+    "didShowMoreRowsForTableView:section:"};
 
 /// How a row may be edited; the host table offers no editing of its own.
 enum class LDTableViewCellEditingStyle { none = 0, deletion = 1, insertion = 2 };

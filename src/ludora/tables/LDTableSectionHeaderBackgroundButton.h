@@ -45,7 +45,8 @@ public:
 
     /// A subclass may hide the whole section.
     virtual bool isHidden() const { return false; }
-    bool allowsSelection() const { return !_statusText; }
+    /// Whether the row can be touched; a subclass may refuse it always.
+    virtual bool allowsSelection() const { return !_statusText; }
 
     int sectionRowCountInTableView(const Ref<LDTableView>&) override { return isHidden() ? 0 : 1; }
     std::optional<int> tableViewNumberOfColumnsForRow(const Ref<LDTableView>&, int) override { return 1; }

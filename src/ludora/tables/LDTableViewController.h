@@ -63,10 +63,10 @@ public:
     void reloadTableData();
     void reloadAllTables();
     /// Asks the visible rows' contents to show their expensive parts, unless the visible rows are changing.
-    void prepareExpensiveVisibleContents();
+    virtual void prepareExpensiveVisibleContents();
     /// The contents of the cells at the paths, in order; paths without a cell or contents are left out.
-    std::vector<Ref<SysView>> contentsAtIndexPathsInTableView(const std::vector<SysIndexPath>& paths,
-                                                              const Ref<SysTableView>& tableView) const;
+    virtual std::vector<Ref<SysView>> contentsAtIndexPathsInTableView(const std::vector<SysIndexPath>& paths,
+                                                                      const Ref<SysTableView>& tableView) const;
 
     /// The screen's title, for a search.
     std::string searchTitle() const { return title(); }

@@ -786,4 +786,54 @@ TEST_F(ArenadDeviceTest, ASearchIsHeldUntilItsMatchFormsAndACancelBeforeItIsAnsw
     SysPortDestroyReceiveRight(ignoredReply);
 }
 
+TEST_F(ArenadDeviceTest, ASearchEndsWhenItsReplyPortDiesThoughItsProcessLives) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool searching = false;
+    std::vector<SysDictionary> cancels;
+    service.setHandler([&](const test::ArenadFakeService::Request& request) -> test::ArenadFakeService::Answer {
+        SysValue operation(request.operation);
+        std::lock_guard guard(lock);
+        if (request.target == "/v1/op/ld-request-match" || request.target == "/v1/op/ld-await-match") {
+            searching = true;
+            changed.notify_all();
+            return {200, {{"status", 0}, {"waiting", "s7"}, {"ask-again", 10}}};
+        }
+        if (request.target == "/v1/op/ld-cancel-match") {
+            const SysValue* body = operation["body"];
+            cancels.push_back(body && body->dictionary() ? *body->dictionary() : SysDictionary());
+            changed.notify_all();
+            return {200, {{"status", 0}}};
+        }
+        return answer(request);
+    });
+    connect();
+    ASSERT_FALSE(signIn(std::string(Password))->error);
+
+    // The search's reply port has no source: the test drops the port as a cancelled request does.
+    SysPortName replyPort;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", "ld-request-match"}}),
+                                                 SysPropertyList::Format::Binary);
+    auto body = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"min-peers", 2}, {"max-peers", 2}}),
+                                               SysPropertyList::Format::XML);
+    ASSERT_EQ(LDSendDataRequest(requestPort, replyPort, 1, *header, *body), SysKernSuccess);
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, 5s, [&] { return searching; }));
+        EXPECT_TRUE(cancels.empty());
+    }
+    ASSERT_EQ(SysPortDestroyReceiveRight(replyPort), SysKernSuccess);
+    {
+        // Well before the search's "ask-again": the port's death ended it, and the service heard so.
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, 5s, [&] { return !cancels.empty(); }));
+        EXPECT_EQ(cancels.front(), (SysDictionary{{"rid", "s7"}}));
+    }
+    // The process and its connection live on.
+    EXPECT_EQ(playerID(), "G:1");
+    std::lock_guard guard(lock);
+    EXPECT_EQ(cancels.size(), 1u);
+}
+
 } // namespace

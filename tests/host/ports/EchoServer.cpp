@@ -2,6 +2,7 @@
 
 #include "ludora/host/ports/SysPortWire.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ludora::test {
@@ -51,6 +52,13 @@ SysPortClientIdentity EchoServer::lastIdentity() {
     return _identity;
 }
 
+std::vector<SysPortName> EchoServer::waitForDiedPort(SysPortName name, std::chrono::milliseconds timeout) {
+    std::unique_lock guard(_lock);
+    _changed.wait_for(guard, timeout,
+                      [&] { return std::find(_diedPorts.begin(), _diedPorts.end(), name) != _diedPorts.end(); });
+    return _diedPorts;
+}
+
 void EchoServer::acceptLoop() {
     while (auto accepted = _listener->accept()) {
         std::lock_guard guard(_lock);
@@ -74,6 +82,11 @@ void EchoServer::acceptLoop() {
 }
 
 void EchoServer::serve(SysPortServerLink& link) {
+    link.setPortDiedHandler([this](SysPortName name) {
+        std::lock_guard guard(_lock);
+        _diedPorts.push_back(name);
+        _changed.notify_all();
+    });
     SysReceivedMessage message;
     std::vector<SysPortName> deadPorts;
     while (link.receive(message)) {

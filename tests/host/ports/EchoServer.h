@@ -6,6 +6,7 @@
 
 #include "ludora/host/ports/SysPortListener.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <list>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     void stop();
     std::size_t helloCount();
     SysPortClientIdentity lastIdentity();
+    /// Waits until some client has said that its port `name` died; answers every name said so far, in order.
+    std::vector<SysPortName> waitForDiedPort(SysPortName name, std::chrono::milliseconds timeout);
 
 private:
     void acceptLoop();
@@ -45,6 +48,8 @@ private:
     std::vector<SysPortServerLink*> _links;
     std::size_t _hellos = 0;
     SysPortClientIdentity _identity;
+    std::condition_variable _changed;
+    std::vector<SysPortName> _diedPorts;
 };
 
 /// A header-only message of `size` bytes (at least 24).

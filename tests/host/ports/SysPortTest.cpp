@@ -214,6 +214,31 @@ TEST_F(PortTest, DeathWatchOnAPortTheServerGivesUp) {
     watch->cancel();
 }
 
+TEST_F(PortTest, TheServerLearnsOfTheDeathOfTheClientsPortsItWasGiven) {
+    EchoServer server(service);
+    SysPortName requestPort = rendezvous(lookUp());
+    SysPortName given, kept, givenLater;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&given), SysKernSuccess);
+    ASSERT_EQ(SysPortAllocateReceiveRight(&kept), SysKernSuccess);
+    ASSERT_EQ(SysPortAllocateReceiveRight(&givenLater), SysKernSuccess);
+    for (SysPortName reply : {given, givenLater}) {
+        SysReceivedMessage answer;
+        ASSERT_EQ(SysPortSendReceive(headerMessage(0x1513, requestPort, 0, EchoReply), {}, reply, 64, answer),
+                  SysKernSuccess);
+    }
+    ASSERT_EQ(SysPortDestroyReceiveRight(given), SysKernSuccess);
+    EXPECT_EQ(server.waitForDiedPort(given, 5s), std::vector<SysPortName>{given});
+    // A port the server never saw is not told of; frames keep their order, so the later one shows that.
+    ASSERT_EQ(SysPortDestroyReceiveRight(kept), SysKernSuccess);
+    ASSERT_EQ(SysPortDestroyReceiveRight(givenLater), SysKernSuccess);
+    EXPECT_EQ(server.waitForDiedPort(givenLater, 5s), (std::vector<SysPortName>{given, givenLater}));
+    // The connection lives on.
+    SysReceivedMessage reply;
+    EXPECT_EQ(
+        SysPortSendReceive(headerMessage(0x1513, requestPort, 0, EchoReply), {}, SysPortThreadReplyPort(), 64, reply),
+        SysKernSuccess);
+}
+
 TEST_F(PortTest, ServicePortReconnectsAfterRestartButOldNamesStayDead) {
     SysPortName servicePort;
     SysPortName oldRequestPort;

@@ -3,6 +3,9 @@
 #include "ludora/core/LDPreferences.h"
 #include "ludora/core/records/LDAccountURLResponse.h"
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/host/ui/SysWindow.h"
+#include "ludora/screens/LDModalRootViewController.h"
 
 namespace ludora {
 namespace {
@@ -321,8 +324,10 @@ TEST_F(LDSignInAlertsTest, ClosingAnAccountScreenGoesOnWithoutAHandlerWhileASign
     ASSERT_TRUE(LDRunMainUntil([&] { return !player->isSigningIn(); }));
 
     // Signed out and not signing in: nothing follows.
-    LDSignInAlerts::shared()->removeAccountViewController();
-    driver->runMainQueue();
+    auto alerts = LDSignInAlerts::shared();
+    alerts->showViewControllerWrapInNavController(make<SysViewController>(), true);
+    alerts->removeAccountViewController();
+    driver->advance(1);
     EXPECT_EQ(shownAlerts(), 0);
 
     player->authorizeExistingAccountWithCompletionHandler(nullptr);
@@ -340,8 +345,13 @@ TEST_F(LDSignInAlertsTest, ClosingAnAccountScreenGoesOnWithoutAHandlerWhileASign
     player->authenticateExistingAccountWithCompletionHandler(
         [outcome](const Ref<SysError>& e) { outcome->handler()(e); });
     ASSERT_TRUE(alertUp(Tag::LoginWithAccountName));
-    LDSignInAlerts::shared()->removeAccountViewController();
-    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    alerts->showViewControllerWrapInNavController(make<SysViewController>(), true);
+    driver->advance(1);
+    alerts->removeAccountViewController();
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        driver->advance(0.1);
+        return outcome->calls == 1;
+    }));
     EXPECT_EQ(outcome->code(), static_cast<std::int64_t>(LDErrorCode::NotAuthenticated));
     EXPECT_GT(notices, 0);
     driver->advance(1);
@@ -367,6 +377,78 @@ TEST_F(LDSignInAlertsTest, ANewFriendRequestConfirmationTakesTheEarlierAlertAway
     EXPECT_NE(SysDescribe(bodyOf(sent[0])).find("cid"), std::string::npos);
     EXPECT_EQ(SysDescribe(bodyOf(sent[0])).find("bob"), std::string::npos);
     EXPECT_EQ(first.calls, 0) << "the dropped request never answers";
+}
+
+TEST_F(LDSignInAlertsTest, AScreenOverTheGameGoesThroughAStandInRootAndIsRemovedOncePerShowing) {
+    auto alerts = LDSignInAlerts::shared();
+    auto window = driver->window();
+    auto gameRoot = make<SysViewController>();
+    auto gameDelegate = make<SysViewController>(); // any object the game made the window's delegate
+    window->setRootViewController(gameRoot);
+    window->setDelegate(std::static_pointer_cast<SysObject>(gameDelegate));
+    auto screen = make<SysViewController>();
+    alerts->showViewControllerWrapInNavController(screen, true);
+    driver->advance(1);
+    auto root = alerts->rootViewController();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(window->rootViewController(), root);
+    EXPECT_EQ(window->delegate(), std::static_pointer_cast<SysObject>(root));
+    auto navigation = std::dynamic_pointer_cast<SysNavigationController>(root->presentedViewController());
+    ASSERT_TRUE(navigation) << "the screen comes in a navigation controller";
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(navigation->modalPresentationStyle(), SysModalPresentationStyle::fullScreen) << "on a handset";
+
+    int removed = 0;
+    alerts->removeViewControllerWithCompletionHandler([&] { ++removed; });
+    driver->advance(1);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(window->rootViewController(), gameRoot);
+    EXPECT_EQ(window->delegate(), std::static_pointer_cast<SysObject>(gameDelegate));
+
+    // A second removal, as a return to the foreground during a later sign-in would ask, does nothing.
+    auto laterRoot = make<SysViewController>();
+    window->setRootViewController(laterRoot);
+    alerts->removeViewControllerWithCompletionHandler([&] { ++removed; });
+    driver->advance(1);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(window->rootViewController(), laterRoot);
+}
+
+TEST_F(LDSignInAlertsTest, OnTheTabletTheScreenIsAFormSheetAndTheForegroundRemovesItQuietly) {
+    driver.reset(); // the old driver gives the screen back its idiom as it goes
+    driver = std::make_unique<SysUIDriver>(SysUIDevice::tablet);
+    auto gameRoot = make<SysViewController>();
+    driver->window()->setRootViewController(gameRoot);
+    auto player = signIn(playerRecord("G:1", "ada")); // didAuthenticate, so the foreground repeats
+    player->reset();
+    hold("LDGetStoreBagValuesRequest"); // the account screen's pages stay on their way
+    auto outcome = std::make_shared<LDErrorRecord>();
+    player->authorizeExistingAccountWithCompletionHandler([outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    auto alerts = LDSignInAlerts::shared();
+    alerts->showViewControllerWrapInNavController(make<SysViewController>(), true);
+    driver->advance(1);
+    auto root = alerts->rootViewController();
+    ASSERT_TRUE(root);
+    auto sheet = root->presentedViewController();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->modalPresentationStyle(), SysModalPresentationStyle::formSheet);
+    EXPECT_EQ(sheet->formSheetSize(), (DwSize{420, 518}));
+    EXPECT_TRUE(sheet->modalPresentationDisallowsMixedOrientations());
+
+    player->applicationWillEnterForeground();
+    driver->runMainQueue(); // no time passes: the screen goes without animation
+    EXPECT_TRUE(root->stopAuthenticating());
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(driver->window()->rootViewController(), gameRoot);
+    EXPECT_FALSE(alerts->rootViewController());
+    EXPECT_EQ(shownAlerts(), 0) << "the removal neither asks again";
+    EXPECT_EQ(outcome->calls, 0) << "nor finishes the sign-in";
+
+    // The repeat a second later signs in silently and tells the stored handler.
+    release("LDGetStoreBagValuesRequest");
+    driver->advance(1.1);
+    ASSERT_TRUE(LDRunMainUntil([&] { return outcome->calls == 1; }));
+    EXPECT_EQ(outcome->error, nullptr);
 }
 
 } // namespace

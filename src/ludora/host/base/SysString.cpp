@@ -1,8 +1,11 @@
 #include "ludora/host/base/SysString.h"
 
 #include <openssl/rand.h>
+#include <unicode/brkiter.h>
 #include <unicode/coll.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <cstring>
@@ -136,6 +139,57 @@ std::string SysStringJoin(const std::vector<std::string>& texts, std::string_vie
         joined += text;
     }
     return joined;
+}
+
+std::vector<std::string> SysStringWords(std::string_view text) {
+    std::vector<std::string> words;
+    icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+        return words;
+    breaks->setText(unicode);
+    for (int32_t start = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;
+         start = end, end = breaks->next()) {
+        // Spans of spaces and punctuation have the "none" status; everything else is a word.
+        if (breaks->getRuleStatus() == UBRK_WORD_NONE)
+            continue;
+        std::string word;
+        unicode.tempSubStringBetween(start, end).toUTF8String(word);
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+namespace {
+
+/// `text` decomposed, without its combining marks and case-folded, so that plain comparisons ignore
+/// case and accents.
+icu::UnicodeString foldedForSearch(std::string_view text) {
+    icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString decomposed = U_SUCCESS(status) ? nfd->normalize(unicode, status) : unicode;
+    if (U_FAILURE(status))
+        decomposed = unicode;
+    icu::UnicodeString folded;
+    for (int32_t at = 0; at < decomposed.length();) {
+        UChar32 c = decomposed.char32At(at);
+        at += U16_LENGTH(c);
+        if (u_charType(c) != U_NON_SPACING_MARK)
+            folded.append(c);
+    }
+    return folded.foldCase();
+}
+
+} // namespace
+
+bool SysStringContainsIgnoringCaseAndDiacritics(std::string_view text, std::string_view part) {
+    if (part.empty())
+        return true;
+    return foldedForSearch(text).indexOf(foldedForSearch(part)) >= 0;
 }
 
 } // namespace ludora

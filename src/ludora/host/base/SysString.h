@@ -35,6 +35,13 @@ std::string SysUUIDStringFromRandomBytes(const std::array<std::uint8_t, 16>& byt
 /// The order of two texts for people of the current locale, ignoring case: -1, 0 or 1.
 int SysStringLocalizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 
+/// The words of `text` in order, as the locale-neutral word rules find them (no spaces or punctuation).
+std::vector<std::string> SysStringWords(std::string_view text);
+
+/// Whether `part` occurs in `text` when case and accents are ignored ("José" contains "jose"). An
+/// empty `part` occurs in every text.
+bool SysStringContainsIgnoringCaseAndDiacritics(std::string_view text, std::string_view part);
+
 /// The texts one after another with `separator` between them.
 std::string SysStringJoin(const std::vector<std::string>& texts, std::string_view separator);
 

@@ -36,8 +36,11 @@ bool translateName(SysPortTable& table, Outgoing& out, SysPortName name, std::ui
         if (!table.receiveRights.count(name))
             return false;
         *wire = name; // the daemon names our receive rights as we do
-        if (disposition == SysMsgTypeMakeSendOnce && out.link)
-            out.owedSendOnce.push_back(name);
+        if (out.link) {
+            if (disposition == SysMsgTypeMakeSendOnce)
+                out.owedSendOnce.push_back(name);
+            out.link->handedOut.insert(name); // the daemon hears of it when the right goes
+        }
         return true;
     }
     if (!carriesSendRight(disposition))
@@ -183,14 +186,26 @@ SysKernReturn SysPortAllocateReceiveRight(SysPortName* name) {
 
 SysKernReturn SysPortDestroyReceiveRight(SysPortName name) {
     SysPortTable& table = SysPortTable::shared();
+    std::vector<std::shared_ptr<SysPortLink>> told;
     {
         std::lock_guard guard(table.lock);
         if (!table.receiveRights.erase(name))
             return SysKernInvalidName;
-        for (auto& [service, link] : table.links)
+        for (auto& [service, link] : table.links) {
             link->owedSendOnce.erase(name);
+            if (link->handedOut.erase(name) && !link->broken)
+                told.push_back(link);
+        }
     }
     table.arrived.notify_all();
+    // A daemon that holds a right to the port learns that it died, so that whatever it keeps for it can end.
+    std::uint8_t body[4];
+    SysPortStore32(body, 0, name);
+    std::span<const std::uint8_t> parts[] = {body};
+    for (const auto& link : told) {
+        std::lock_guard writing(link->writing);
+        SysPortWriteFrame(link->socket, SysPortFrameKind::PortDied, parts); // a broken link is noticed by its reader
+    }
     return SysKernSuccess;
 }
 

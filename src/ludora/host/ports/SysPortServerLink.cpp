@@ -30,8 +30,12 @@ bool SysPortServerLink::receive(SysReceivedMessage& message) {
     for (;;) {
         if (!SysPortReadFrame(_socket, frame))
             return false;
-        if (frame.kind == SysPortFrameKind::PortDied && frame.body.size() == 4)
-            continue; // the client's own receive rights come and go; late sends to them are harmless
+        if (frame.kind == SysPortFrameKind::PortDied && frame.body.size() == 4) {
+            // Late sends to the port are harmless; what waits to answer it may end now.
+            if (_portDied)
+                _portDied(SysPortLoad32(frame.body, 0));
+            continue;
+        }
         if (frame.kind != SysPortFrameKind::Message)
             return false;
         std::vector<SysPortDescriptorRef> descriptors;

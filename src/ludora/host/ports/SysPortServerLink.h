@@ -5,6 +5,7 @@
 #include "ludora/host/ports/SysPort.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <sys/types.h>
 
@@ -29,6 +30,9 @@ public:
     /// sent to (SysPortServiceWireName for the service port). False when the
     /// client is gone or sent bytes that break the framing; drop it then.
     bool receive(SysReceivedMessage& message);
+    /// Called from inside `receive`, on its thread, whenever the client gives up one of its own ports (a reply
+    /// port, say): the name as the client's messages carry it. Set before the first `receive`.
+    void setPortDiedHandler(std::function<void(SysPortName)> handler) { _portDied = std::move(handler); }
 
     /// Sends a message to one of the client's ports (the header's remote port).
     /// Fails at once, never with SIGPIPE, when the client is gone.
@@ -48,6 +52,7 @@ private:
     SysPortClientIdentity _identity;
     std::mutex _writing;
     std::atomic<SysPortName> _nextName{2};
+    std::function<void(SysPortName)> _portDied;
 };
 
 } // namespace ludora

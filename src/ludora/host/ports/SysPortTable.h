@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct SysPortLink {
     bool broken = false;                               // under the table's lock
     std::map<SysPortName, SysPortName> localForWire;   // the daemon's names and ours for them
     std::map<SysPortName, std::uint32_t> owedSendOnce; // replies the daemon owes to our receive rights
+    std::set<SysPortName> handedOut;                   // our receive rights that the daemon holds rights to
 };
 
 struct SysPortReceiveRight {

@@ -11,12 +11,17 @@
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysWindow.h"
+#include "ludora/look/theme/LDUITheme.h"
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAccountURLRequest.h"
 #include "ludora/players/requests/LDUserCancelledAuthenticateRequest.h"
+#include "ludora/screens/LDModalRootViewController.h"
 #include "ludora/screens/account/LDLoginAlertView.h"
+#include "ludora/tables/LDNavigationController.h"
 
 namespace ludora {
 
@@ -76,9 +81,10 @@ Ref<LDSignInAlerts> LDSignInAlerts::shared() {
 }
 
 void LDSignInAlerts::install() {
-    Ref<LDSignInAlerts> alerts = shared();
+    // Registering makes nothing: the shared alerts come into being with the first question.
     LDSignInQuestions questions;
-    questions.ask = [alerts](LDSignInQuestion question) {
+    questions.ask = [](LDSignInQuestion question) {
+        Ref<LDSignInAlerts> alerts = shared();
         switch (question) {
         case LDSignInQuestion::ServiceMessage:
             alerts->showAuthenticateAlert();
@@ -95,18 +101,22 @@ void LDSignInAlerts::install() {
         }
         return true;
     };
-    questions.loginFailedForUsername = [alerts](const std::optional<std::string>& username) {
+    questions.loginFailedForUsername = [](const std::optional<std::string>& username) {
+        Ref<LDSignInAlerts> alerts = shared();
         alerts->loginFailedForUsername(username);
         return true;
     };
-    questions.handleUnderlyingAuthenticationError = [alerts](const Ref<SysError>& underlying) {
+    questions.handleUnderlyingAuthenticationError = [](const Ref<SysError>& underlying) {
+        Ref<LDSignInAlerts> alerts = shared();
         return alerts->handleUnderlyingAuthenticationError(underlying);
     };
-    questions.showAlertWithDictionary = [alerts](const SysDictionary& message) {
+    questions.showAlertWithDictionary = [](const SysDictionary& message) {
+        Ref<LDSignInAlerts> alerts = shared();
         alerts->showAlertWithDictionary(message);
         return true;
     };
-    questions.tell = [alerts](LDSignInEvent event) {
+    questions.tell = [](LDSignInEvent event) {
+        Ref<LDSignInAlerts> alerts = shared();
         switch (event) {
         case LDSignInEvent::CountReset:
             alerts->resetCount();
@@ -116,12 +126,20 @@ void LDSignInAlerts::install() {
             alerts->resetCount();
             break;
         case LDSignInEvent::Aborted:
+            alerts->dismissQuestions();
+            break;
         case LDSignInEvent::Abandoned:
             alerts->dismissQuestions();
+            // A screen over the game goes at once and leaves the sign-in to the foreground's repeat.
+            if (alerts->_rootViewController) {
+                alerts->_rootViewController->setStopAuthenticating(true);
+                alerts->removeAccountViewController();
+            }
             break;
         }
     };
-    questions.confirmFriendRequest = [alerts](std::uint64_t confirmation, const std::string& destination) {
+    questions.confirmFriendRequest = [](std::uint64_t confirmation, const std::string& destination) {
+        Ref<LDSignInAlerts> alerts = shared();
         alerts->confirmFriendRequest(confirmation, destination);
     };
     LDSignInQuestions::setCurrent(std::move(questions));
@@ -317,15 +335,73 @@ void LDSignInAlerts::showAccountViewControllerForMode(LDAccountScreenMode mode,
         // sign-in goes on as after a screen that the player closed at once.
         LD_LOG(LDLogBitDefault, "sign-in: no account screen for mode %d (%s page)", int(settings.mode),
                settings.url ? "with a" : "without a");
-        alerts->removeAccountViewController();
+        alerts->accountScreenClosed(false);
     });
     request->send();
 }
 
+void LDSignInAlerts::showViewControllerWrapInNavController(const Ref<SysViewController>& screen, bool wrap) {
+    if (!screen)
+        return;
+    Ref<SysViewController> shown = screen;
+    if (wrap) {
+        auto navigation = make<LDNavigationController>(screen);
+        if (SysScreen::isPad()) {
+            navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
+            navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
+            navigation->setModalPresentationDisallowsMixedOrientations(true);
+        }
+        shown = navigation;
+    }
+    std::vector<Ref<SysWindow>> windows = SysWindow::windows();
+    if (windows.empty()) {
+        LD_LOG(LDLogBitError, "sign-in: the game has no window to show a screen in");
+        return;
+    }
+    const Ref<SysWindow>& window = windows.front();
+    auto root = make<LDModalRootViewController>();
+    _rootViewController = root;
+    _rootWindow = window;
+    root->setOldDelegate(window->delegate());
+    root->setOldRootViewController(window->rootViewController());
+    window->setDelegate(root);
+    window->setRootViewController(root);
+    root->presentViewControllerAnimatedCompletion(shown, true);
+}
+
+void LDSignInAlerts::removeViewControllerWithCompletionHandler(std::function<void()> handler) {
+    // A removal belongs to one showing: a later one must not put back what was saved long ago.
+    Ref<LDModalRootViewController> root = std::exchange(_rootViewController, nullptr);
+    if (!root)
+        return;
+    WeakRef<SysWindow> weakWindow = std::exchange(_rootWindow, {});
+    root->dismissViewControllerAnimatedCompletion(!root->stopAuthenticating(),
+                                                  [root, weakWindow, handler = std::move(handler)] {
+                                                      if (Ref<SysWindow> window = weakWindow.lock()) {
+                                                          window->setDelegate(root->oldDelegate());
+                                                          window->setRootViewController(root->oldRootViewController());
+                                                      }
+                                                      if (handler)
+                                                          handler();
+                                                  });
+}
+
 void LDSignInAlerts::removeAccountViewController() {
+    Ref<LDModalRootViewController> root = _rootViewController;
+    if (!root)
+        return;
+    auto alerts = me();
+    removeViewControllerWithCompletionHandler(
+        [alerts, root] { alerts->accountScreenClosed(root->stopAuthenticating()); });
+}
+
+void LDSignInAlerts::accountScreenClosed(bool stopAuthenticating) {
     Ref<LDLocalPlayer> player = LDLocalPlayer::localPlayer();
     // The game's handler is optional: only a sign-in that is no longer running stops here.
     if (!player->authenticationCompletionHandler() && !player->isSigningIn())
+        return;
+    // Back in the foreground the sign-in starts again by itself.
+    if (stopAuthenticating)
         return;
     if (!player->isArenetAuthenticating() && !player->isAuthenticated() && !player->isQuelboAccount()) {
         showAlertForTag(Tag::SignInOrCreate);

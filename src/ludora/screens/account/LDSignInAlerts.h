@@ -5,6 +5,7 @@
 #include "ludora/host/ui/SysAlertView.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace ludora {
 class LDAccountURLResponse;
 class LDLocalPlayer;
 class LDLoginAlertView;
+class LDModalRootViewController;
+class SysViewController;
+class SysWindow;
 
 /// The tags of the sign-in's alerts.
 enum class LDSignInAlertTag : std::uint32_t {
@@ -64,6 +68,14 @@ public:
     void loginFailedForUsername(const std::optional<std::string>& username);
     /// Answers whether the service's status `underlying` was turned into a screen or an alert.
     bool handleUnderlyingAuthenticationError(const Ref<SysError>& underlying);
+    /// Shows `screen` over the game, in a navigation controller of its own when `wrap` (a form sheet
+    /// on the tablet), through a stand-in root controller of the application's first window.
+    void showViewControllerWrapInNavController(const Ref<SysViewController>& screen, bool wrap);
+    /// Takes the screen away and gives the window back its root controller and delegate, then runs
+    /// `handler`. Once per showing: without a screen shown nothing happens and `handler` never runs.
+    void removeViewControllerWithCompletionHandler(std::function<void()> handler);
+    const Ref<LDModalRootViewController>& rootViewController() const { return _rootViewController; }
+
     /// Gets the page addresses and shows the account screen of a mode.
     void showAccountViewControllerForMode(LDAccountScreenMode mode, const std::optional<std::string>& email);
     /// What follows an account screen's close.
@@ -97,8 +109,12 @@ private:
     void answerLogin(const Ref<SysAlertView>& alert, bool cancelled);
     void answerServiceAlert(const Ref<SysAlertView>& alert, int buttonIndex);
     void openPasswordResetPage();
+    /// How the sign-in goes on once an account screen has closed.
+    void accountScreenClosed(bool stopAuthenticating);
 
     WeakRef<SysAlertView> _currentAlert;
+    Ref<LDModalRootViewController> _rootViewController;
+    WeakRef<SysWindow> _rootWindow;
     Ref<LDLoginAlertView> _loginAlertView;
     std::optional<std::string> _lastUsernameAttempted;
     std::uint32_t _failedLogins = 0;

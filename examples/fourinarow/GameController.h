@@ -1,0 +1,81 @@
+#pragma once
+
+// The game's screen: the library's views (a title, a line of news, ribbon buttons) over the game's own
+// picture, and the turns of a game against the computer or a nearby player. Shows: a root
+// `SysViewController` whose clear view leaves the board's touches to the game, `LDButton`, and
+// timers on the main queue.
+
+#include "Board.h"
+#include "Layout.h"
+#include "Nearby.h"
+#include "Opponent.h"
+#include "Progress.h"
+
+#include "ludora/controls/LDButton.h"
+#include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysViewController.h"
+
+namespace fourinarow {
+
+class GameController : public ludora::SysViewController {
+public:
+    enum class Mode { menu, computer, nearby };
+
+    void didConstruct() override;
+    void loadView() override;
+    bool shouldAutorotateToInterfaceOrientation(ludora::SysInterfaceOrientation) const override { return true; }
+
+    /// Signs in and shows the menu.
+    void start();
+    /// A touch that no view took, in points of the window: a tap on a column drops a disc there.
+    bool tapAt(ludora::DwPoint windowPoint);
+
+    void playComputer();
+    void playNearby();
+    void showMenu();
+
+    Mode mode() const { return _mode; }
+    const Board& board() const { return _board; }
+    /// The local player's colour in the game under way.
+    Disc localDisc() const { return _local; }
+    bool isLocalTurn() const { return _mode != Mode::menu && !_board.isOver() && _board.toMove() == _local; }
+    int lastColumn() const { return _lastColumn; }
+    Layout layout() const;
+    Progress& progress() { return _progress; }
+    bool isSigningIn() const { return _signingIn; }
+    const std::optional<std::string>& alias() const { return _alias; }
+    const ludora::Ref<Nearby>& nearby() const { return _nearby; }
+    /// Whether the picture has changed since the last `pictureDrawn`.
+    bool needsPicture() const { return _pictureChanged; }
+    void pictureDrawn() { _pictureChanged = false; }
+    /// Lays the views out for the window's bounds (turned or not).
+    void layOut();
+
+private:
+    void newGame(Mode mode, Disc local, std::string opponent);
+    void play(int column);
+    void computerMoves();
+    void gameEnded();
+    void update();
+    void setButtons(std::vector<std::pair<std::string, std::function<void()>>> buttons);
+
+    Mode _mode = Mode::menu;
+    Board _board;
+    Disc _local = Disc::yellow;
+    int _lastColumn = -1;
+    std::string _opponent;
+    std::optional<std::string> _alias;
+    bool _signingIn = false;
+    bool _pictureChanged = true;
+    Opponent _computer;
+    Progress _progress;
+    ludora::Ref<Nearby> _nearby;
+    ludora::SysTimerHandle _computerTimer;
+
+    ludora::Ref<ludora::SysView> _overlay;
+    ludora::Ref<ludora::SysLabel> _title, _status, _player;
+    std::vector<ludora::Ref<ludora::LDButton>> _buttons;
+    std::vector<std::function<void()>> _buttonWork;
+};
+
+} // namespace fourinarow

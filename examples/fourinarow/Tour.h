@@ -1,0 +1,26 @@
+#pragma once
+
+// Playing without a display: the same game over a picture in memory, driven by touches as a player's
+// finger would give them, with pictures of the screens on the way.
+
+#include <string>
+
+namespace fourinarow {
+
+namespace Tour {
+
+enum class Kind {
+    /// Every screen, for a handset or a tablet, saved as PNG files.
+    screens,
+    /// One game against the computer, until the service has the results.
+    computer,
+    /// One side of a nearby game: invites the player named, or accepts an invitation.
+    nearby,
+};
+
+/// The exit status: 0 when everything went as it should.
+int run(Kind kind, bool tablet, const std::string& folder, const std::string& invite);
+
+} // namespace Tour
+
+} // namespace fourinarow

@@ -1,0 +1,108 @@
+// Four in a row against the computer or a player nearby: the library's tutorial game. Start here.
+//
+//   fourinarow [--tablet]              in a window, laid out for a handset (or a tablet)
+//   fourinarow --tour DIR [--tablet]   no window: goes through every screen by touches and saves
+//                                      a PNG of each into DIR
+//   fourinarow --autoplay              no window: plays the computer by touches until the
+//                                      service has the results (the tests use it)
+//   fourinarow --autoplay-nearby invite NAME | accept
+//                                      no window: one side of a nearby game (the tests use it)
+//
+// The files, in the order to read them:
+//   main.cpp            the game owns the loop; SDL2 gives the window and the events
+//   Shell.cpp           the library's window over the game's picture, through SysSDLAdapter
+//   GameController.cpp  the library's views and buttons, the turns of a game
+//   Progress.cpp        signing in; scores and achievements for the service
+//   Nearby.cpp          the peer picker and a session that carries the moves
+//   Picture.cpp         the game's own drawing with SDL2
+//   Board.cpp, Opponent.cpp, Layout.cpp   the rules, the computer's search, where things stand
+//   Tour.cpp            playing without a display, by touches
+//   Seed.cpp            (not part of the tutorial) the made-up players of scripts/run
+//
+// The game is described to the service by bundle/ludora-game.json beside the program: arenad
+// reads it when the game first signs in, so the leaderboards and achievements exist by then.
+
+#include "Seed.h"
+#include "Shell.h"
+#include "Tour.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace fourinarow;
+
+namespace {
+
+int playInAWindow(bool tablet) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "fourinarow: no display (%s); try --tour DIR\n", SDL_GetError());
+        return 1;
+    }
+    // A handset's screen at two pixels a point, a tablet's at one: both fit a desktop.
+    double scale = tablet ? 1 : 2;
+    Shell::setUpScreen(tablet, scale);
+    SDL_Window* window = SDL_CreateWindow("Four in a Row", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          tablet ? 768 : 640, tablet ? 1024 : 960, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "fourinarow: no window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    {
+        Shell shell(renderer, window);
+        shell.game().start();
+        // The game's loop: events first, then a frame when anything has changed. The library's work
+        // runs inside the frame, and work that arrives from its threads wakes the wait.
+        for (bool running = true; running;) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 16)) {
+                do {
+                    if (event.type == SDL_QUIT)
+                        running = false;
+                    shell.handle(event);
+                } while (SDL_PollEvent(&event));
+            }
+            if (shell.needsFrame()) {
+                shell.frame();
+                SDL_RenderPresent(renderer);
+            }
+        }
+        shell.game().showMenu();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    bool tablet = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--tablet")
+            tablet = true;
+        else
+            args.push_back(argv[i]);
+    }
+    if (args.size() == 2 && args[0] == "--tour")
+        return Tour::run(Tour::Kind::screens, tablet, args[1], {});
+    if (args.size() == 1 && args[0] == "--autoplay")
+        return Tour::run(Tour::Kind::computer, tablet, {}, {});
+    if (args.size() >= 2 && args[0] == "--autoplay-nearby" && (args[1] == "accept" || args.size() == 3))
+        return Tour::run(Tour::Kind::nearby, tablet, {}, args[1] == "invite" ? args[2] : "");
+    if (args.size() >= 5 && args[0] == "--seed")
+        return Seed::player(args[1],
+                            {std::atoll(args[2].c_str()), std::atoll(args[3].c_str()), std::atoll(args[4].c_str())},
+                            {args.begin() + 5, args.end()});
+    if (args.size() == 2 && args[0] == "--accept-friends")
+        return Seed::acceptFriends(args[1]);
+    if (!args.empty()) {
+        std::fprintf(stderr, "usage: fourinarow [--tablet] [--tour DIR | --autoplay]\n");
+        return 2;
+    }
+    return playInAWindow(tablet);
+}

@@ -1,0 +1,171 @@
+// The sample game as a player runs it, against the real service: one game against the computer
+// whose score and achievements arrive, and one nearby game between two devices played to the end.
+// The game runs headless (its --autoplay modes), driven by touches.
+
+#include "players/support/LDServiceScene.h"
+
+#include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/players/LDAchievement.h"
+#include "ludora/players/LDLeaderboard.h"
+#include "ludora/players/LDLocalPlayer.h"
+
+#include <gtest/gtest.h>
+
+using namespace ludora;
+using namespace ludora::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const password = "a long password for tests";
+const std::string gameProgram = std::string(LUDORA_BUILD_BINARY_DIR) + "/examples/fourinarow/fourinarow";
+
+class FourInARowScene : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    std::string data = (folder.path() / "service").string();
+    std::unique_ptr<SceneService> service;
+
+    void SetUp() override {
+        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load",
+                           std::string(LUDORA_BUILD_BINARY_DIR) + "/examples/fourinarow/ludora-game.json"}),
+                  0);
+    }
+    void addAccount(const std::string& name, const std::string& alias) {
+        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", name, "--alias", alias},
+                          std::string(password) + "\n"),
+                  0);
+    }
+    /// A device of its own, signed in to `account` by the game's own set-up mode (the password on its input).
+    std::vector<std::string> signedInDevice(const std::string& name, const std::string& account) {
+        if (!service)
+            service = std::make_unique<SceneService>(data);
+        std::string home = (folder.path() / name).string();
+        fs::create_directories(home);
+        auto environment = service->deviceEnvironment(home);
+        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+        environment.push_back("LUDORA_PEER_LOOPBACK=1");
+        environment.push_back("LUDORA_TEST_ACCOUNT=" + account);
+        // In sanitizer builds the game is excused what fontconfig keeps for good, as the test programs are.
+        environment.push_back("LSAN_OPTIONS=suppressions=" +
+                              folder.write("leaks.supp", "leak:libfontconfig.so\n").string());
+        EXPECT_EQ(runTool({gameProgram, "--accept-friends", account}, std::string(password) + "\n", environment), 0);
+        return environment;
+    }
+    void TearDown() override {
+        for (const char* name : {"ann", "bo", "check"}) {
+            if (service && fs::exists(folder.path() / name))
+                stopDaemon(service->deviceEnvironment((folder.path() / name).string()));
+        }
+    }
+};
+
+/// Runs the game to its end; its output, with the status on the last line.
+std::string playGame(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                     int* status) {
+    std::vector<std::string> command{gameProgram};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Child game(command, environment);
+    std::string output = game.readAll();
+    *status = game.wait();
+    return output;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+template <class Work> bool await(Work&& work) {
+    bool done = false;
+    work([&] { done = true; });
+    return SysMainQueue::runUntil([&] { return done; }, std::chrono::seconds(30));
+}
+
+} // namespace
+
+// On a fresh device of the same player: what the service has, with nothing kept on the device.
+TEST(FourInARowDevice, DISABLED_FindsTheWinAtTheService) {
+    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
+    auto bundle = SysBundle::mainBundle();
+    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.fourinarow");
+    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    Ref<SysError> failure;
+    ASSERT_TRUE(await([&](auto done) {
+        LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
+            variable("LUDORA_TEST_ACCOUNT"), password, [&, done](const Ref<SysError>& error) {
+                failure = error;
+                done();
+            });
+    }));
+    ASSERT_FALSE(failure) << failure->description();
+    std::string me = LDLocalPlayer::localPlayer()->playerID().value_or("");
+
+    for (auto [board, value] : {std::pair{"wins", 1}, {"streak", 1}}) {
+        auto leaderboard = make<LDLeaderboard>();
+        leaderboard->setCategory(board);
+        std::vector<std::pair<std::string, std::int64_t>> entries;
+        ASSERT_TRUE(await([&](auto done) {
+            leaderboard->loadScoresWithCompletionHandler([&, done](const auto& scores, const Ref<SysError>& error) {
+                EXPECT_FALSE(error) << error->description();
+                for (const auto& score : scores.value_or(std::vector<Ref<LDScore>>{}))
+                    entries.emplace_back(score->playerID().value_or(""), score->value());
+                done();
+            });
+        }));
+        EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::int64_t>>{{me, value}})) << board;
+    }
+
+    std::map<std::string, double> progress;
+    ASSERT_TRUE(await([&](auto done) {
+        LDAchievement::loadAchievementsWithCompletionHandler(
+            [&, done](const auto& achievements, const Ref<SysError>& error) {
+                EXPECT_FALSE(error) << error->description();
+                for (const auto& achievement : achievements.value_or(std::vector<Ref<LDAchievement>>{}))
+                    progress[achievement->identifier().value_or("")] = achievement->percentComplete();
+                done();
+            });
+    }));
+    EXPECT_EQ(progress["first-game"], 100);
+    EXPECT_EQ(progress["first-win"], 100);
+    EXPECT_EQ(progress["five-wins"], 20);
+    EXPECT_EQ(progress.count("neighbours"), 0u);
+}
+
+TEST_F(FourInARowScene, AGameAgainstTheComputerReachesTheService) {
+    addAccount("ann@example.org", "Ann");
+    auto ann = signedInDevice("ann", "ann@example.org");
+    int status = -1;
+    std::string output = playGame({"--autoplay"}, ann, &status);
+    ASSERT_EQ(status, 0) << output;
+    // The player's search is deeper than the computer's, and both are fixed: the player wins.
+    ASSERT_TRUE(contains(output, "result: won")) << output;
+    for (const char* report : {"reported score wins 1", "reported score streak 1", "reported achievement first-win",
+                               "reported achievement five-wins"})
+        EXPECT_TRUE(contains(output, report)) << report << "\n" << output;
+
+    runDeviceTest("FourInARowDevice.DISABLED_FindsTheWinAtTheService", signedInDevice("check", "ann@example.org"));
+}
+
+TEST_F(FourInARowScene, TwoDevicesPlayOneNearbyGameToTheEnd) {
+    addAccount("ann@example.org", "Ann");
+    addAccount("bo@example.org", "Bo");
+    auto ann = signedInDevice("ann", "ann@example.org");
+    auto bo = signedInDevice("bo", "bo@example.org");
+    Child accepting({gameProgram, "--autoplay-nearby", "accept"}, bo);
+    Child inviting({gameProgram, "--autoplay-nearby", "invite", "Bo"}, ann);
+    std::string annSaw = inviting.readAll(), boSaw = accepting.readAll();
+    EXPECT_EQ(inviting.wait(), 0) << annSaw;
+    EXPECT_EQ(accepting.wait(), 0) << boSaw;
+    // One plays yellow and the other red, and both see the same end.
+    EXPECT_NE(contains(annSaw, "playing yellow"), contains(boSaw, "playing yellow")) << annSaw << boSaw;
+    auto result = [](const std::string& output) {
+        auto at = output.find("result: ");
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    };
+    EXPECT_FALSE(result(annSaw).empty()) << annSaw;
+    EXPECT_EQ(result(annSaw), result(boSaw));
+    EXPECT_TRUE(contains(annSaw, "reported achievement neighbours")) << annSaw;
+    EXPECT_TRUE(contains(boSaw, "reported achievement neighbours")) << boSaw;
+}
