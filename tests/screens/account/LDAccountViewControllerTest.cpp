@@ -165,3 +165,37 @@ TEST_F(LDAccountViewControllerTest, ImportFriendsUploadsOnYesAndCloses) {
 
 } // namespace
 } // namespace ludora
+
+namespace ludora {
+namespace {
+
+TEST_F(LDAccountViewControllerTest, CreatingAnAccountFromTheSignInShowsTheSetUpPageThenGivesTheWindowBack) {
+    answer("ld-authenticate-user",
+           signInAnswer(nullptr, userErrorForCodeUnderlyingError(LDErrorCode::NotAuthenticated)));
+    answer("LDGetStoreBagValuesRequest",
+           storeBag(std::nullopt, SysDictionary{{"ld-account-setup-page", SysValue(std::string(setupPage))}}));
+    answer("LDAccountCreatedRequest", created("P:9", "Cleo"));
+    page(setupPage);
+    auto outcome = std::make_shared<LDErrorRecord>();
+    LDLocalPlayer::localPlayer()->authenticateWithCompletionHandler(
+        [outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(LDSignInAlertTag::SignInOrCreate));
+    press(2);
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        settle();
+        return !engine->sentRequestsFor(setupPage).empty();
+    }));
+    EXPECT_NE(driver->window()->rootViewController(), root) << "the screen goes over the game";
+    EXPECT_EQ(outcome->calls, 0);
+    pageSends({"ludora:status:0:player-id:P-;9:auth-token:T9:alias:Cleo"});
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        settle();
+        return outcome->calls == 1;
+    }));
+    EXPECT_FALSE(outcome->error);
+    EXPECT_TRUE(LDLocalPlayer::localPlayer()->isAuthenticated());
+    EXPECT_EQ(driver->window()->rootViewController(), root);
+}
+
+} // namespace
+} // namespace ludora
