@@ -350,7 +350,10 @@ bool LDServerWebViewController::commandsFromServicePage() const {
 void LDServerWebViewController::loadURL(const std::optional<std::string>& url) {
     view();
     if (!url || !SysURL::parse(*url)) {
-        showMessageForError(nullptr);
+        // On the next turn: called as the screen appears, the alert would otherwise go beneath the
+        // screen that is being put on the window.
+        Ref<LDServerWebViewController> screen = me();
+        SysQueue::main()->async([screen] { screen->showMessageForError(nullptr); });
         return;
     }
     _serviceOrigin = originOfURL(*url);
