@@ -82,6 +82,10 @@ TEST_F(PickerFixture, EveryShowingAsksForASessionAndAWrongModeIsRefused) {
                   std::string::npos);
         EXPECT_NE(e.reason().find("with session mode: 1"), std::string::npos);
     }
+    // The refusal leaves the picker able to show once the game gives a peer session.
+    game->mode = LDSessionModePeer;
+    picker->show();
+    EXPECT_TRUE(reaches(LDPeerPickerStateNoPeers));
 }
 
 TEST_F(PickerFixture, TheRadioStatusChoosesItsPanelAndCancelLeaves) {
@@ -183,10 +187,19 @@ TEST_F(PickerFixture, ADeclinedInvitationIsNamedThenAnAcceptedOneConnects) {
     EXPECT_EQ(title(), "\u200EWaiting for Bob\u2026");
     EXPECT_EQ(body()->currentView()->cancelButton()->titleForState(SysControlStateNormal), "Cancel");
     ASSERT_TRUE(bob->heard->waitFor("request " + body()->currentSession()->peerID()));
+    double waitingHeight = body()->currentView()->frame().height();
 
     bob->session->denyConnectionFromPeer(body()->currentSession()->peerID());
     ASSERT_TRUE(reaches(LDPeerPickerStateDeclined));
     EXPECT_EQ(title(), "\u200EBob has declined your request.");
+    // The same panel with a title of two lines: the alert grows with it, and OK is not cut off.
+    Ref<LDContentView> panel = body()->currentView();
+    Ref<SysView> clip = body()->alertView()->clipView();
+    EXPECT_GT(panel->frame().height(), waitingHeight);
+    EXPECT_EQ(clip->frame().height(), panel->frame().height());
+    DwRect ok = panel->cancelButton()->convertRectToView(panel->cancelButton()->bounds(), clip);
+    EXPECT_GE(ok.minY(), 0);
+    EXPECT_LE(ok.maxY(), clip->bounds().height());
     EXPECT_FALSE(body()->pendingPeer());
     ASSERT_TRUE(tap("OK"));
     ASSERT_TRUE(reaches(LDPeerPickerStatePeerChooser));

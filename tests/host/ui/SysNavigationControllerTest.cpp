@@ -106,6 +106,14 @@ TEST(SysNavigationController, PopsAnswerWhatLeftAndLetItGo) {
     s.nav->pushViewControllerAnimated(c, false);
     EXPECT_EQ(s.nav->topViewController(), c) << "a popped controller can be pushed again";
     EXPECT_THROW(s.nav->pushViewControllerAnimated(c, false), SysException);
+
+    // Popped and pushed again in one turn, while the pop still slides.
+    EXPECT_EQ(s.nav->popViewControllerAnimated(true), c);
+    EXPECT_NO_THROW(s.nav->pushViewControllerAnimated(c, true));
+    s.driver.advance(0.5);
+    EXPECT_EQ(s.nav->topViewController(), c);
+    EXPECT_EQ(c->navigationController(), s.nav);
+    EXPECT_EQ(c->view()->window(), s.driver.window());
 }
 
 TEST(SysNavigationController, APushFromInsideTheRootsLoadViewWorks) {

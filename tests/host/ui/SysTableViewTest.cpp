@@ -434,6 +434,56 @@ TEST(SysTableView, DequeuingWithoutShowingIsHarmlessAndReuseCallsPrepareForReuse
     EXPECT_EQ(f.table->visibleCells().size(), 5u);
 }
 
+/// Shows a number that its source sets without asking for a redraw, and counts its drawings.
+class NumberView : public SysView {
+public:
+    using SysView::SysView;
+    int number = -1, drawnNumber = -2;
+    void drawRect(const DwRect&) override { drawnNumber = number; }
+};
+
+class NumberRows : public SysTableViewDataSource {
+public:
+    int offset = 0;
+    std::size_t tableViewNumberOfRowsInSection(const Ref<SysTableView>&, std::size_t) override { return 100; }
+    Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>& table,
+                                                         const SysIndexPath& path) override {
+        Ref<SysTableViewCell> cell = table->dequeueReusableCellWithIdentifier("number");
+        if (!cell) {
+            cell = make<SysTableViewCell>(SysTableViewCellStyle::defaultStyle, "number");
+            cell->contentView()->addSubview(make<NumberView>(DwRect{0, 0, 40, 20}));
+        }
+        numberView(cell)->number = offset + int(path.row());
+        return cell;
+    }
+    static Ref<NumberView> numberView(const Ref<SysTableViewCell>& cell) {
+        return std::static_pointer_cast<NumberView>(cell->contentView()->subviews().front());
+    }
+};
+
+TEST(SysTableView, EveryCellIsDrawnAgainAfterItsSourcePreparedIt) {
+    SysUIDriver driver;
+    auto rows = std::make_shared<NumberRows>();
+    auto table = make<SysTableView>(DwRect{0, 0, 320, 480});
+    table->setDataSource(rows);
+    driver.window()->addSubview(table);
+    driver.render();
+    auto shown = [&] {
+        bool all = !table->visibleCells().empty();
+        for (const Ref<SysTableViewCell>& cell : table->visibleCells())
+            all = all && NumberRows::numberView(cell)->drawnNumber == NumberRows::numberView(cell)->number;
+        return all;
+    };
+    EXPECT_TRUE(shown());
+    rows->offset = 1000;
+    table->reloadData();
+    driver.render();
+    EXPECT_TRUE(shown()) << "the cells came back from the pool with new numbers";
+    table->setContentOffset({0, 44 * 30});
+    driver.render();
+    EXPECT_TRUE(shown()) << "reused while scrolling";
+}
+
 TEST(SysTableView, SelectingAndScrollingToRows) {
     Fixture f(SysTableViewStyle::plain, 100);
     f.table->setContentInset({0, 0, 10, 0});

@@ -1,4 +1,5 @@
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
 #include "ludora/host/ui/SysTouch.h"
@@ -277,6 +278,28 @@ TEST(SysUIDriver, FindsByLabelAndTapsWhereTheViewIs) {
     driver.advance(1);
     EXPECT_TRUE(driver.tap(button));
     EXPECT_EQ(button->taps, (std::vector<int>{1, 2, 1}));
+}
+
+TEST(SysWindowInput, AWindowThatStopsBeingKeyIsTold) {
+    SysUIDriver driver;
+    std::vector<std::string> heard;
+    auto other = make<SysWindow>(DwRect{0, 0, 100, 100});
+    auto note = [&](const char* what) {
+        return [&heard, &driver, other, what](const SysNotification& n) {
+            heard.push_back(std::string(what) + (n.object == driver.window() ? " game"
+                                                 : n.object == other         ? " other"
+                                                                             : " ?"));
+        };
+    };
+    SysSubscription resigned = SysNotificationCenter::defaultCenter().addObserver(SysWindowDidResignKeyNotification,
+                                                                                  nullptr, note("resigned"));
+    SysSubscription became =
+        SysNotificationCenter::defaultCenter().addObserver(SysWindowDidBecomeKeyNotification, nullptr, note("became"));
+    other->makeKeyWindow();
+    other->makeKeyAndVisible();
+    driver.window()->makeKeyWindow();
+    EXPECT_EQ(heard, (std::vector<std::string>{"resigned game", "became other", "resigned other", "became game"}))
+        << "making the key window key again tells no one";
 }
 
 } // namespace

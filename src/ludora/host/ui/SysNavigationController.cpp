@@ -216,11 +216,12 @@ void SysNavigationController::finishRunningTransition() {
 }
 
 void SysNavigationController::pushViewControllerAnimated(const Ref<SysViewController>& controller, bool animated) {
+    // A controller popped a moment ago leaves this container only when its slide ends: end it first.
+    finishRunningTransition();
     if (!controller || contains(_stack, controller) || controller->parentViewController() ||
         controller->presentingViewController())
         throw SysException("SysInvalidArgumentException",
                            "Pushing a controller that is on a stack or shown elsewhere is not supported");
-    finishRunningTransition();
     Ref<SysViewController> from = topViewController();
     addChildViewController(controller);
     _stack.push_back(controller);

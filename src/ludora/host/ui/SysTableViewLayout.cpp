@@ -9,6 +9,12 @@ namespace ludora {
 
 namespace {
 
+void repaintTree(SysView& view) {
+    view.setNeedsDisplay();
+    for (const Ref<SysView>& child : view.subviews())
+        repaintTree(*child);
+}
+
 /// Sets a frame as part of a running update animation, or at once.
 void place(SysView& view, const DwRect& frame, bool animated) {
     if (animated)
@@ -87,6 +93,8 @@ void SysTableView::showCell(const SysIndexPath& path, const DwRect& frame) {
     Ref<SysTableViewCell> cell = source->tableViewCellForRowAtIndexPath(table, path);
     if (!cell || !rowExists(path))
         return; // a row the data source has no cell for stays empty
+    // Its source may have set what it shows without asking for a redraw: draw all of it again.
+    repaintTree(*cell);
     // A cell handed out for a second row moves to it, and one kept by its source leaves the pool.
     for (auto it = _visibleCells.begin(); it != _visibleCells.end(); ++it)
         if (it->second == cell) {

@@ -1,6 +1,7 @@
 #include "ludora/host/ui/SysWindow.h"
 
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysEvent.h"
@@ -69,7 +70,14 @@ void SysWindow::makeKeyWindow() {
         std::any_of(windows.begin(), windows.end(), [&](const WeakRef<SysWindow>& w) { return w.lock() == me; });
     if (!known)
         registerWindow();
+    Ref<SysWindow> previous = theKeyWindow().lock();
+    if (previous == me)
+        return;
     theKeyWindow() = me;
+    SysNotificationCenter& center = SysNotificationCenter::defaultCenter();
+    if (previous)
+        center.post(SysWindowDidResignKeyNotification, previous);
+    center.post(SysWindowDidBecomeKeyNotification, me);
 }
 
 void SysWindow::makeKeyAndVisible() {

@@ -13,6 +13,11 @@ namespace ludora {
 
 class SysViewController;
 
+/// Posted with the window that was key when another one becomes key.
+inline constexpr const char* SysWindowDidResignKeyNotification = "SysWindowDidResignKey";
+/// Posted with the window that has just become key.
+inline constexpr const char* SysWindowDidBecomeKeyNotification = "SysWindowDidBecomeKey";
+
 /// The root of a tree of views, drawn over the game. It draws into a premultiplied picture of
 /// the screen (its size in points at the screen's scale), transparent where no view covers it,
 /// and takes plain input events, answering whether it used them. At rest it draws nothing and
@@ -27,6 +32,8 @@ public:
     /// The windows that exist, oldest first.
     static std::vector<Ref<SysWindow>> windows();
     static Ref<SysWindow> keyWindow();
+    /// The window that was key before, if any, is told it resigned; nothing is told when this one
+    /// already was key.
     virtual void makeKeyWindow();
     virtual void makeKeyAndVisible();
     bool isKeyWindow() const;

@@ -113,29 +113,7 @@ void LDAlertView::_replaceContentViewAnimated(const Ref<SysView>& view, bool ani
     if (!view)
         return;
     centreIn(view, _clipView);
-
-    double delta = view->frame().height() - _clipView->frame().height();
-    if (delta != 0) {
-        delta = std::max(delta, -preferredContentViewSize().height);
-        if (delta > 0)
-            delta = std::min(delta, maximumHeight - frame().height());
-        auto resize = [this, old, view, delta] {
-            DwRect f = frame();
-            setFrame({f.origin.x, f.origin.y - delta / 2, f.width(), f.height() + delta});
-            if (old)
-                centreIn(old, _clipView);
-            centreIn(view, _clipView);
-        };
-        if (animated) {
-            SysViewAnimationOptions grow;
-            grow.duration = resizeSeconds;
-            grow.curve = SysViewAnimationCurve::easeOut;
-            SysView::animateWithOptions(grow, resize);
-        } else {
-            resize();
-        }
-    }
-
+    resizeFor(view, old, animated);
     _clipView->addSubview(view);
     if (!animated)
         return;
@@ -152,6 +130,38 @@ void LDAlertView::_replaceContentViewAnimated(const Ref<SysView>& view, bool ani
             view->setAlpha(1);
         },
         [me, view, old](bool) { me->_changePanelInAnimationDidStop(view, old); });
+}
+
+void LDAlertView::resizeFor(const Ref<SysView>& view, const Ref<SysView>& old, bool animated) {
+    double delta = view->frame().height() - _clipView->frame().height();
+    if (delta == 0)
+        return;
+    delta = std::max(delta, -preferredContentViewSize().height);
+    if (delta > 0)
+        delta = std::min(delta, maximumHeight - frame().height());
+    auto resize = [this, old, view, delta] {
+        DwRect f = frame();
+        setFrame({f.origin.x, f.origin.y - delta / 2, f.width(), f.height() + delta});
+        if (old)
+            centreIn(old, _clipView);
+        centreIn(view, _clipView);
+    };
+    if (animated) {
+        SysViewAnimationOptions grow;
+        grow.duration = resizeSeconds;
+        grow.curve = SysViewAnimationCurve::easeOut;
+        SysView::animateWithOptions(grow, resize);
+    } else {
+        resize();
+    }
+}
+
+void LDAlertView::fitContentView() {
+    if (!_contentView || _contentView->superview() != _clipView)
+        return;
+    // Its layout put it back at the top left of the clipping area.
+    centreIn(_contentView, _clipView);
+    resizeFor(_contentView, nullptr, false);
 }
 
 void LDAlertView::_changePanelOutAnimationDidStop(const Ref<SysView>& oldView) {

@@ -33,6 +33,9 @@ public:
     /// it, only when its fade-in has ended.
     void setContentViewAnimated(const Ref<SysView>& view, bool animated);
     const Ref<SysView>& clipView() const { return _clipView; }
+    /// The panel shown has been laid out anew (new texts on the same panel): the alert takes its new height at
+    /// once, within the same bounds as a change of panel.
+    void fitContentView();
 
     void layoutAnimated(bool animated) override;
     /// On whole points, also when the screen turns: the stretched picture then shows no seams.
@@ -46,6 +49,8 @@ private:
     void _replaceContentViewAnimated(const Ref<SysView>& view, bool animated);
     void _changePanelOutAnimationDidStop(const Ref<SysView>& oldView);
     void _changePanelInAnimationDidStop(const Ref<SysView>& newView, const Ref<SysView>& oldView);
+    /// Grows or shrinks the alert about its centre to `view`'s height and centres both panels in the clipping area.
+    void resizeFor(const Ref<SysView>& view, const Ref<SysView>& old, bool animated);
 
     Ref<SysView> _clipView;
     Ref<SysView> _contentView;

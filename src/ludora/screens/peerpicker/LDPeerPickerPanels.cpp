@@ -265,8 +265,12 @@ void LDPeerPickerViewController::_showNoPeersView(bool animated) {
 }
 
 void LDPeerPickerViewController::_showViewAnimated(const Ref<LDContentView>& view, bool animated) {
-    if (view == _currentView)
+    if (view == _currentView) {
+        // One status after another on the same panel: no swap, but its new title may need another height.
+        if (Ref<LDAlertView> alert = alertView())
+            alert->fitContentView();
         return;
+    }
     if (animated) {
         _animating = true;
         SysApplication::beginIgnoringInteractionEvents();

@@ -48,6 +48,11 @@ bool LDPeerPickerViewController::_updatePicker(std::int32_t requested) {
         return false;
     }
     _updating = true;
+    // A session of the wrong mode raises from inside the driver; the picker must still answer the next showing.
+    struct Release {
+        bool& updating;
+        ~Release() { updating = false; }
+    } release{_updating};
     Ref<LDPeerPickerViewController> keep = me();
     if (_state != _pendingState) {
         std::int32_t target = _pendingState;
