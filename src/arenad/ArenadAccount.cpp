@@ -153,6 +153,16 @@ void ArenadAccount::setWaiting(ArenadWaitingAccount account) {
     _waiting = std::move(account);
 }
 
+std::optional<SysData> ArenadAccount::pushToken() const {
+    std::lock_guard guard(_lock);
+    return _pushToken;
+}
+
+void ArenadAccount::setPushToken(SysData token) {
+    std::lock_guard guard(_lock);
+    _pushToken = std::move(token);
+}
+
 std::optional<SysDictionary> ArenadAccount::game(const std::string& bundleIdentifier) const {
     std::lock_guard guard(_lock);
     auto found = _games.find(bundleIdentifier);

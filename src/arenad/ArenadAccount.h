@@ -54,6 +54,11 @@ public:
     std::optional<ArenadWaitingAccount> waiting() const;
     void setWaiting(ArenadWaitingAccount account);
 
+    /// The push token that the service gave this device at its last sign-in; kept in memory only, and kept
+    /// when the account is forgotten, since the set-up page is given it too.
+    std::optional<SysData> pushToken() const;
+    void setPushToken(SysData token);
+
     /// The game record of a game's last sign-in (a map), for signing in offline.
     std::optional<SysDictionary> game(const std::string& bundleIdentifier) const;
     void setGame(const std::string& bundleIdentifier, SysDictionary game);
@@ -77,6 +82,7 @@ private:
     mutable std::mutex _lock;
     std::optional<ArenadHeldAccount> _held;
     std::optional<ArenadWaitingAccount> _waiting;
+    std::optional<SysData> _pushToken;
     SysDictionary _games;
     std::set<std::string> _promptsOff;
     std::map<std::string, std::int64_t> _cancels;

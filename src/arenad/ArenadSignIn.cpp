@@ -53,6 +53,8 @@ void keep(const ArenadForwarded& forwarded, const ArenadClient& client, std::str
     if (!result || !result->dictionary())
         return;
     const SysDictionary& player = *result->dictionary();
+    if (const SysValue* pushToken = reply["pushToken"]; pushToken && pushToken->data() && !pushToken->data()->empty())
+        device.account().setPushToken(*pushToken->data());
     ArenadHeldAccount account{ArenadText(player, "playerID"), std::move(token),
                               ArenadText(forwarded.reply, "accountName"), ArenadText(player, "alias"), player};
     if (account.accountName.empty())

@@ -57,6 +57,7 @@ Ref<LDResponse> storeBagValues(const SysDictionary& header, const std::optional<
     // Who is signed in, for the identity headers of the service's own pages; nothing when nobody is. An
     // account whose sign-in waits for its authorise or password page comes first: that page is for it.
     ArenadAccount& account = ArenadDevice::shared().account();
+    answer->pushToken = account.pushToken();
     if (auto waiting = account.waiting()) {
         answer->playerID = waiting->playerID;
         if (!waiting->token.empty())

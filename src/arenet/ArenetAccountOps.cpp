@@ -119,7 +119,9 @@ ArenetAnswer signedIn(ArenetCall& call, const ArenetAccount& account, const std:
         "limits", SysDictionary{{"maxPlayersP2P", 4u}, {"maxPlayersHosted", 16u}, {"maxPlayersTurnBased", 16u}});
     answer.extras.emplace("sandboxed", false);
     ArenetAccounts::touch(database, account.id, call.now);
-    ArenetDevices::note(database, account.id, call.deviceID);
+    // The device learns its push token here: the service's pages are given it.
+    if (auto device = ArenetDevices::note(database, account.id, call.deviceID))
+        answer.extras.emplace("pushToken", device->pushToken);
     // A caller that names no game (a tool of the device setting up its account) signs in without one.
     if (call.bundleID.empty())
         return answer;

@@ -6,6 +6,7 @@
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/screens/LDModalRootViewController.h"
+#include "ludora/screens/account/LDServerWebViewController.h"
 
 namespace ludora {
 namespace {
@@ -330,9 +331,18 @@ TEST_F(LDSignInAlertsTest, ClosingAnAccountScreenGoesOnWithoutAHandlerWhileASign
     driver->advance(1);
     EXPECT_EQ(shownAlerts(), 0);
 
+    // The service gave no page: the account screen says so, and closing it goes on with the sign-in.
     player->authorizeExistingAccountWithCompletionHandler(nullptr);
-    driver->runMainQueue();
-    ASSERT_TRUE(alertUp(Tag::SignInOrCreate)) << "the running sign-in goes back to the first choice";
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        driver->runMainQueue();
+        return topAlert() && topAlert()->tag() == int(LDServerWebAlertTag::error);
+    }));
+    press(0);
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        driver->advance(0.5); // the screen's dismissal
+        driver->runMainQueue();
+        return topAlert() && topAlert()->tag() == int(Tag::SignInOrCreate);
+    })) << "the running sign-in goes back to the first choice";
     press(0);
     ASSERT_TRUE(LDRunMainUntil([&] { return !player->isSigningIn(); }));
 

@@ -20,6 +20,7 @@
 #include "ludora/players/requests/LDAccountURLRequest.h"
 #include "ludora/players/requests/LDUserCancelledAuthenticateRequest.h"
 #include "ludora/screens/LDModalRootViewController.h"
+#include "ludora/screens/account/LDAccountViewController.h"
 #include "ludora/screens/account/LDLoginAlertView.h"
 #include "ludora/tables/LDNavigationController.h"
 
@@ -331,11 +332,12 @@ void LDSignInAlerts::showAccountViewControllerForMode(LDAccountScreenMode mode,
         auto addresses = std::dynamic_pointer_cast<LDAccountURLResponse>(answer);
         LDAccountScreenSettings settings =
             addresses ? accountScreenSettingsForMode(mode, email, *addresses) : LDAccountScreenSettings{mode};
-        // The account web screen is not part of this library yet: with no screen to show, the
-        // sign-in goes on as after a screen that the player closed at once.
-        LD_LOG(LDLogBitDefault, "sign-in: no account screen for mode %d (%s page)", int(settings.mode),
-               settings.url ? "with a" : "without a");
-        alerts->accountScreenClosed(false);
+        auto screen = LDAccountViewController::createWithSettings(settings);
+        screen->setCompletionHandler([alerts] { alerts->removeAccountViewController(); });
+        alerts->showViewControllerWrapInNavController(screen, true);
+        // Without a window to show it in, the sign-in goes on as after a screen closed at once.
+        if (!alerts->rootViewController())
+            alerts->accountScreenClosed(false);
     });
     request->send();
 }
