@@ -93,6 +93,11 @@ protected:
         source->setStatusSection(status);
         source->setFooterSections({footer});
     }
+    /// A preparation holds its source until it has run; those a test leaves unanswered are let go here.
+    void TearDown() override {
+        for (const auto& section : {header, first, second, footer})
+            section->preparations.clear();
+    }
 
     SysUIDriver driver;
     Ref<LDTableView> table = make<LDTableView>(DwRect{0, 0, 320, 480});
