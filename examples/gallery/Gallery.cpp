@@ -27,6 +27,7 @@ std::vector<Section> sections() {
              tablePageSections,
              tableCellSections,
              screenSections,
+             sectionScreenSections,
              headerSearchSections,
              bannerSections,
          }) {

@@ -43,6 +43,8 @@ std::vector<Section> peerPickerSections();
 std::vector<Section> tablePageSections();
 /// The library's table rows, cap rows and section headers.
 std::vector<Section> tableCellSections();
+/// A section-based table screen with list sections.
+std::vector<Section> sectionScreenSections();
 /// The library's screens: a screen in a navigation controller and the form-sheet frame.
 std::vector<Section> screenSections();
 /// The search in a table screen's header.

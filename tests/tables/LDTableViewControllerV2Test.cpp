@@ -1,8 +1,10 @@
 #include "ludora/tables/LDTableViewControllerV2.h"
 
 #include "ludora/controls/LDInviteButton.h"
+#include "ludora/core/LDPreferences.h"
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysException.h"
+#include "ludora/host/base/SysPreferences.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysSwipeGestureRecognizer.h"
 #include "ludora/host/ui/SysUIDriver.h"
@@ -332,6 +334,30 @@ TEST_F(LDTableViewControllerV2Test, ReusedCellsKeepOneSwipeRecognizerAndTheGapSw
     driver.tap(button);
     driver.runMainQueue();
     EXPECT_EQ(source->section->deleted, (std::vector<SysIndexPath>{{0, 1, 1}}));
+}
+
+// Store demo mode is read once per process, so the test runs in a process of its own.
+TEST(LDTableViewControllerV2StoreDemoTest, InStoreDemoModeNoRowCanBeSwiped) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SysPreferences::setValue(LDStoreDemoModeKey, SysValue(true), LDStoreDemoSettingsSuite);
+            SysUIDriver driver;
+            auto screen = make<LDTableViewControllerV2>();
+            auto source = std::make_shared<Source>();
+            source->section->swipes = true;
+            screen->setRetainedSectionDataSource(source);
+            driver.window()->setRootViewController(make<SysNavigationController>(screen));
+            driver.runMainQueue();
+            screen->ldTableView()->layoutIfNeeded();
+            std::size_t recognizers = 0;
+            for (const Ref<SysTableViewCell>& cell : screen->ldTableView()->visibleCells())
+                recognizers += cell->gestureRecognizers().size();
+            bool ok =
+                screen->isStoreDemoModeEnabled() && !screen->ldTableView()->visibleCells().empty() && recognizers == 0;
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
