@@ -149,5 +149,31 @@ TEST(SysViewAnimation, AReleasedViewEndsItsAnimationCleanly) {
     EXPECT_FALSE(driver.window()->needsRender());
 }
 
+TEST(SysViewAnimation, MovingViewsTakeTouchesOnlyWhenTheirBlockAllowsIt) {
+    SysUIDriver driver;
+    auto under = make<SysView>(DwRect{0, 0, 200, 200});
+    auto moving = make<SysView>(DwRect{0, 0, 100, 100});
+    auto child = make<SysView>(DwRect{0, 0, 50, 50});
+    moving->addSubview(child);
+    driver.window()->addSubview(under);
+    driver.window()->addSubview(moving);
+    auto hitAt = [&](DwPoint point) {
+        return driver.window()->hitTestWithEvent(point, nullptr);
+    };
+
+    for (bool allow : {false, true}) {
+        SysViewAnimationOptions options = linear(1);
+        options.allowUserInteraction = allow;
+        SysView::animateWithOptions(options, [&] { moving->setFrame({10, 10, 100, 100}); });
+        driver.advance(0.5);
+        // Without the option the moving view and its subviews let the touch through to what is under them.
+        EXPECT_EQ(hitAt({30, 30}), allow ? child : under) << allow;
+        EXPECT_EQ(hitAt({80, 80}), allow ? moving : under) << allow;
+        driver.advance(0.6);
+        EXPECT_EQ(hitAt({30, 30}), child) << "once the block is over";
+        moving->setFrame({0, 0, 100, 100});
+    }
+}
+
 } // namespace
 } // namespace ludora

@@ -58,6 +58,40 @@ void SysApplication::setURLOpener(std::function<bool(const std::string& url)> op
     urlOpener() = std::move(opener);
 }
 
+namespace {
+
+std::function<bool(const std::string&, bool)>& applicationLauncher() {
+    static auto* launcher = new std::function<bool(const std::string&, bool)>;
+    return *launcher;
+}
+
+std::function<void(bool)>& networkPrompter() {
+    static auto* prompter = new std::function<void(bool)>;
+    return *prompter;
+}
+
+} // namespace
+
+bool SysApplication::launchApplicationWithIdentifierSuspended(const std::string& identifier, bool suspended) {
+    // A copy, so that a launcher may replace itself while it runs.
+    auto launcher = applicationLauncher();
+    return launcher && launcher(identifier, suspended);
+}
+
+void SysApplication::setApplicationLauncher(
+    std::function<bool(const std::string& identifier, bool suspended)> launcher) {
+    applicationLauncher() = std::move(launcher);
+}
+
+void SysApplication::showNetworkPromptsIfNecessary(bool flag) {
+    if (auto prompter = networkPrompter())
+        prompter(flag);
+}
+
+void SysApplication::setNetworkPrompter(std::function<void(bool flag)> prompter) {
+    networkPrompter() = std::move(prompter);
+}
+
 std::filesystem::path SysApplication::executablePath() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);

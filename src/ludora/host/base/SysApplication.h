@@ -56,6 +56,20 @@ public:
     /// The game's opener; none takes it away.
     static void setURLOpener(std::function<bool(const std::string& url)> opener);
 
+    /// Asks whatever the game starts other applications with to bring up the one with bundle
+    /// identifier `identifier`, in the foreground unless `suspended`, and answers whether it
+    /// did; without a launcher nothing is started. Main thread only.
+    static bool launchApplicationWithIdentifierSuspended(const std::string& identifier, bool suspended);
+    /// The game's launcher; none takes it away.
+    static void setApplicationLauncher(std::function<bool(const std::string& identifier, bool suspended)> launcher);
+
+    /// Lets the game show the prompts it has about the network (joining one, turning it on)
+    /// where it has any to show; `flag` is handed on as it is. Without a prompter, or where the
+    /// prompter finds nothing to ask, nothing happens. Main thread only.
+    static void showNetworkPromptsIfNecessary(bool flag);
+    /// The game's prompter; none takes it away.
+    static void setNetworkPrompter(std::function<void(bool flag)> prompter);
+
     /// The running executable.
     static std::filesystem::path executablePath();
     /// The prefix the running program lives in: the folder above the executable's folder.

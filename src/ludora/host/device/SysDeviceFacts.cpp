@@ -45,6 +45,7 @@ SysDeviceFacts SysDeviceFacts::fromDictionary(const SysDictionary& dictionary) {
         readInt(*screen, "scale", facts.screenScale);
         facts.screenScale = facts.screenScale >= 2 ? 2 : 1;
     }
+    readText(dictionary, "model", facts.model);
     readText(dictionary, "productVersion", facts.productVersion);
     readText(dictionary, "buildVersion", facts.buildVersion);
     readInt(dictionary, "builtAgainstVersion", facts.builtAgainstVersion);

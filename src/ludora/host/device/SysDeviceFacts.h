@@ -17,13 +17,15 @@ enum class SysRestrictionValue { Allowed = 1, Forbidden = 2 };
 /// folder; every fact the file leaves out has the default below, so an empty
 /// device is a handset of the newest host version with nothing restricted.
 ///
-///     { "tablet": false, "screen": { "width": 320, "height": 480, "scale": 1 },
+///     { "tablet": false, "model": "Corvo", "screen": { "width": 320, "height": 480, "scale": 1 },
 ///       "productVersion": "11.0", "buildVersion": "11A1", "builtAgainstVersion": 11,
 ///       "restrictions": { "multiplayer": 1, "addingFriends": 1, "installingApps": 1 } }
 struct SysDeviceFacts {
     static constexpr int kNewestHostVersion = 11;
 
     bool isTablet = false;
+    /// The model's name in the device's language; none: "Corvo" or "Slatea" by its kind.
+    std::string model;
     /// The main screen in pixels.
     int screenWidth = 320;
     int screenHeight = 480;
@@ -43,6 +45,8 @@ struct SysDeviceFacts {
     static SysDeviceFacts fromDictionary(const SysDictionary& dictionary);
 
     SysRestrictionValue restriction(SysRestriction setting) const;
+    /// The name of the device's model to show to its user.
+    std::string localizedModel() const { return !model.empty() ? model : isTablet ? "Slatea" : "Corvo"; }
     /// Whether the game was built against `version` of the host or a later one.
     bool isLinkedOnOrAfter(int version) const { return builtAgainstVersion >= version; }
 };

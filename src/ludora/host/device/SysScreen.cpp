@@ -2,6 +2,7 @@
 
 #include "ludora/host/device/SysDeviceFacts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -14,6 +15,7 @@ struct Screen {
     std::atomic<double> width, height;
     std::atomic<int> idiom;
     std::atomic<int> orientation{static_cast<int>(SysInterfaceOrientation::portrait)};
+    std::atomic<double> statusBarHeight{20};
 
     Screen() {
         SysDeviceFacts facts = SysDeviceFacts::current();
@@ -62,6 +64,31 @@ SysInterfaceOrientation SysScreen::statusBarOrientation() {
 
 void SysScreen::setStatusBarOrientation(SysInterfaceOrientation orientation) {
     screen().orientation = static_cast<int>(orientation);
+}
+
+double SysScreen::statusBarHeightForOrientation(SysInterfaceOrientation) {
+    return screen().statusBarHeight;
+}
+
+void SysScreen::setStatusBarHeight(double height) {
+    screen().statusBarHeight = std::max(height, 0.0);
+}
+
+DwRect SysScreen::applicationFrame() {
+    SysInterfaceOrientation orientation = statusBarOrientation();
+    DwRect bounds = mainScreenBounds();
+    double bar = statusBarHeightForOrientation(orientation);
+    switch (orientation) {
+    case SysInterfaceOrientation::portrait:
+        return {0, bar, bounds.size.width, std::max(bounds.size.height - bar, 0.0)};
+    case SysInterfaceOrientation::portraitUpsideDown:
+        return {0, 0, bounds.size.width, std::max(bounds.size.height - bar, 0.0)};
+    case SysInterfaceOrientation::landscapeLeft:
+        return {bar, 0, std::max(bounds.size.width - bar, 0.0), bounds.size.height};
+    case SysInterfaceOrientation::landscapeRight:
+        return {0, 0, std::max(bounds.size.width - bar, 0.0), bounds.size.height};
+    }
+    return bounds;
 }
 
 } // namespace ludora

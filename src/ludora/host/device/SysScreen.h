@@ -32,6 +32,15 @@ public:
         auto o = statusBarOrientation();
         return o == SysInterfaceOrientation::landscapeLeft || o == SysInterfaceOrientation::landscapeRight;
     }
+
+    /// How far the status bar reaches into the interface when it stands in `orientation`: 20 points
+    /// in every orientation unless the game, which draws the bar, says otherwise (0 for none).
+    static double statusBarHeightForOrientation(SysInterfaceOrientation orientation);
+    static void setStatusBarHeight(double height);
+    /// The part of the main screen the application has below the status bar, in the screen's own
+    /// portrait points, where the turned window's top edge lies: along the left edge for
+    /// landscapeLeft, the right one for landscapeRight, the bottom for upside down.
+    static DwRect applicationFrame();
 };
 
 } // namespace ludora

@@ -116,7 +116,11 @@ void SysButtonPanel::present(bool animated, Ref<SysWindow> window) {
     if (animated && SysView::areAnimationsEnabled()) {
         _cover->setAlpha(0);
         Ref<SysView> cover = _cover;
-        SysView::animateWithDurationAnimationsCompletion(fadeSeconds, [cover] { cover->setAlpha(1); });
+        // Its buttons take presses while it fades in: the delegate hears did-present before the fade is over.
+        SysViewAnimationOptions options;
+        options.duration = fadeSeconds;
+        options.allowUserInteraction = true;
+        SysView::animateWithOptions(options, [cover] { cover->setAlpha(1); });
     }
     // The delegate hears of it once `show` has returned.
     SysQueue::main()->async([me] {

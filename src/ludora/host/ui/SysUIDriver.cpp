@@ -1,6 +1,7 @@
 #include "ludora/host/ui/SysUIDriver.h"
 
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/device/SysDevice.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysKeyboard.h"
@@ -33,6 +34,7 @@ SysUIDriver::SysUIDriver(SysUIDevice device, double scale)
     SysScreen::setUserInterfaceIdiom(tablet ? SysUserInterfaceIdiom::pad : SysUserInterfaceIdiom::phone);
     SysScreen::setMainScreenScale(scale);
     SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
+    SysDevice::setOrientation(SysDeviceOrientation::portrait);
     _window = make<SysWindow>();
     _window->makeKeyAndVisible();
 }
@@ -41,6 +43,7 @@ SysUIDriver::~SysUIDriver() {
     _window->cancelAllTouches();
     SysButtonPanel::removeAllPanelsWithoutNotice();
     SysScreen::setStatusBarOrientation(SysInterfaceOrientation::portrait);
+    SysDevice::setOrientation(SysDeviceOrientation::portrait);
     SysKeyboard::automaticKeyboard()->setHeight(0);
     runMainQueue();
     SysScreen::setMainScreenBounds(_oldScreen);

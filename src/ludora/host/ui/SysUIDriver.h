@@ -15,8 +15,8 @@ enum class SysUIDevice { handset = 0, tablet = 1 };
 /// taps, drags and types, moves the clock on and looks at the picture. For tests; main thread only.
 class SysUIDriver {
 public:
-    /// Sets the main screen to the device's size, idiom and `scale`, in portrait, and makes a key
-    /// window over it.
+    /// Sets the main screen to the device's size, idiom and `scale`, in portrait with the device
+    /// held upright, and makes a key window over it.
     explicit SysUIDriver(SysUIDevice device = SysUIDevice::handset, double scale = 1);
     /// Puts the main screen back as it was, in portrait, and takes away any alert left on show.
     ~SysUIDriver();

@@ -360,6 +360,10 @@ void SysView::drawRect(const DwRect&) {
 Ref<SysView> SysView::hitTestWithEvent(DwPoint point, const Ref<SysEvent>& event) {
     if (_hidden || !_userInteractionEnabled || _alpha < 0.01 || !pointInsideWithEvent(point, event))
         return nullptr;
+    // A view moving in a block that does not allow interaction takes no touch until it ends,
+    // nor do its subviews; the touch goes to what lies under it.
+    if (_animator && _animator->refusesTouches(SysClock::now()))
+        return nullptr;
     std::vector<Ref<SysView>> children = _subviews;
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         DwPoint inChild = SysInvert((*child)->transformToSuperview(false)).apply(point);

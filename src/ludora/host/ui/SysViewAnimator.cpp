@@ -53,6 +53,11 @@ bool SysViewAnimator::isActive(SysClock::TimePoint now) const {
            std::any_of(_tracks.begin(), _tracks.end(), [&](const Track& t) { return now < t.end(); });
 }
 
+bool SysViewAnimator::refusesTouches(SysClock::TimePoint now) const {
+    return std::any_of(_tracks.begin(), _tracks.end(),
+                       [&](const Track& t) { return now < t.end() && !t.group->options.allowUserInteraction; });
+}
+
 void SysViewAnimator::prune(SysClock::TimePoint now) {
     std::erase_if(_tracks, [&](const Track& t) { return now >= t.end(); });
     if (!fadeProgress(now))

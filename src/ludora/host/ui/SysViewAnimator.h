@@ -46,6 +46,8 @@ public:
     static bool& enabled();
 
     bool isActive(SysClock::TimePoint now) const;
+    /// Whether a block that runs now moves the view without letting it take touches.
+    bool refusesTouches(SysClock::TimePoint now) const;
     /// Drops the animations that are over.
     void prune(SysClock::TimePoint now);
 
