@@ -521,12 +521,23 @@ TEST_F(ArenadDeviceTest, SignsInAtTheRealServiceAndStillWhenItIsGone) {
 
 TEST_F(ArenadDeviceTest, ASlowOperationHoldsUpNoneAfterItButASignInDoes) {
     // The service answers "ld-slow" and sign-ins late; it notes the order in which operations arrived.
-    std::mutex lock;
-    std::vector<std::string> arrived;
-    service.setHandler([&](const test::ArenadFakeService::Request& request) {
+    // What the service's and the port's threads share outlives the test's body: either may still be at
+    // work when it ends.
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<std::string> arrived;
+        std::vector<std::uint64_t> answered;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::mutex& lock = shared->lock;
+    std::condition_variable& changed = shared->changed;
+    std::vector<std::string>& arrived = shared->arrived;
+    std::vector<std::uint64_t>& answered = shared->answered;
+    service.setHandler([shared, this](const test::ArenadFakeService::Request& request) {
         {
-            std::lock_guard guard(lock);
-            arrived.push_back(request.target);
+            std::lock_guard guard(shared->lock);
+            shared->arrived.push_back(request.target);
         }
         if (request.target == "/v1/op/ld-slow" || request.target == "/v1/op/ld-authenticate-user")
             std::this_thread::sleep_for(600ms);
@@ -535,12 +546,10 @@ TEST_F(ArenadDeviceTest, ASlowOperationHoldsUpNoneAfterItButASignInDoes) {
     connect();
     SysPortName replyPort;
     ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
-    std::condition_variable changed;
-    std::vector<std::uint64_t> answered;
-    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
-        std::lock_guard guard(lock);
-        answered.push_back(SysPortLoad32(message.bytes, 48));
-        changed.notify_all();
+    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [shared](SysReceivedMessage& message) {
+        std::lock_guard guard(shared->lock);
+        shared->answered.push_back(SysPortLoad32(message.bytes, 48));
+        shared->changed.notify_all();
     });
     source->resume();
     auto send = [&](const std::string& key, std::uint64_t context, const std::optional<SysValue>& body = {}) {
