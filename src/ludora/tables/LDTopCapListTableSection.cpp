@@ -3,6 +3,7 @@
 #include "ludora/controls/LDActionRouting.h"
 #include "ludora/controls/LDIndexPathAdditions.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/tables/LDShowMoreRows.h"
 #include "ludora/tables/LDTableView.h"
 #include "ludora/tables/LDTableViewCapCells.h"
 #include "ludora/tables/LDTableViewCell.h"
@@ -99,19 +100,7 @@ void LDTopCapListTableSection::tableViewShowMoreInSection(const Ref<LDTableView>
     int width = columns(table);
     int header = sectionHeaderRowCountInTableView(table);
     int shown = int(std::min<long long>(items, (long long)visible + _showMoreItemCount));
-    int first = header + rowsFor(visible, width);
-    int last = header + rowsFor(shown, width) + (shown < items ? 1 : 0);
-
-    table->beginUpdates();
-    if (visible < items)
-        table->deleteRowsAtIndexPathsWithRowAnimation({SysIndexPath{section, std::size_t(first)}},
-                                                      SysTableViewRowAnimation::fade);
-    std::vector<SysIndexPath> inserted;
-    for (int row = first; row < last; ++row)
-        inserted.push_back(SysIndexPath{section, std::size_t(row)});
-    table->insertRowsAtIndexPathsWithRowAnimation(inserted, SysTableViewRowAnimation::fade);
-    _visibleItemCount = shown;
-    table->endUpdates();
+    LDShowMoreRows(table, section, header, visible, shown, items, width, [&] { _visibleItemCount = shown; });
 
     if (_didShowMoreAction)
         _ldSendActionViaResponder(*_didShowMoreAction, table, table, section);
