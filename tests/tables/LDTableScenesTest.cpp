@@ -326,19 +326,19 @@ TEST(LDTableFormSceneTest, BackWaitsForThePushAndTheFormKeepsClearOfTheKeyboardW
 
 // Scene: one public screen shown on both devices.
 
-/// A public screen as the library's screens make one: framed as a form sheet on the tablet, with the black
-/// status bar on the handset while it shows.
-class PublicScreen : public LDNavigationController {
+/// A public screen as the library's screens make one, on a plain navigation controller: framed as a form
+/// sheet on the tablet, with the black status bar on the handset while it shows.
+class PublicScreen : public SysNavigationController {
 public:
-    using LDNavigationController::LDNavigationController;
+    using SysNavigationController::SysNavigationController;
     void viewWillAppear(bool animated) override {
         if (SysScreen::userInterfaceIdiom() == SysUserInterfaceIdiom::pad)
             _ldAddFormSheetFrameImages(self<SysNavigationController>());
-        LDNavigationController::viewWillAppear(animated);
+        SysNavigationController::viewWillAppear(animated);
         _ldSaveStatusBarStyle(self<SysNavigationController>(), animated);
     }
     void viewWillDisappear(bool animated) override {
-        LDNavigationController::viewWillDisappear(animated);
+        SysNavigationController::viewWillDisappear(animated);
         _ldRestoreStatusBarStyle(self<SysNavigationController>(), animated);
     }
 };
