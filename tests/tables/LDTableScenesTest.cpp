@@ -130,6 +130,8 @@ protected:
     }
     /// Opens another screen over the list and comes back with the Back button.
     void awayAndBack() {
+        for (int frame = 0; frame < 20 && navigation->_isTransitioning(); ++frame)
+            driver.advance(0.05);
         navigation->pushViewControllerAnimated(make<SysViewController>(), false);
         driver.runMainQueue();
         ASSERT_TRUE(navigation->navigationBar()->backButton());
@@ -156,7 +158,8 @@ TEST_F(LDTableLoadingSceneTest, ASlowListShowsLoadingLateThenItsRowsAndLoadsAgai
     EXPECT_TRUE(driver.find(loadingText())) << "the loading text shows beside the spinner";
 
     friends->finish({"Ana", "Ben", "Cy"});
-    driver.advance(0.1);
+    driver.runMainQueue(); // no drawing: the second below counts from the start of the load
+    screen->ldTableView()->layoutIfNeeded();
     EXPECT_FALSE(spinning());
     EXPECT_FALSE(driver.find(loadingText())) << "the status clears";
     EXPECT_EQ(statusView()->status(), " ");
