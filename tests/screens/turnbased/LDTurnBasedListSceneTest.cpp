@@ -106,6 +106,8 @@ struct Shown {
 
     Shown() {
         auto request = make<LDMatchRequest>();
+        request->setMinPlayers(2);
+        request->setMaxPlayers(2);
         screen = make<LDTurnBasedMatchmakerViewController>(request);
         screen->setTurnBasedMatchmakerDelegate(game);
         list = screen->privateViewController();
@@ -224,6 +226,7 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
         const auto& ids = shown.list->matchesDataSource()->matchIDs();
         return std::find(ids.begin(), ids.end(), matchID) == ids.end() && !shown.lists(4, matchID);
     })) << "removed at the service";
+    leave("ann-done");
 }
 
 TEST(LDTurnBasedListDevice, DISABLED_BobAcceptsTheInvitationFromHisList) {
@@ -260,6 +263,7 @@ TEST(LDTurnBasedListDevice, DISABLED_BobAcceptsTheInvitationFromHisList) {
     EXPECT_EQ(accepted->matchData(), SysData("A1", 2));
     EXPECT_EQ(accepted->currentParticipant(), accepted->localPlayerParticipant());
     leave("bob-accepted");
+    leave("bob-done");
 }
 
 TEST(LDTurnBasedListScene, AnInvitationIsAcceptedFromTheListAndTheInviterRemovesTheMatch) {
@@ -289,6 +293,9 @@ TEST(LDTurnBasedListScene, AnInvitationIsAcceptedFromTheListAndTheInviterRemoves
     });
     runDeviceTest("LDTurnBasedListDevice.DISABLED_BobAcceptsTheInvitationFromHisList", environment("bob"));
     ann.join();
+    for (const char* done : {"ann-done", "bob-done"})
+        EXPECT_TRUE(fs::exists(folder.path() / "shared" / done))
+            << done << ": the device's test did not run to its end";
     for (const char* name : {"ann", "bob"})
         stopDaemon(environment(name));
 }

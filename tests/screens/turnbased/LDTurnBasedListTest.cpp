@@ -8,8 +8,10 @@
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/core/LDWhenString.h"
+#include "ludora/core/daemon/LDPlayerAuthentication.h"
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysLabel.h"
@@ -30,6 +32,7 @@
 #include "ludora/tables/LDBackgroundView.h"
 #include "ludora/tables/LDTableView.h"
 #include "ludora/tables/LDTableViewCell.h"
+#include "ludora/tables/LDViewControllerAdditions.h"
 
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysPropertyList.h"
@@ -343,6 +346,70 @@ TEST_F(LDTurnBasedListTest, TheListShowsItsMatchesAndCountsTheGamesUnderWay) {
     EXPECT_EQ(requestsFor("ld-tb-accept").size(), 1u);
     ASSERT_EQ(game->found.size(), 1u);
     EXPECT_EQ(game->found[0]->matchID(), "I");
+}
+
+TEST_F(LDTurnBasedListTest, AnInvitationOutOfTurnIsReadFromTheLocalSeat) {
+    // Invited into a match in which someone else is to move: the inviter and message are on the local seat.
+    auto joining = LDMatchRecord("J", {{"G:ann"}, {"G:me", "Invited"}}, 0);
+    joining->participants->at(1)->invitedBy = "G:ann";
+    joining->participants->at(1)->inviteMessage = "Join us";
+    auto stranger = LDMatchRecord("S", {{"G:zed"}, {"G:me", "Invited"}}, 0);
+    stranger->participants->at(1)->invitedBy = "G:zed";
+    serve({joining, stranger});
+    SysUIDriver driver;
+    auto screen = present(driver);
+    auto list = screen->privateViewController();
+    const auto& theirs = list->matchesDataSource()->otherTurnSection()->matches();
+    ASSERT_EQ(theirs.size(), 2u);
+    const struct {
+        std::string matchID, title, message;
+    } cases[] = {
+        {"J",
+         SysFormat(LDLocalizedString("TURN_BASED_MATCHMAKER_INIVATION_ALERT_TITLE"),
+                   *list->matchesDataSource()->players()->at("G:ann")->displayName()),
+         "Join us"},
+        {"S",
+         SysFormat(LDLocalizedString("TURN_BASED_MATCHMAKER_INIVATION_ALERT_TITLE"),
+                   LDLocalizedString("AUTO_MATCH_PLAYER")),
+         LDLocalizedString("TURN_BASED_MATCHMAKER_INIVATION_ALERT_DEFAULT_MESSAGE")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.matchID);
+        auto match =
+            *std::find_if(theirs.begin(), theirs.end(), [&](const auto& m) { return m->matchID() == c.matchID; });
+        list->didSelectMatch(match);
+        ASSERT_EQ(driver.shownAlerts().size(), 1u);
+        auto alert = std::dynamic_pointer_cast<SysAlertView>(driver.shownAlerts()[0]);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), c.title);
+        EXPECT_EQ(alert->message(), c.message);
+        ASSERT_TRUE(driver.pressAlertButton(LDLocalizedString("DECLINE_INVITE_BUTTON_TITLE")));
+        settle(driver);
+    }
+    EXPECT_EQ(requestsFor("ld-tb-decline").size(), 2u);
+}
+
+TEST_F(LDTurnBasedListTest, ASignInNoticeLoadsAgainAndAResetListAttachesItsDataAgain) {
+    serve({LDMatchRecord("Y", {{"G:me"}, {"G:ann"}}, 0)});
+    SysUIDriver driver;
+    auto screen = present(driver);
+    auto list = screen->privateViewController();
+    daemon->clearRequests();
+    // An update has just begun (as one does while a sign-in runs); the notice must not be taken for it.
+    ludora::_ldSetContentsNeedUpdateWithHandler(list, nullptr);
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName,
+                                                LDLocalPlayer::localPlayer());
+    settle(driver);
+    EXPECT_EQ(requestsFor("ld-tb-find-sessions").size(), 2u);
+
+    list->_ldResetContents();
+    EXPECT_EQ(list->matchesDataSource()->loadedMatchCount(), 0);
+    EXPECT_FALSE(list->sectionDataSource());
+    ludora::_ldForceNextContentUpdate(list);
+    ludora::_ldSetContentsNeedUpdateWithHandler(list, nullptr);
+    settle(driver);
+    EXPECT_EQ(list->sectionDataSource(), list->matchesDataSource());
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(2), 1u);
 }
 
 TEST_F(LDTurnBasedListTest, ReloadingTheSectionsEndsADeleteConfirmationAtOnce) {
