@@ -393,6 +393,13 @@ void LDFriendPickerCellContents::removeFromSuperview() {
     LDPlayerCellContentView::removeFromSuperview();
 }
 
+void LDFriendPickerCellContents::didMoveToSuperview() {
+    LDPlayerCellContentView::didMoveToSuperview();
+    Ref<SysView> parent = superview();
+    if (_inviteButton && parent && _inviteButton->superview() != parent)
+        parent->addSubview(_inviteButton);
+}
+
 void LDFriendPickerCellContents::prepareForReuse() {
     LDPlayerCellContentView::prepareForReuse();
     setInviteStatus(LDInviteStatus::none);

@@ -101,6 +101,8 @@ public:
     Ref<SysView> hitTestWithEvent(DwPoint point, const Ref<SysEvent>& event) override;
     /// The button goes with the contents, and so does a confirmation under way.
     void removeFromSuperview() override;
+    /// A button made before the contents had a place joins them there.
+    void didMoveToSuperview() override;
     void prepareForReuse() override;
     unsigned accessibilityTraits() const override;
 
