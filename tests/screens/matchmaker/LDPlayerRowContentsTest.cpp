@@ -206,6 +206,19 @@ TEST(LDPlayerRowContents, ARowThatGoesAwayMidConfirmationLeavesNoCoverBehind) {
     }
 }
 
+TEST(LDPlayerRowContents, AButtonMadeBeforeTheRowIsPlacedJoinsItThere) {
+    auto row = LDMatchmakerPlayerCellContents::matchmakerPlayerContentView();
+    row->setShowsInviteButton(true);
+    ASSERT_TRUE(row->inviteButton());
+    EXPECT_FALSE(row->inviteButton()->superview());
+    auto cell = make<SysView>(DwRect{0, 0, 320, 61});
+    cell->addSubview(row);
+    EXPECT_EQ(row->inviteButton()->superview(), cell);
+    auto other = make<SysView>(DwRect{0, 0, 320, 61});
+    other->addSubview(row);
+    EXPECT_EQ(row->inviteButton()->superview(), other) << "it moves with the row";
+}
+
 TEST(LDPlayerRowContents, SlotRowsNameEmptySlotsTheSignedOutPlayerAndRanks) {
     auto row = LDMatchmakerPlayerCellContents::matchmakerPlayerContentView();
     row->setPlayer(nullptr);
