@@ -296,6 +296,7 @@ TEST(LDAccountWebDevice, DISABLED_EditsTheAccountAfterThePasswordIsAskedAgain) {
     ASSERT_TRUE(device.press(0)) << "the first photo is explained";
     ASSERT_TRUE(device.runUntil([&] { return screen->photoPicker() && screen->photoPicker()->imagePicker(); }));
     ASSERT_TRUE(device.runUntil([&] { return device.driver.find("halves.png") != nullptr; }));
+    device.driver.advance(1); // the picker has slid in
     device.driver.tap(device.driver.find("halves.png"));
     device.driver.advance(1);
     ASSERT_TRUE(device.driver.find("Choose"));
@@ -306,6 +307,8 @@ TEST(LDAccountWebDevice, DISABLED_EditsTheAccountAfterThePasswordIsAskedAgain) {
     device.driver.tap(device.driver.find("Choose"));
     ASSERT_TRUE(device.runUntil([&] { return !screen->photoPicker(); }, 60)) << "the photo is uploaded";
     ASSERT_TRUE(device.pageShown(screen, "/account/edit", beforePhoto)) << "on a handset the page loads again";
+    ASSERT_TRUE(device.runUntil([&] { return !screen->presentedViewController(); })) << "the picker has gone";
+    device.driver.advance(1);
     EXPECT_FALSE(closed);
 
     // The nickname, typed into the screen's prompt with a quote and a colon in it.
@@ -315,6 +318,7 @@ TEST(LDAccountWebDevice, DISABLED_EditsTheAccountAfterThePasswordIsAskedAgain) {
     ASSERT_TRUE(prompt->textFieldAtIndex(0));
     EXPECT_EQ(prompt->textFieldAtIndex(0)->text().value_or(""), "Ann");
     ASSERT_TRUE(device.typeInto(prompt->textFieldAtIndex(0), newAlias));
+    device.driver.advance(0.5); // faded in
     device.driver.savePNG(fs::path(LUDORA_BUILD_BINARY_DIR) / "account-scene-prompt.png");
     ASSERT_TRUE(device.press(1));
     ASSERT_TRUE(device.runUntil([&] { return closed; }, 60)) << "the stored change closes the screen";
