@@ -153,7 +153,8 @@ TEST_F(FourInARowScene, OnAFreshDeviceTheGameOffersTheLibrarysSignIn) {
     if (!SysWebBrowser::executable())
         GTEST_SKIP() << "no browser installed (the chromium package)";
     service = std::make_unique<SceneService>(data);
-    std::string pictures = (folder.path() / "tour").string();
+    // The pictures stay in the build folder, to be looked at.
+    std::string pictures = std::string(LUDORA_BUILD_BINARY_DIR) + "/fourinarow-sign-in";
     for (const char* form : {"handset", "tablet"}) {
         std::string home = (folder.path() / (std::string("new-") + form)).string();
         fs::create_directories(home);
