@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <openssl/x509.h>
 
@@ -54,6 +55,8 @@ private:
 };
 
 TEST(SysServiceTrust, OnlyThePinnedCertificateOfTheServiceIsTrusted) {
+    // The test's servers write to connections that the fetch has already closed.
+    std::signal(SIGPIPE, SIG_IGN);
     LoopbackPages service(true), stranger(true);
     std::string address = service.url("");
     std::string pin = fingerprintOf(service.certificatePEM());

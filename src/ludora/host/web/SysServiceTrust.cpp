@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -119,8 +121,38 @@ int connectWithin(const std::string& host, const std::string& port, std::chrono:
     return connection;
 }
 
+/// Keeps a write to a connection that the server has closed from ending the game: SIGPIPE is held
+/// back on this thread while it lives, and one raised meanwhile is dropped.
+class HeldBrokenPipe {
+public:
+    HeldBrokenPipe() {
+        sigemptyset(&_pipe);
+        sigaddset(&_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        _wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &_pipe, &_old);
+    }
+    ~HeldBrokenPipe() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+            timespec now{0, 0};
+            sigtimedwait(&_pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &_old, nullptr);
+    }
+    HeldBrokenPipe(const HeldBrokenPipe&) = delete;
+    HeldBrokenPipe& operator=(const HeldBrokenPipe&) = delete;
+
+private:
+    sigset_t _pipe{}, _old{};
+    bool _wasPending = false;
+};
+
 /// The certificate the server on `connection` shows in a TLS handshake, as PEM; empty when none.
 std::string presentedCertificate(int connection, const std::string& host) {
+    HeldBrokenPipe held;
     std::string pem;
     SSL_CTX* context = SSL_CTX_new(TLS_client_method());
     if (!context)
@@ -145,7 +177,6 @@ std::string presentedCertificate(int connection, const std::string& host) {
                 BIO_free(memory);
                 X509_free(certificate);
             }
-            SSL_shutdown(tls);
         }
     }
     SSL_free(tls);
