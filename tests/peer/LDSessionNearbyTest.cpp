@@ -1,4 +1,5 @@
 #include "LDSRecorder.h"
+#include "LDSSceneProgram.h"
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/peer/LDSConnectivitySettings.h"
@@ -6,14 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace ludora;
 using namespace ludora::test;
@@ -64,61 +60,6 @@ std::optional<std::string> peerNamed(LDSessionInternal& session, const std::stri
 // What a program of the nearby scene plays, and in which session; set for the programs that the scene starts.
 constexpr const char* kRoleVariable = "LUDORA_TEST_NEARBY_ROLE";
 constexpr const char* kSessionVariable = "LUDORA_TEST_NEARBY_SESSION";
-
-/// This test program run again as another program of the scene, in a process of its own.
-class SceneProgram {
-public:
-    SceneProgram(const std::string& role, const std::string& sessionID) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-            environment.emplace_back(*entry);
-        environment.push_back(std::string(kRoleVariable) + "=" + role);
-        environment.push_back(std::string(kSessionVariable) + "=" + sessionID);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string program = "/proc/self/exe";
-        std::string filter = "--gtest_filter=LDSessionNearbyProgram.DISABLED_Plays";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
-        if (::posix_spawn(&_pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-            _pid = -1;
-    }
-    ~SceneProgram() {
-        if (_pid > 0 && !_status) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-        }
-    }
-    bool started() const { return _pid > 0; }
-    void kill() {
-        if (_pid > 0 && !ended()) {
-            ::kill(_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(_pid, &status, 0);
-            _status = status;
-        }
-    }
-    /// Lets the main queue run until the program has ended; whether it ended well.
-    bool succeeds(std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
-        // The main queue runs meanwhile; the program's end is looked for between its turns.
-        auto end = std::chrono::steady_clock::now() + deadline;
-        while (!ended() && std::chrono::steady_clock::now() < end)
-            SysMainQueue::runOnce(std::chrono::milliseconds(20));
-        return ended() && WIFEXITED(*_status) && WEXITSTATUS(*_status) == 0;
-    }
-
-private:
-    bool ended() {
-        int status = 0;
-        if (!_status && _pid > 0 && ::waitpid(_pid, &status, WNOHANG) == _pid)
-            _status = status;
-        return _status.has_value();
-    }
-    pid_t _pid = -1;
-    std::optional<int> _status;
-};
 
 class LDSessionNearby : public testing::Test {
 protected:
@@ -264,8 +205,13 @@ TEST_F(LDSessionNearby, WhenTheSideThatGaveWayDeniesTheOtherHearsOneRefusal) {
 // accepted and carries data both ways, a third program sees both as busy, and a killed one is reported once.
 TEST_F(LDSessionNearby, ProgramsOfTheirOwnMeetCarryDataSeeEachOtherBusyAndAKilledOneIsReportedOnce) {
     Nearby alice(sessionID, "Alice");
-    SceneProgram bobProgram("bob", sessionID);
-    ASSERT_TRUE(bobProgram.started());
+    auto program = [&](const char* role) {
+        return std::make_unique<SceneProgram>(
+            "LDSessionNearbyProgram.DISABLED_Plays",
+            std::map<std::string, std::string>{{kRoleVariable, role}, {kSessionVariable, sessionID}});
+    };
+    auto bobProgram = program("bob");
+    ASSERT_TRUE(bobProgram->started());
     std::optional<std::string> bob;
     ASSERT_TRUE(SysMainQueue::runUntil([&] { return (bob = peerNamed(*alice.session, "Bob")).has_value(); },
                                        std::chrono::seconds(20)));
@@ -283,13 +229,13 @@ TEST_F(LDSessionNearby, ProgramsOfTheirOwnMeetCarryDataSeeEachOtherBusyAndAKille
     ASSERT_TRUE(alice.picker->waitFor("data " + *bob + " pong", std::chrono::seconds(20)));
     alice.session->setBusy(true);
 
-    SceneProgram carolProgram("carol", sessionID);
-    ASSERT_TRUE(carolProgram.started());
-    EXPECT_TRUE(carolProgram.succeeds());
+    auto carolProgram = program("carol");
+    ASSERT_TRUE(carolProgram->started());
+    EXPECT_TRUE(carolProgram->succeeds());
 
     // A killed program is reported once, after the disconnect time-out.
     alice.session->setDisconnectTimeout(1.0);
-    bobProgram.kill();
+    bobProgram->kill();
     auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(alice.picker->waitFor("state " + *bob + " 3", std::chrono::seconds(10)));
     EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(500));
