@@ -6,6 +6,7 @@
 
 #include "ludora/peer/LDSConnectionData.h"
 #include "ludora/peer/LDSLinkHost.h"
+#include "ludora/peer/LDSMessages.h"
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/peer/LDConnection.h"
@@ -540,4 +541,47 @@ TEST(LDSessionMatchProgram, DISABLED_Joins) {
     put(folder / (std::string(name) + ".meshed"), SysData());
     // Stays until the others have met it too.
     ASSERT_TRUE(awaitFile(folder / "done", std::chrono::seconds(30)));
+}
+
+TEST_F(LDSessionMatch, AMemberCannotIntroducePlayersWithoutEnd) {
+    Player a("G:A");
+    a.open();
+    // A member that speaks the link itself, so that it can say what it likes.
+    auto mallory = make<LDSLinkHost>(LDSKeyPair::generate(), true);
+    mallory->setIdentity("G:M", "G:M");
+    mallory->setSink([](std::vector<LDSLinkEvent>&) {});
+    auto dataFor = [](const LDSPublicKey& key, std::uint16_t port) {
+        LDSConnectionData data;
+        data.key = key;
+        data.addresses = {LDSAddress::loopback(port)};
+        return data.encode(1024).value();
+    };
+    std::optional<LDSConnectionData> self = LDSConnectionData::decode(a.data);
+    ASSERT_TRUE(self);
+    a.connection->connectParticipantsWithConnectionDataWithSessionInfo(
+        {{"G:M", dataFor(mallory->keys().publicKey, mallory->port())}}, tokenInfo("match-token"));
+    mallory->expect(self->key, {"G:A", "match-token", self->addresses});
+    ASSERT_TRUE(eventually([&] { return mallory->isUp(self->key); }));
+
+    auto send = [&](const std::vector<std::uint8_t>& message) {
+        ASSERT_TRUE(mallory->send(self->key, LDSReliableChannel, message.data(), message.size(), true));
+    };
+    for (int i = 0; i < 200; ++i) {
+        SysData fake = dataFor(LDSKeyPair::generate().publicKey, 9);
+        send(LDSMessageWriter(LDSMessageKind::Introduction)
+                 .text("G:F" + std::to_string(i))
+                 .text(fake.view())
+                 .text("match-token")
+                 .result());
+    }
+    std::string end = "after the introductions";
+    send(LDSMessageWriter(LDSMessageKind::Data)
+             .bytes(reinterpret_cast<const std::uint8_t*>(end.data()), end.size())
+             .result());
+    ASSERT_TRUE(a.eventuallyHeard("data " + LDSPeerIDForKey(mallory->keys().publicKey) + " " + end));
+
+    std::string peer;
+    EXPECT_TRUE(a.connection->convertParticipantIDToPeerID("G:F0", &peer));
+    EXPECT_FALSE(a.connection->convertParticipantIDToPeerID("G:F199", &peer));
+    mallory->close();
 }
