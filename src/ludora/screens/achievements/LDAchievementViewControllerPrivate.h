@@ -34,6 +34,8 @@ public:
     void willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation orientation,
                                                            double duration) override;
     std::string title() const override;
+    /// Turns with its screen, which turns every way.
+    bool shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation) const override { return true; }
 
     /// 20 on the tablet, else 0.
     double marginForTableView(const Ref<SysTableView>& table) const;
