@@ -51,6 +51,8 @@ std::vector<Section> screenSections();
 std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
+/// The rows of the service's own application: games, a friend's game, games on sale, the comparison.
+std::vector<Section> serviceApplicationSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
