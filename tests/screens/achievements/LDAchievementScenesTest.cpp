@@ -26,6 +26,7 @@
 #include "ludora/screens/achievements/LDAchievementSectionDataSource.h"
 #include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/achievements/LDAchievementViewControllerPrivate.h"
+#include "ludora/tables/LDTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,10 @@ TEST(LDAchievementScenesDevice, DISABLED_TheGameShowsItsAchievements) {
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->frame().size, (DwSize{420, 518})) << "a framed form sheet";
         EXPECT_TRUE(driver.savePNG(pictures("achievements-tablet")));
+        EXPECT_TRUE(driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight, 0));
+        driver.advance(1);
+        EXPECT_EQ(screen->privateController()->ldTableView()->frame().size.width, 420) << "the table fills the sheet";
+        EXPECT_TRUE(driver.savePNG(pictures("achievements-tablet-landscape")));
     }
     std::ofstream(std::string(variable("LUDORA_TEST_SHARED")) + "/shown") << "yes";
 }

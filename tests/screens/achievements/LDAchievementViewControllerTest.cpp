@@ -41,10 +41,10 @@ protected:
                                        SysValue(SysDictionary{{"builtAgainstVersion", SysValue(version)}})));
     }
     /// Presents the screen from a plain root of the driver's window.
-    static void present(SysUIDriver& driver, const Ref<LDAchievementViewController>& screen) {
+    static void present(SysUIDriver& driver, const Ref<LDAchievementViewController>& screen, bool animated = false) {
         auto root = make<SysViewController>();
         driver.window()->setRootViewController(root);
-        root->presentViewControllerAnimatedCompletion(screen, false);
+        root->presentViewControllerAnimatedCompletion(screen, animated);
         driver.advance(1);
     }
 };
@@ -104,7 +104,7 @@ TEST_F(LDAchievementViewControllerTest, OnTheTabletItIsAFramedFormSheetWithoutSh
     EXPECT_EQ(screen->formSheetSize(), (DwSize{420, 518}));
     EXPECT_TRUE(screen->modalPresentationDisallowsMixedOrientations());
     EXPECT_EQ(_ldShadowStyle(screen), LDShadowStyle::none);
-    present(driver, screen);
+    present(driver, screen, true);
     EXPECT_TRUE(_ldHasFormSheetImages(screen));
     EXPECT_TRUE(screen->privateController()->isInFormSheet());
     EXPECT_EQ(screen->view()->frame().size, (DwSize{420, 518 - _ldFormSheetContentInsets(screen).bottom}))

@@ -90,7 +90,7 @@ void LDAchievementViewControllerPrivate::loadView() {
     }
 }
 
-double LDAchievementViewControllerPrivate::marginForTableView(const Ref<SysTableView>&) const {
+std::optional<double> LDAchievementViewControllerPrivate::marginForTableView(const Ref<SysTableView>&) {
     return SysScreen::isPad() ? 20.0 : 0.0;
 }
 
@@ -129,6 +129,18 @@ void LDAchievementViewControllerPrivate::viewWillAppear(bool animated) {
     ldAdjustBackgroundForSplitPosition(self<SysViewController>());
     if (_playButtonVisible)
         navigationItem()->setRightBarButtonItem(makePlayButton());
+}
+
+void LDAchievementViewControllerPrivate::viewDidLayoutSubviews() {
+    LDTableViewControllerV2::viewDidLayoutSubviews();
+    const Ref<LDTableView>& table = ldTableView();
+    if (!table)
+        return;
+    double width = table->frame().size.width;
+    if (_laidOutTableWidth > 0 && width != _laidOutTableWidth) {
+        _laidOutTableWidth = width;
+        reloadTableData();
+    }
 }
 
 void LDAchievementViewControllerPrivate::playGameOfRecord(const Ref<LDGameRecord>& record) {
@@ -179,6 +191,8 @@ void LDAchievementViewControllerPrivate::updateContentsForRecords(std::vector<Re
         if (--update->outstanding != 0)
             return;
         me->reloadTableData();
+        if (const Ref<LDTableView>& table = me->ldTableView())
+            me->_laidOutTableWidth = table->frame().size.width;
         if (handler) {
             ErrorHandler call = std::move(handler);
             call(update->firstError);

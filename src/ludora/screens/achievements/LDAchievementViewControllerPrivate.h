@@ -31,6 +31,9 @@ public:
     void loadView() override;
     void viewDidUnload() override;
     void viewWillAppear(bool animated) override;
+    /// Rows go side by side as the table's width allows, so a new width (the form sheet settling in
+    /// after an animated presentation, a turn) lays the rows out again.
+    void viewDidLayoutSubviews() override;
     void willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation orientation,
                                                            double duration) override;
     std::string title() const override;
@@ -38,7 +41,7 @@ public:
     bool shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation) const override { return true; }
 
     /// 20 on the tablet, else 0.
-    double marginForTableView(const Ref<SysTableView>& table) const;
+    std::optional<double> marginForTableView(const Ref<SysTableView>& table) override;
     bool isPlayButtonVisible() const { return _playButtonVisible; }
     void setPlayButtonVisible(bool visible);
     /// Opens the record's game, when it names one.
@@ -82,6 +85,8 @@ private:
     Ref<LDTableViewCell> _detailHeaderCell;
     bool _showRatingControl = false;
     Ref<LDAchievementSectionDataSource> _achievementViewSection;
+    /// The table's width when the rows were last laid out for it.
+    double _laidOutTableWidth = 0;
 };
 
 } // namespace ludora
