@@ -172,3 +172,31 @@ TEST_F(LDAchievementSectionDataSourceTest, PiesRenderOncePerPercentageAndAReused
 
 } // namespace
 } // namespace ludora
+
+namespace ludora {
+namespace {
+
+TEST(LDAchievementCellContent, ThePercentageStandsOnThePictureAndTheTitleKeepsClearOfThePoints) {
+    auto view = make<LDAchievementCellContent>();
+    view->setFrame({0, 0, 320, 61});
+    view->setImage(LDUITheme::sharedTheme()->image(LDThemeImage::achievementsNotStartedIcon));
+    view->setTextForLine("40%", LDAchievementCellContent::percent);
+    view->setTextForLine("20 points", LDAchievementCellContent::points);
+    DwRect box = view->imageRectForContentRect(view->contentRectForBounds(view->bounds()));
+    DwRect percent;
+    view->drawLineIndexInRectHighlighted(LDAchievementCellContent::percent, percent, false);
+    EXPECT_NEAR(percent.midX(), box.midX(), 0.5);
+    EXPECT_NEAR(percent.midY(), box.midY(), 0.5);
+    EXPECT_GT(percent.size.width, 0);
+
+    Ref<LDTextElement> points = view->lineAtIndex(LDAchievementCellContent::points);
+    DwRect title{60, 10, 250, 20};
+    view->drawLineIndexInRectHighlighted(LDAchievementCellContent::title, title, false);
+    EXPECT_DOUBLE_EQ(title.size.width, 250 - SysStringSizeWithFont("20 points", points->font()).width - 8);
+    DwRect description{60, 30, 250, 20};
+    view->drawLineIndexInRectHighlighted(LDAchievementCellContent::description, description, false);
+    EXPECT_EQ(description, (DwRect{60, 30, 250, 20}));
+}
+
+} // namespace
+} // namespace ludora
