@@ -186,5 +186,17 @@ TEST_F(LDAchievementCompareTest, TheScreenShowsBothHeadersOverTheComparison) {
         << "the display face for the tokens' points is held while the screen lives";
 }
 
+TEST_F(LDAchievementCompareTest, OnAWideTableEachPlayerStillHasOneHeaderRow) {
+    SysUIDriver driver(SysUIDevice::tablet);
+    auto screen = make<LDAchievementCompareViewControllerPrivate>(localRecord(), friendRecord);
+    driver.window()->setRootViewController(screen);
+    driver.advance(1);
+    const Ref<LDTableView>& table = screen->ldTableView();
+    ASSERT_TRUE(table);
+    ASSERT_GE(table->defaultColumnCount(), 2) << "a table wide enough for rows side by side";
+    for (std::size_t section : {0u, 1u})
+        EXPECT_EQ(screen->columnCountForTableViewRowAtIndexPath(table, SysIndexPath{section, 0}), 1) << section;
+}
+
 } // namespace
 } // namespace ludora

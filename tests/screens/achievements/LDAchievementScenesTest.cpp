@@ -243,33 +243,41 @@ TEST(LDAchievementScenesDevice, DISABLED_TheServiceApplicationComparesWithTheFri
     auto gameRecord = LDGameInternal::internalRepresentation();
     gameRecord->bundleIdentifier = gameBundle;
     gameRecord->name = "Four in a Row";
+    gameRecord->supportsAchievements = true;
+    gameRecord->numberOfAchievements = 4;
+    gameRecord->maxAchievementPoints = 75;
     auto game = make<LDGame>(gameRecord);
-    SysUIDriver driver;
-    auto screen = make<LDAchievementCompareViewControllerPrivate>(
-        LDGameRecord::gameRecordForPlayerGame(LDLocalPlayer::localPlayer(), game),
-        LDGameRecord::gameRecordForPlayerGame(players[0], game));
-    auto navigation = make<SysNavigationController>(screen);
-    driver.window()->setRootViewController(navigation);
-    driver.advance(1);
-    Ref<LDAchievementCompareViewSectionDataSource> section = screen->achievementCompareViewSection();
-    ASSERT_TRUE(section);
-    RUN_UNTIL(section->sectionItemCountInTableView(nullptr) == 4);
-    std::vector<Ref<LDAchievementCompareCellContent>> rows;
-    // The table reloads once both the records and the rows have come.
-    RUN_UNTIL([&] {
-        driver.advance(0.1);
-        rows.clear();
-        collect(driver.window(), rows);
-        return rows.size() >= 3;
-    }());
-    std::map<std::string, Ref<LDAchievementCompareCellContent>> byTitle;
-    for (const auto& row : rows)
-        byTitle[text(row, LDAchievementCellContent::title)] = row;
-    ASSERT_TRUE(byTitle["First Game"] && byTitle["First Win"] && byTitle["Three Wins"]);
-    EXPECT_TRUE(byTitle["First Game"]->imageCheck0() && byTitle["First Game"]->imageCheck1()) << "both played";
-    EXPECT_TRUE(!byTitle["First Win"]->imageCheck0() && byTitle["First Win"]->imageCheck1()) << "only the friend won";
-    EXPECT_TRUE(!byTitle["Three Wins"]->imageCheck0() && !byTitle["Three Wins"]->imageCheck1());
-    EXPECT_TRUE(driver.savePNG(pictures("achievements-compare-handset")));
+    for (SysUIDevice device : {SysUIDevice::handset, SysUIDevice::tablet}) {
+        SysUIDriver driver(device);
+        auto screen = make<LDAchievementCompareViewControllerPrivate>(
+            LDGameRecord::gameRecordForPlayerGame(LDLocalPlayer::localPlayer(), game),
+            LDGameRecord::gameRecordForPlayerGame(players[0], game));
+        auto navigation = make<SysNavigationController>(screen);
+        driver.window()->setRootViewController(navigation);
+        driver.advance(1);
+        Ref<LDAchievementCompareViewSectionDataSource> section = screen->achievementCompareViewSection();
+        ASSERT_TRUE(section);
+        RUN_UNTIL(section->sectionItemCountInTableView(nullptr) == 4);
+        std::vector<Ref<LDAchievementCompareCellContent>> rows;
+        // The table reloads once both the records and the rows have come.
+        RUN_UNTIL([&] {
+            driver.advance(0.1);
+            rows.clear();
+            collect(driver.window(), rows);
+            return rows.size() >= 3;
+        }());
+        std::map<std::string, Ref<LDAchievementCompareCellContent>> byTitle;
+        for (const auto& row : rows)
+            byTitle[text(row, LDAchievementCellContent::title)] = row;
+        ASSERT_TRUE(byTitle["First Game"] && byTitle["First Win"] && byTitle["Three Wins"]);
+        EXPECT_TRUE(byTitle["First Game"]->imageCheck0() && byTitle["First Game"]->imageCheck1()) << "both played";
+        EXPECT_TRUE(!byTitle["First Win"]->imageCheck0() && byTitle["First Win"]->imageCheck1())
+            << "only the friend won";
+        EXPECT_TRUE(!byTitle["Three Wins"]->imageCheck0() && !byTitle["Three Wins"]->imageCheck1());
+        std::string name =
+            device == SysUIDevice::tablet ? "achievements-compare-tablet" : "achievements-compare-handset";
+        EXPECT_TRUE(driver.savePNG(pictures(name)));
+    }
     std::ofstream(std::string(variable("LUDORA_TEST_SHARED")) + "/compared") << "yes";
 }
 

@@ -12,6 +12,8 @@ class LDGameRecord;
 class LDAchievementCompareHeaderDataSourceSection : public SysObject, public LDTableSection {
 public:
     int sectionRowCountInTableView(const Ref<LDTableView>&) override { return 1; }
+    /// One player's row across the table, also where the table would put rows side by side.
+    std::optional<int> tableViewNumberOfColumnsForRow(const Ref<LDTableView>&, int) override { return 1; }
     double tableViewHeightForRowAtIndexPath(const Ref<LDTableView>&, const SysIndexPath&) override { return 61.0; }
     std::string tableViewReuseIdentifierForRow(const Ref<LDTableView>&, int) override {
         return "AchievementCompareHeaderDataSourceSectionCell";
