@@ -1,6 +1,9 @@
 #include "screens/achievements/LDAchievementsFixture.h"
 
 #include "ludora/core/LDNumberFormatting.h"
+#include "ludora/host/draw/DwContext.h"
+#include "ludora/host/draw/DwImage.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/store/SysStoreItem.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/look/text/LDTextElement.h"
@@ -9,6 +12,8 @@
 #include "ludora/screens/games/LDGameCellContents.h"
 #include "ludora/screens/games/LDGameRecommendationCellContents.h"
 #include "ludora/screens/games/LDPurchasableGameCellContents.h"
+
+#include <cmath>
 
 namespace ludora {
 namespace {
@@ -136,6 +141,41 @@ TEST_F(LDGameCellContentsTest, AStoreRowShowsPriceAndRatingsAndGivesThePriceUpTo
     recommended->prepareForReuse();
     EXPECT_FALSE(recommended->reasonForRecommending());
     EXPECT_FALSE(recommended->storeItem());
+}
+
+TEST_F(LDGameCellContentsTest, TheStoreStarsAreLitToTheAverageRatingInTenths) {
+    Ref<SysImage> stars = LDUITheme::sharedTheme()->image(LDThemeImage::ratingStarsForegroundImage);
+    ASSERT_TRUE(stars);
+    DwSize size = stars->size();
+    auto draw = [&](double rating) {
+        auto item = make<SysStoreItem>(4711, "Harbour");
+        item->setUserRatingCount(3);
+        item->setAverageUserRating(rating);
+        auto row = LDPurchasableGameCellContents::purchasableGameCellContentsWithTheme(LDUITheme::sharedTheme());
+        game->setStoreItem(item);
+        row->setGame(game);
+        row->updateLines();
+        Ref<DwContext> context = DwContext::createBitmap(size, 1);
+        DwContext::pushCurrent(context);
+        row->drawStoreRatingAtPoint({0, 0});
+        DwContext::popCurrent();
+        return context->makeImage();
+    };
+    Ref<DwImage> full = draw(1.0), none = draw(0.0), rated = draw(0.76);
+    double edge = size.width * 0.8; // 0.76 rounds to 0.8
+    int compared = 0;
+    for (int x = 0; x < full->pixelWidth(); ++x) {
+        if (std::abs(x + 0.5 - edge) < 1.5)
+            continue;
+        for (int y = 0; y < full->pixelHeight(); ++y) {
+            DwColor lit = full->pixelAt(x, y), dark = none->pixelAt(x, y), got = rated->pixelAt(x, y);
+            if (lit == dark)
+                continue;
+            ++compared;
+            EXPECT_EQ(got, x < edge ? lit : dark) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(compared, 0) << "the lit stars differ from the dark ones";
 }
 
 } // namespace
