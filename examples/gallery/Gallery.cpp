@@ -30,6 +30,7 @@ std::vector<Section> sections() {
              sectionScreenSections,
              headerSearchSections,
              bannerSections,
+             matchRowSections,
              serviceApplicationSections,
          }) {
         std::vector<Section> some = group();
