@@ -23,7 +23,10 @@ constexpr double handsetDisclosureWidth = 10;
 
 LDAtomView::LDAtomView(const DwRect& frame, Ref<LDUITheme> theme)
     : SysDefaultKeyboardInput(frame)
-    , _theme(std::move(theme)) {
+    , _theme(std::move(theme)) {}
+
+void LDAtomView::didConstruct() {
+    SysDefaultKeyboardInput::didConstruct();
     _background = make<LDAtomBackgroundView>(bounds());
     _background->setOpaque(false);
     _background->setBackgroundColor(nullptr);

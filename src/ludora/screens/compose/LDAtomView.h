@@ -19,6 +19,7 @@ class LDAtomView : public SysDefaultKeyboardInput {
 public:
     LDAtomView(const DwRect& frame, Ref<LDUITheme> theme);
     ~LDAtomView() override;
+    void didConstruct() override;
 
     /// The background's picture, chosen first when it has none.
     Ref<SysImage> backgroundImage();
