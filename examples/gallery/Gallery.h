@@ -51,6 +51,8 @@ std::vector<Section> screenSections();
 std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
+/// The compose screens' To field.
+std::vector<Section> recipientSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
