@@ -2,13 +2,20 @@
 
 #include "controls/ControlsTestSupport.h"
 #include "ludora/controls/LDButton.h"
+#include "ludora/core/records/LDPlayerEmailInternal.h"
+#include "ludora/core/records/LDPlayerInternal.h"
+#include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysTableView.h"
+#include "ludora/players/LDLocalPlayer.h"
 #include "ludora/screens/compose/LDComposeSuggestedContactsController.h"
 #include "ludora/screens/compose/LDRecipientTableViewCell.h"
 #include "ludora/screens/compose/LDRecipientTableViewCellView.h"
 #include "ludora/screens/compose/LDServerAddFriendsView.h"
 #include "ludora/tables/LDSectionHeader.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace ludora;
 using namespace ludora::test;
@@ -100,4 +107,90 @@ TEST_F(LDRecipientSelectionViewTest, ARowWithoutANameOfItsOwnShowsOnlyTheAddress
     Ref<DwImage> row = drawnRow(typed);
     EXPECT_FALSE(bandIsDrawn(row, 0, 20)) << "no name line";
     EXPECT_TRUE(bandIsDrawn(row, 21, 40)) << "the address line";
+}
+
+namespace {
+
+/// The area with a few contacts on the device, one of them the signed-in player's own address.
+class LDRecipientSuggestionsTest : public RecipientFieldFixture {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(cards.parent_path());
+        std::ofstream(cards) << "BEGIN:VCARD\nN:Lovelace;Ada;;;\nEMAIL:me@example.org\nEMAIL:ada@example.org\n"
+                                "EMAIL:countess@example.org\nEND:VCARD\n"
+                                "BEGIN:VCARD\nN:Own;Adam;;;\nEMAIL:me@example.org\nEND:VCARD\n"
+                                "BEGIN:VCARD\nN:Quill;Bea;;;\nEMAIL:bea@example.org\nEND:VCARD\n";
+        auto own = LDPlayerEmailInternal::internalRepresentation();
+        own->address = "me@example.org";
+        auto record = LDPlayerInternal::internalRepresentation();
+        record->emailAddresses = std::vector<Ref<LDPlayerEmailInternal>>{own};
+        LDLocalPlayer::localPlayer()->setInternal(record);
+    }
+    void TearDown() override {
+        LDLocalPlayer::localPlayer()->setInternal(nullptr);
+        std::filesystem::remove(cards);
+    }
+
+    Ref<SysTableView> table() const {
+        const auto& controller = area->suggestedContactsController();
+        return controller ? controller->searchResultsTable() : nullptr;
+    }
+    std::vector<std::string> suggestedAddresses() const {
+        std::vector<std::string> result;
+        for (const auto& item : area->searchResultItems())
+            result.push_back(item->address());
+        return result;
+    }
+
+    std::filesystem::path cards = SysDeviceFolder() / "Contacts" / "suggestions-test.vcf";
+};
+
+} // namespace
+
+TEST_F(LDRecipientSuggestionsTest, TypedTextOffersEachMatchingContactOnceWithAnAddressNotThePlayersOwn) {
+    focus();
+    typeKeys("Ad");
+    driver.advance(0.29);
+    EXPECT_FALSE(area->isShowingSearchResults()) << "not before 0.3 s";
+    driver.advance(0.02);
+    driver.runMainQueue();
+    ASSERT_TRUE(area->isShowingSearchResults());
+    EXPECT_EQ(suggestedAddresses(), (std::vector<std::string>{"ada@example.org"}))
+        << "one row a contact; Adam has only the player's address";
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->superview(), area);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 1u);
+    EXPECT_EQ(table()->frame().minY(), field->frame().maxY() - 1);
+    EXPECT_EQ(owner->wantedSizes.back().height, table()->frame().minY() + table()->contentSize().height)
+        << "the area wants to reach to the end of the suggestions";
+    driver.render();
+    driver.savePNG("recipient-field-suggestions.png");
+
+    driver.tap(table()->cellForRowAtIndexPath(SysIndexPath::forRowInSection(0, 0)));
+    EXPECT_EQ(recipientAddresses(), (std::vector<std::string>{"ada@example.org"}));
+    EXPECT_EQ(textField()->searchText(), "");
+    EXPECT_FALSE(area->isShowingSearchResults());
+    EXPECT_EQ(table()->superview(), nullptr);
+    EXPECT_GE(owner->wantedSizes.back().height, 44);
+}
+
+TEST_F(LDRecipientSuggestionsTest, ErasingTheTextHidesTheSuggestionsAndAnEmptyFieldReportsItsList) {
+    focus();
+    typeKeys("Be");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    ASSERT_TRUE(area->isShowingSearchResults());
+    int changes = owner->listChanges;
+    driver.pressKey(SysKeyCode::backspace);
+    driver.pressKey(SysKeyCode::backspace);
+    driver.advance(0.31);
+    driver.runMainQueue();
+    EXPECT_FALSE(area->isShowingSearchResults());
+    EXPECT_TRUE(suggestedAddresses().empty());
+    EXPECT_EQ(owner->listChanges, changes + 1);
+
+    typeKeys("Zz");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    EXPECT_FALSE(area->isShowingSearchResults()) << "no contact matches";
 }
