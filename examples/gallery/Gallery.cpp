@@ -30,6 +30,7 @@ std::vector<Section> sections() {
              sectionScreenSections,
              headerSearchSections,
              bannerSections,
+             matchRowSections,
              recipientSections,
          }) {
         std::vector<Section> some = group();

@@ -51,6 +51,8 @@ std::vector<Section> screenSections();
 std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
+/// The player slots and turn-based match rows of the multiplayer screens.
+std::vector<Section> matchRowSections();
 /// The compose screens' To field.
 std::vector<Section> recipientSections();
 
