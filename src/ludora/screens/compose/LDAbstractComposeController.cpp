@@ -11,11 +11,14 @@
 #include "ludora/host/ui/SysTextView.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/look/theme/LDUITheme.h"
+#include "ludora/screens/compose/LDComposeRecipientView.h"
+#include "ludora/screens/compose/LDRecipientSelectionView.h"
 #include "ludora/tables/LDImageBackgroundView.h"
 #include "ludora/tables/LDShadowAdditions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ludora {
 
@@ -34,6 +37,10 @@ bool isLandscape(SysInterfaceOrientation orientation) {
 }
 
 } // namespace
+
+std::vector<SysContactProperty> LDContactPropertiesSearched() {
+    return {SysContactProperty::email, SysContactProperty::firstName, SysContactProperty::lastName};
+}
 
 LDAbstractComposeController::LDAbstractComposeController() = default;
 
@@ -63,6 +70,8 @@ void LDAbstractComposeController::updateViewVisibility() {
     const bool keyboardUp = SysKeyboard::automaticKeyboard()->isVisible();
     if (_beneathMessageView)
         _beneathMessageView->setAlpha(fields);
+    if (_recipientSelectionView)
+        _recipientSelectionView->setAlpha(fields);
     if (_accessoryView)
         _accessoryView->setAlpha(_composeFieldsHidden || keyboardUp ? 0 : 1);
 }
@@ -130,6 +139,13 @@ void LDAbstractComposeController::loadView() {
     _messageView->addSubview(_messageEntryView);
     _beneathMessageView->addSubview(_messageView);
     _backgroundView->addSubview(_beneathMessageView);
+
+    _recipientSelectionView = make<LDRecipientSelectionView>(DwRect{0, 0, 0, 44}, LDContactPropertiesSearched(), look);
+    _recipientSelectionView->setAutoresizingMask(SysViewAutoresizingFlexibleWidth |
+                                                 SysViewAutoresizingFlexibleBottomMargin);
+    _recipientSelectionView->setDelegate(
+        std::static_pointer_cast<LDRecipientSelectionViewDelegate>(self<LDAbstractComposeController>()));
+    _backgroundView->addSubview(_recipientSelectionView);
     if (_accessoryView)
         _backgroundView->addSubview(_accessoryView);
     view()->addSubview(_backgroundView);
@@ -160,13 +176,12 @@ Ref<LDBackgroundView> LDAbstractComposeController::ldBackgroundView() const {
 }
 
 bool LDAbstractComposeController::isShowingFullScreenSearch() const {
-    // The search results of the To-field area cover a handset's screen; without the area there are none.
-    return false;
+    // The To-field area's search results cover a handset's screen.
+    return _recipientSelectionView && _recipientSelectionView->isShowingSearchResults() && !SysScreen::isPad();
 }
 
 double LDAbstractComposeController::toFieldAreaBottom() const {
-    // The bottom edge of the To-field area; an absent area reads as a zero frame.
-    return 0;
+    return _recipientSelectionView ? _recipientSelectionView->frame().maxY() : 0;
 }
 
 void LDAbstractComposeController::keyboardWillShow(const SysNotification& notice) {
@@ -260,11 +275,29 @@ void LDAbstractComposeController::viewWillAppear(bool animated) {
         setEditingAnimated(false, false);
     updateNavigationButtons();
     layoutSubviewsForOrientation(interfaceOrientation());
+    if (_recipientSelectionView)
+        _recipientSelectionView->toField()->reflow();
+    if (!_accessoryView && !_mightHaveAccessoryView) {
+        // A view that is not in its window yet cannot take the caret: that waits until it has appeared.
+        if (view()->window())
+            activateEntry();
+        else
+            _activateEntryOnAppearance = true;
+    }
     fitBackground();
+}
+
+void LDAbstractComposeController::activateEntry() {
+    if (_recipients && !_recipients->empty())
+        makeContentEntryViewActive();
+    else
+        makeRecipientEntryViewActive();
 }
 
 void LDAbstractComposeController::viewDidAppear(bool animated) {
     LDViewController::viewDidAppear(animated);
+    if (std::exchange(_activateEntryOnAppearance, false))
+        activateEntry();
     if (_messageEntryView && _messageEntryView->isEditing() && _messageEntryView->isEditable())
         _messageEntryView->setSelectedRange({_messageEntryView->text().size(), 0});
     _visible = true;
@@ -294,11 +327,17 @@ bool LDAbstractComposeController::shouldAutorotateToInterfaceOrientation(SysInte
 void LDAbstractComposeController::willRotateToInterfaceOrientationDuration(SysInterfaceOrientation orientation,
                                                                            double duration) {
     LDViewController::willRotateToInterfaceOrientationDuration(orientation, duration);
+    if (_recipientSelectionView)
+        _recipientSelectionView->willRotateToInterfaceOrientation(orientation, duration);
     layoutSubviewsForOrientation(orientation);
+    if (_recipientSelectionView)
+        _recipientSelectionView->reflow();
 }
 
 void LDAbstractComposeController::didRotateFromInterfaceOrientation(SysInterfaceOrientation from) {
     LDViewController::didRotateFromInterfaceOrientation(from);
+    if (_recipientSelectionView)
+        _recipientSelectionView->didRotateFromInterfaceOrientation(from);
 }
 
 void LDAbstractComposeController::reload() {
@@ -329,12 +368,27 @@ void LDAbstractComposeController::makeContentEntryViewActive() {
         return;
     _resetEntryViewSize();
     _messageEntryView->setEditing(true);
+    _messageEntryView->becomeFirstResponder();
 }
 
 void LDAbstractComposeController::makeContentEntryViewInactive() {
     if (!_messageEntryView)
         return;
     _messageEntryView->setEditing(false);
+    _messageEntryView->resignFirstResponder();
+}
+
+void LDAbstractComposeController::makeRecipientEntryViewActive() {
+    Ref<LDComposeRecipientView> field = _recipientSelectionView ? _recipientSelectionView->toField() : nullptr;
+    if (!field || field->isEditing() || !field->isEditable())
+        return;
+    field->setEditing(true);
+    field->becomeFirstResponder();
+}
+
+void LDAbstractComposeController::makeRecipientEntryViewInactive() {
+    if (_recipientSelectionView && _recipientSelectionView->toField())
+        _recipientSelectionView->toField()->setEditing(false);
 }
 
 void LDAbstractComposeController::textViewDidBeginEditing(const Ref<SysTextView>& textView) {

@@ -1,19 +1,24 @@
 #pragma once
 
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/contacts/SysContactProperty.h"
 #include "ludora/host/ui/SysTextBuffer.h"
 #include "ludora/host/ui/SysTextViewDelegate.h"
+#include "ludora/screens/compose/LDRecipientSelectionViewDelegate.h"
 #include "ludora/tables/LDViewController.h"
 #include "ludora/tables/LDViewControllerAdditions.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ludora {
 
 class LDAbstractComposeController;
+class LDComposeRecipient;
 class LDImageBackgroundView;
+class LDRecipientSelectionView;
 class LDUITheme;
 class SysImageView;
 class SysTextView;
@@ -25,11 +30,17 @@ public:
     virtual void didCancelComposition(const Ref<LDAbstractComposeController>& controller) {}
 };
 
+/// The contacts properties that the compose screens search and offer: e-mail, first name, last name.
+std::vector<SysContactProperty> LDContactPropertiesSearched();
+
 /// The base of the compose screens: a To-field area at the top, below it a framed message of fixed
 /// size that may not grow taller than its frame, and below that an optional accessory view. It
 /// places them for each orientation and keyboard, fades the changes, hides the fields as a group,
 /// and leaves the title and navigation buttons to its subclasses. Main thread only.
-class LDAbstractComposeController : public LDViewController, public SysTextViewDelegate, public LDBackgroundViewOwner {
+class LDAbstractComposeController : public LDViewController,
+                                    public SysTextViewDelegate,
+                                    public LDRecipientSelectionViewDelegate,
+                                    public LDBackgroundViewOwner {
 public:
     LDAbstractComposeController();
     void didConstruct() override;
@@ -53,6 +64,10 @@ public:
     bool mightHaveAccessoryView() const { return _mightHaveAccessoryView; }
     void setMightHaveAccessoryView(bool might) { _mightHaveAccessoryView = might; }
 
+    /// The recipients added by code, in the order added; none until the first.
+    const std::optional<std::vector<Ref<LDComposeRecipient>>>& recipients() const { return _recipients; }
+    /// The To-field area.
+    const Ref<LDRecipientSelectionView>& recipientSelectionView() const { return _recipientSelectionView; }
     const Ref<SysView>& beneathMessageView() const { return _beneathMessageView; }
     const Ref<SysTextView>& messageEntryView() const { return _messageEntryView; }
     /// The last message text accepted; it follows text set through `setMessageText` too.
@@ -104,12 +119,16 @@ public:
 
     void makeContentEntryViewActive();
     void makeContentEntryViewInactive();
+    void makeRecipientEntryViewActive();
+    void makeRecipientEntryViewInactive();
 
     void textViewDidBeginEditing(const Ref<SysTextView>& textView) override;
     void textViewDidChange(const Ref<SysTextView>& textView) override;
     void scrollViewDidScroll(const Ref<SysScrollView>& scrollView) override;
 
 private:
+    /// The message when the screen has recipients, else the recipient field, takes the caret.
+    void activateEntry();
     bool isShowingFullScreenSearch() const;
     double toFieldAreaBottom() const;
 
@@ -117,10 +136,16 @@ private:
     Ref<SysImageView> _messageView;
     SysTextRange _lastSelectedRange;
     WeakRef<LDComposeControllerDelegate> _composeDelegate;
+
+protected:
+    std::optional<std::vector<Ref<LDComposeRecipient>>> _recipients;
+
+private:
     bool _needsSetupForNewRecipient = false;
     bool _visible = false;
     bool _newRecipient = false;
     Ref<LDUITheme> _theme;
+    Ref<LDRecipientSelectionView> _recipientSelectionView;
     Ref<SysView> _beneathMessageView;
     Ref<SysTextView> _messageEntryView;
     DwRect _previousKeyboardFrame;
@@ -130,6 +155,7 @@ private:
     bool _composeFieldsHidden = false;
     std::optional<std::int64_t> _rid;
     bool _sending = false;
+    bool _activateEntryOnAppearance = false;
 
     SysSubscription _localeObservation;
     SysSubscription _keyboardShowObservation;
