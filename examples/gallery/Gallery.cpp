@@ -32,6 +32,7 @@ std::vector<Section> sections() {
              bannerSections,
              matchRowSections,
              serviceApplicationSections,
+             recipientSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
