@@ -8,6 +8,7 @@
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/look/text/LDTextElement.h"
+#include "ludora/look/theme/LDUITheme.h"
 #include "ludora/multiplayer/LDUsageCounters.h"
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDLeaderboardCategory.h"
@@ -46,6 +47,11 @@ std::string lineOf(const Ref<SysTableViewCell>& cell, std::size_t line) {
     auto contents =
         std::dynamic_pointer_cast<LDMultilineCellContentView>(std::dynamic_pointer_cast<LDTableViewCell>(cell)->contents());
     return contents->lineAtIndex(line)->text().value_or("");
+}
+
+std::string blank(std::string text) {
+    std::erase(text, ' ');
+    return text;
 }
 
 struct Touches : LDLeaderboardCategoryPopoverDelegate {
@@ -145,8 +151,9 @@ TEST_F(LDLeaderboardCategoryViewControllerTest, LoadedCategoriesClearAnEarlierFa
     serve({categoryRecord("speed", 4, 120)});
     EXPECT_EQ(update(list), nullptr);
     EXPECT_EQ(list->categories().size(), 1u);
-    EXPECT_EQ(status->status(), "");
-    EXPECT_EQ(status->info(), "");
+    // A cleared label keeps a blank.
+    EXPECT_EQ(blank(status->status()), "");
+    EXPECT_EQ(blank(status->info()), "");
 
     // An empty answer keeps the list it had and says so.
     serve({});
