@@ -44,8 +44,8 @@ Ref<LDLeaderboardCategoryInternal> categoryRecord(std::string identifier, std::u
 }
 
 std::string lineOf(const Ref<SysTableViewCell>& cell, std::size_t line) {
-    auto contents =
-        std::dynamic_pointer_cast<LDMultilineCellContentView>(std::dynamic_pointer_cast<LDTableViewCell>(cell)->contents());
+    auto contents = std::dynamic_pointer_cast<LDMultilineCellContentView>(
+        std::dynamic_pointer_cast<LDTableViewCell>(cell)->contents());
     return contents->lineAtIndex(line)->text().value_or("");
 }
 

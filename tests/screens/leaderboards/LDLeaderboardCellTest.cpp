@@ -40,8 +40,8 @@ protected:
     Ref<LDLeaderboardCellBackgroundView> background(std::vector<std::int32_t> styles,
                                                     std::vector<std::int32_t> borders = {},
                                                     std::vector<double> widths = {}) {
-        auto view = LDLeaderboardCellBackgroundView::cellBackgroundWithThemeTableViewStyle(theme,
-                                                                                            SysTableViewStyle::plain);
+        auto view =
+            LDLeaderboardCellBackgroundView::cellBackgroundWithThemeTableViewStyle(theme, SysTableViewStyle::plain);
         view->setFrame({0, 0, 300, 60});
         view->setCellCount(1);
         view->setLeaderboardCellStyles(styles);
@@ -57,9 +57,9 @@ TEST_F(LDLeaderboardCellTest, RankDigitsChooseFontSizeAndRankArea) {
         int digits;
         double fontSize, width;
     } cases[] = {
-        {0, 0, 11, 37},         {1, 1, 19, 37},         {9, 1, 19, 37},         {10, 2, 19, 37},
-        {99, 2, 19, 37},        {100, 3, 16, 37},       {999, 3, 16, 37},       {1000, 4, 19, 74},
-        {99999, 5, 19, 74},     {123456, 6, 16, 74},    {1234567, 7, 13, 74},   {12345678, 8, 13, 74},
+        {0, 0, 11, 37},         {1, 1, 19, 37},           {9, 1, 19, 37},       {10, 2, 19, 37},
+        {99, 2, 19, 37},        {100, 3, 16, 37},         {999, 3, 16, 37},     {1000, 4, 19, 74},
+        {99999, 5, 19, 74},     {123456, 6, 16, 74},      {1234567, 7, 13, 74}, {12345678, 8, 13, 74},
         {123456789, 9, 11, 74}, {2000000000, 10, 11, 74},
     };
     auto contents = make<LDLeaderboardCellContents>();
@@ -144,9 +144,9 @@ TEST_F(LDLeaderboardCellTest, WashFollowsStyleAndDevice) {
         std::int32_t style;
         bool wash;
     } cases[] = {
-        {SysUserInterfaceIdiom::phone, 2, true}, {SysUserInterfaceIdiom::pad, 3, true},
+        {SysUserInterfaceIdiom::phone, 2, true},  {SysUserInterfaceIdiom::pad, 3, true},
         {SysUserInterfaceIdiom::phone, 3, false}, {SysUserInterfaceIdiom::pad, 2, false},
-        {SysUserInterfaceIdiom::phone, 1, true}, {SysUserInterfaceIdiom::phone, 4, false},
+        {SysUserInterfaceIdiom::phone, 1, true},  {SysUserInterfaceIdiom::phone, 4, false},
     };
     for (const Case& c : cases) {
         ScreenAs screen{1, c.idiom};

@@ -48,7 +48,9 @@ std::string grouped(std::int32_t value) {
 } // namespace
 
 LDLeaderboardCategoryViewController::LDLeaderboardCategoryViewController(Ref<LDGame> game, Ref<LDPlayer> player)
-    : LDTableViewController(SysTableViewStyle::grouped), _game(std::move(game)), _player(std::move(player)) {
+    : LDTableViewController(SysTableViewStyle::grouped)
+    , _game(std::move(game))
+    , _player(std::move(player)) {
     _hasAggregate = _game && _game->gameInfo().hasAggregateLeaderboard;
 }
 
@@ -57,9 +59,9 @@ void LDLeaderboardCategoryViewController::didConstruct() {
     handleAction(donePressedAction, std::function<void()>([this] { donePressed(); }));
     handleAction(playTappedAction, std::function<void()>([this] { playTapped(); }));
     if (!_player)
-        navigationItem()->setRightBarButtonItem(make<LDFocusedBarButtonItem>(
-            LDLocalizedString("DONE_BUTTON_TITLE"), LDUITheme::sharedTheme(), self<SysResponder>(),
-            &donePressedAction));
+        navigationItem()->setRightBarButtonItem(make<LDFocusedBarButtonItem>(LDLocalizedString("DONE_BUTTON_TITLE"),
+                                                                             LDUITheme::sharedTheme(),
+                                                                             self<SysResponder>(), &donePressedAction));
     if (SysScreen::isPad())
         set_ldShadowStyle(self<SysViewController>(), LDShadowStyle::none);
     setTitle(LDLocalizedString("LEADERBOARDS_CONTROLLER_TITLE"));
@@ -201,8 +203,8 @@ Ref<SysImage> LDLeaderboardCategoryViewController::tokenImageCategoryWithComplet
     return source->imageForIdentifierWithCompletionHandler(category->imageURL(), std::move(handler));
 }
 
-void LDLeaderboardCategoryViewController::configureCellContentsCategory(
-    const Ref<LDMultilineCellContentView>& contents, const Ref<LDLeaderboardCategory>& given) {
+void LDLeaderboardCategoryViewController::configureCellContentsCategory(const Ref<LDMultilineCellContentView>& contents,
+                                                                        const Ref<LDLeaderboardCategory>& given) {
     Ref<LDLeaderboardCategory> category = given ? given : make<LDLeaderboardCategory>();
     if (category->overallRankCount() < 0)
         return;
@@ -216,15 +218,17 @@ void LDLeaderboardCategoryViewController::configureCellContentsCategory(
     std::string rank = LDLocalizedString("RANK_NONE");
     if (category->overallRank() != 0)
         rank = SysFormat(LDLocalizedString(category->overallRankCount() == 1 ? "RANK_1_LEADERBOARD_SIZE_2_SINGULAR"
-                                                                            : "RANK_1_LEADERBOARD_SIZE_2_PLURAL"),
+                                                                             : "RANK_1_LEADERBOARD_SIZE_2_PLURAL"),
                          grouped(category->overallRank()), grouped(category->overallRankCount()));
     contents->setTextForLine(rank, 2);
 }
 
-Ref<SysTableViewCell> LDLeaderboardCategoryViewController::tableViewCellForRowAtIndexPath(
-    const Ref<SysTableView>& tableView, const SysIndexPath& path) {
+Ref<SysTableViewCell>
+LDLeaderboardCategoryViewController::tableViewCellForRowAtIndexPath(const Ref<SysTableView>& tableView,
+                                                                    const SysIndexPath& path) {
     Ref<LDUITheme> theme = LDUITheme::themeForGame(_game);
-    auto cell = std::dynamic_pointer_cast<LDTableViewCell>(tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<LDTableViewCell>(tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
     if (!cell) {
         cell = make<LDTableViewCell>(SysTableViewCellStyle::defaultStyle, cellIdentifier);
         cell->setContents(LDMultilineCellContentView::threeLineContentViewWithTheme(theme));
@@ -268,7 +272,7 @@ Ref<SysTableViewCell> LDLeaderboardCategoryViewController::tableViewCellForRowAt
 }
 
 void LDLeaderboardCategoryViewController::tableViewDidSelectRowAtIndexPath(const Ref<SysTableView>& tableView,
-                                                                          const SysIndexPath& path) {
+                                                                           const SysIndexPath& path) {
     if (_isInPopover) {
         Ref<LDLeaderboardCategory> category;
         if (!isOverallRow(path) && path.row() < _categories.size())

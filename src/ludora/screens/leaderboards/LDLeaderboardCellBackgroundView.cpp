@@ -15,8 +15,7 @@ constexpr double rankGap = 2.0;
 constexpr double splitCornerRadius = 6.0;
 constexpr double stretchMargin = 12.0;
 
-template <class T>
-T valueAt(const std::vector<T>& values, std::int32_t index) {
+template <class T> T valueAt(const std::vector<T>& values, std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= values.size())
         return T{};
     return values[static_cast<std::size_t>(index)];
@@ -96,8 +95,7 @@ void LDLeaderboardCellBackgroundView::updateContentStretchForFrame(const DwRect&
         return;
     SysView::performWithoutAnimation([&] {
         double left = std::max(rankWidthForCellIndex(0) + rankGap, stretchMargin);
-        setContentStretch({left / w, stretchMargin / h, (w - (left + stretchMargin)) / w,
-                           (h - 2 * stretchMargin) / h});
+        setContentStretch({left / w, stretchMargin / h, (w - (left + stretchMargin)) / w, (h - 2 * stretchMargin) / h});
     });
 }
 
@@ -158,7 +156,9 @@ void LDLeaderboardCellBackgroundView::drawFillInRectForLeaderboardStyleCellIndex
     context->clipToPath(fillPathForCell(cell));
     Ref<SysImage> fill;
     const Ref<LDUITheme>& theme = this->theme();
-    auto themeImage = [&](LDThemeImage image) { return theme ? theme->image(image) : nullptr; };
+    auto themeImage = [&](LDThemeImage image) {
+        return theme ? theme->image(image) : nullptr;
+    };
     bool pad = SysScreen::isPad();
     switch (static_cast<LDLeaderboardCellStyle>(style)) {
     case LDLeaderboardCellStyle::highlightedPlayer:

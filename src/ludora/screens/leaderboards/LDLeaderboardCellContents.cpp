@@ -43,7 +43,8 @@ void fillWith(DwContext& context, const Ref<LDUITheme>& theme, LDThemeColor colo
 } // namespace
 
 LDLeaderboardCellContents::LDLeaderboardCellContents()
-    : LDPlayerCellContentView(3), _rankWidth(SysScreen::isPad() ? tabletRankWidth : handsetRankWidth) {
+    : LDPlayerCellContentView(3)
+    , _rankWidth(SysScreen::isPad() ? tabletRankWidth : handsetRankWidth) {
     setBackgroundColor(SysColor::clearColor());
     setContentMode(SysViewContentMode::redraw);
     setImageInsets({2.0, 1.0, 0, 4.0});
@@ -148,7 +149,8 @@ void LDLeaderboardCellContents::drawScore() {
     DwSize rankSize = SysStringSizeWithFont(rank, rankFont);
     double lineHeight = rankFont ? rankFont->lineHeight() : rankSize.height;
     fillWith(*context, theme, LDThemeColor::leaderboardRankColor);
-    SysStringDrawInRect(rank, {(area - rankSize.width) * 0.5 + 2, (h - lineHeight) * 0.5 - 1, rankSize.width, lineHeight},
+    SysStringDrawInRect(rank,
+                        {(area - rankSize.width) * 0.5 + 2, (h - lineHeight) * 0.5 - 1, rankSize.width, lineHeight},
                         rankFont, TyLineBreakMode::clip);
 
     if (image())

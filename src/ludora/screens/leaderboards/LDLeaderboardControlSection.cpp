@@ -16,7 +16,8 @@ constexpr double headerOverlap = 2.0;
 } // namespace
 
 LDLeaderboardControlSection::LDLeaderboardControlSection()
-    : _timeScopeSegmentedControl(make<LDRibbonSegmentedControl>()), _controlContainer(make<SysView>()) {
+    : _timeScopeSegmentedControl(make<LDRibbonSegmentedControl>())
+    , _controlContainer(make<SysView>()) {
     _controlContainer->addSubview(_timeScopeSegmentedControl);
 }
 
