@@ -9,6 +9,7 @@
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
+#include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/look/images/LDImageSource.h"
 #include "ludora/look/theme/LDUITheme.h"
@@ -18,7 +19,9 @@
 #include "ludora/players/LDLeaderboardCategory.h"
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/leaderboards/LDLeaderboardCategoryPopoverDelegate.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewControllerDelegate.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewControllerPrivate.h"
 #include "ludora/tables/LDBackgroundView.h"
 #include "ludora/tables/LDShadowAdditions.h"
 #include "ludora/tables/LDTableView.h"
@@ -285,6 +288,27 @@ void LDLeaderboardCategoryViewController::tableViewDidSelectRowAtIndexPath(const
         LD_LOG(LDLogBitError, "Categories leaderboard cell category out of bounds");
         return;
     }
+    Ref<LDLeaderboardViewControllerPrivate> board = privateLeaderboard();
+    if (isOverallRow(path)) {
+        // A game's aggregate board is the one without a category.
+        board->setCategoryID(std::nullopt);
+    } else {
+        const Ref<LDLeaderboardCategory>& category = _categories[path.row()];
+        board->setCategoryID(category->categoryID());
+        board->setLocalizedLeaderboardTitle(category->localizedTitle());
+    }
+    if (Ref<SysNavigationController> navigation = navigationController())
+        navigation->pushViewControllerAnimated(board, true);
+}
+
+const Ref<LDLeaderboardViewControllerPrivate>& LDLeaderboardCategoryViewController::privateLeaderboard() {
+    if (!_privateLeaderboard) {
+        if (Ref<LDLeaderboardViewController> screen = publicLeaderboard())
+            _privateLeaderboard = screen->privateViewController();
+        if (!_privateLeaderboard)
+            _privateLeaderboard = make<LDLeaderboardViewControllerPrivate>(_game);
+    }
+    return _privateLeaderboard;
 }
 
 } // namespace ludora
