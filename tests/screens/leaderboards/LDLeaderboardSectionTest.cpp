@@ -330,3 +330,35 @@ TEST_F(LDLeaderboardSectionTest, ASearchShowsTheMatchingPlayersButNotTheLocalOne
     EXPECT_FALSE(section->isSearching());
     EXPECT_EQ(section->sectionItemCountInTableView(table), 25);
 }
+
+TEST_F(LDLeaderboardSectionTest, ScrollResultsForAFormerTimeScopeLeaveTheRowsAlone) {
+    serve({.ranked = 300});
+    for (bool changed : {false, true}) {
+        auto leaderboard = LDTestLeaderboard(300, 0, 0);
+        leaderboard->setAvailableScores(LDTestPage(51, 125));
+        leaderboard->setRange({51, 75});
+        auto section = make<LDGlobalLeaderboardSection>(boardGame());
+        section->setUsesTopCapTitle(false);
+        section->setLeaderboards({leaderboard});
+        auto source = std::make_shared<LDOneSectionSource>(section);
+        auto table = make<LDTableView>(DwRect{0, 0, 320, 480});
+        table->setDataSource(source);
+        table->reloadData();
+        table->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<LDTableViewCell>(table->cellForRowAtIndexPath({0, 2}));
+        ASSERT_TRUE(cell);
+        Ref<SysView> before = cell->contents();
+        ASSERT_TRUE(before);
+
+        int calls = 0;
+        std::vector<SysIndexPath> paths;
+        for (std::size_t row = 0; row < 5; ++row)
+            paths.push_back({0, row, 0});
+        section->tableViewPrepareExpensiveContentAtIndexPathsWithCompletionHandler(table, paths, [&] { ++calls; });
+        if (changed)
+            source->scope = LDLeaderboardTimeScope::Today;
+        ASSERT_TRUE(LDRunMainUntil([&] { return calls > 0; }));
+        EXPECT_EQ(leaderboard->availableRange(), (LDRange{1, 50}));
+        EXPECT_EQ(cell->contents() == before, changed) << (changed ? "a former scope's page" : "the current scope's");
+    }
+}

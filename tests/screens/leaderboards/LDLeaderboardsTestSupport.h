@@ -42,8 +42,8 @@ inline Ref<LDSparseLeaderboard> LDTestLeaderboard(std::uint32_t ranked, std::uin
     return leaderboard;
 }
 
-/// Answers a host table from one leaderboard section, with plain cells, and tells the section the time
-/// scope that the screen shows.
+/// Answers a host table from one leaderboard section, with the section's own cells, and tells the section
+/// the time scope that the screen shows.
 class LDOneSectionSource : public SysTableViewDataSource,
                            public LDTableViewControllerDataSource,
                            public LDLeaderboardTimeScopeSource {
@@ -54,7 +54,11 @@ public:
     std::size_t tableViewNumberOfRowsInSection(const Ref<SysTableView>& table, std::size_t) override {
         return std::size_t(section->sectionRowCountInTableView(std::dynamic_pointer_cast<LDTableView>(table)));
     }
-    Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>&, const SysIndexPath&) override {
+    Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>& table,
+                                                         const SysIndexPath& path) override {
+        if (Ref<LDTableViewCell> cell =
+                section->tableViewCellForRowAtIndexPath(std::dynamic_pointer_cast<LDTableView>(table), path))
+            return cell;
         return make<LDTableViewCell>("row");
     }
     int numberOfSectionsInTableView(const Ref<LDTableView>&) override { return 1; }

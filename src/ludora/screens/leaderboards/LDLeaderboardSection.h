@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ludora/controls/LDCellBackgroundView.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/ui/SysTableView.h"
 #include "ludora/screens/leaderboards/LDSparseLeaderboard.h"
 #include "ludora/tables/LDInterleavedListTableSection.h"
 
@@ -12,6 +14,7 @@
 
 namespace ludora {
 
+class LDLeaderboardCell;
 class LDSectionHeader;
 class SysAttributedString;
 class SysGestureRecognizer;
@@ -165,6 +168,48 @@ public:
     /// Sends the score's player, when it is known, instead of the score.
     void tableViewDidSelectItem(const Ref<LDTableView>& table, const Ref<SysObject>& item) override;
 
+    // Cells. Every value that changes how a cell is built is written into its reuse identifier, so a reused
+    // cell is always built as its row needs and only its contents are prepared again.
+    /// A new row cell of the section's kind.
+    virtual Ref<LDLeaderboardCell>
+    newLeaderboardCell(const std::string& reuseIdentifier, SysTableViewStyle tableStyle = SysTableViewStyle::grouped,
+                       LDCellBackgroundStyle backgroundStyle = LDCellBackgroundStyle::tableCell) const;
+    /// New contents for one column of a score row.
+    virtual Ref<SysView> newLeaderboardCellContents() const;
+    std::string sectionReuseIdentifierInTableView(const Ref<LDTableView>& table) override;
+    std::string tableViewReuseIdentifierForRowColumn(const Ref<LDTableView>& table, int row, int column);
+    std::vector<std::string> tableViewReuseIdentifiersForRow(const Ref<LDTableView>& table, int row);
+    std::string tableViewReuseIdentifierForRow(const Ref<LDTableView>& table, int row) override;
+    Ref<SysView> tableViewPrepareContentsForCellAtIndexPath(const Ref<LDTableView>& table, const Ref<SysView>& contents,
+                                                            const Ref<LDTableViewCell>& cell,
+                                                            const SysIndexPath& path) override;
+    Ref<SysView> tableViewPrepareContentsForItem(const Ref<LDTableView>& table, const Ref<SysView>& contents,
+                                                 const Ref<SysObject>& item) override;
+    virtual Ref<SysView> tableViewPrepareContentsForItemColumn(const Ref<LDTableView>& table,
+                                                               const Ref<SysView>& contents, const Ref<SysObject>& item,
+                                                               int column);
+    Ref<LDTableViewCell> tableViewCellForRowAtIndexPath(const Ref<LDTableView>& table,
+                                                        const SysIndexPath& path) override;
+    Ref<LDTableViewCell> tableViewScoreCellWithIdentifiersAtIndexPath(const Ref<LDTableView>& table,
+                                                                      const std::vector<std::string>& identifiers,
+                                                                      const SysIndexPath& path);
+    /// "LOADING" while a show more runs, else how many more it would show.
+    void updateStatusViewInTableView(const Ref<LDTableView>& table);
+    Ref<LDTableViewCell> tableViewStatusCellWithIdentifierAtIndexPath(const Ref<LDTableView>& table,
+                                                                      const std::string& identifier,
+                                                                      const SysIndexPath& path);
+    Ref<LDTableViewCell> tableViewHeaderCellWithIdentifierAtIndexPath(const Ref<LDTableView>& table,
+                                                                      const std::string& identifier,
+                                                                      const SysIndexPath& path);
+    bool showPortraitForScoreAtRow(int row) const;
+    double tableViewBaseHeightForScoreRowAtIndexPath(const Ref<LDTableView>& table, const SysIndexPath& path) {
+        return 44.0;
+    }
+    double tableViewHeightForRowAtIndexPath(const Ref<LDTableView>& table, const SysIndexPath& path) override;
+    /// Sets the insets that set the showcased rows off from the others.
+    void tableViewWillDrawCellForRowAtIndexPath(const Ref<LDTableView>& table, const Ref<LDTableViewCell>& cell,
+                                                const SysIndexPath& path) override;
+
     /// The label of the show-more row, once that row has been made.
     const Ref<LDSectionHeader>& statusView() const { return _statusView; }
     void setStatusView(Ref<LDSectionHeader> view) { _statusView = std::move(view); }
@@ -187,6 +232,10 @@ private:
     /// The players of the leaderboard's page, its local score and its compare score.
     static std::vector<Ref<LDScore>> scoresWithPlayers(const Ref<LDSparseLeaderboard>& leaderboard);
     static bool isLocalPlayersScore(const Ref<LDScore>& score);
+    /// The local player's or the screen player's score.
+    bool isOwnScore(const Ref<LDScore>& score) const;
+    /// The item at (`index`, `column`) when the column has that many items.
+    Ref<LDScore> itemAtIndexColumn(const Ref<LDTableView>& table, int index, int column);
     int searchResultCount() const { return int(visibleItems().size()); }
 
     Ref<LDGame> _game;
