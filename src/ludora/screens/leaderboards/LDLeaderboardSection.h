@@ -214,10 +214,6 @@ public:
     const Ref<LDSectionHeader>& statusView() const { return _statusView; }
     void setStatusView(Ref<LDSectionHeader> view) { _statusView = std::move(view); }
 
-    /// Refreshes the status row's text; the cells of the rows give it its look. The data source asks
-    /// for it when a leaderboard of the section begins to load.
-    virtual void updateStatusViewInTableView(const Ref<LDTableView>& table) {}
-
 protected:
     /// Keeps `leaderboard` and gives it the section's delegate.
     Ref<LDSparseLeaderboard> adopt(Ref<LDSparseLeaderboard> leaderboard);
