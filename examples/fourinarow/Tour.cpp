@@ -263,7 +263,7 @@ int tourTheScreens(Driver& driver) {
     auto leaderboards = [&] {
         return game.presentedViewController();
     };
-    TOUR_CHECK(driver.waitFor([&] { return leaderboards() && findIn(leaderboards()->view(), "Cleo"); }, 30));
+    TOUR_CHECK(driver.waitFor([&] { return leaderboards() && findIn(leaderboards()->view(), "\u201cCleo\u201d"); }, 30));
     driver.snapBothWays("leaderboard");
     TOUR_CHECK(driver.tapIn(leaderboards()->view(), "Leaderboards"));
     TOUR_CHECK(driver.waitFor(

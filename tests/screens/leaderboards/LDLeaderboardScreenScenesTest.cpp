@@ -110,9 +110,11 @@ struct Screen {
         driver.render();
         return reached;
     }
-    bool loaded() {
-        return waitFor(
-            [&] { return source() && source()->loaded() && globalBoard() && globalBoard()->maxRange() > 0; });
+    /// The data source has loaded, with scores on the everybody board unless `empty` allows none.
+    bool loaded(bool empty = false) {
+        return waitFor([&] {
+            return source() && source()->loaded() && globalBoard() && (empty || globalBoard()->maxRange() > 0);
+        });
     }
     Ref<LDSparseLeaderboard> globalBoard() const {
         return source() && source()->globalSection() ? source()->globalSection()->globalLeaderboard() : nullptr;
@@ -210,7 +212,7 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         Ref<LDSparseLeaderboard> friends = s.source()->friendSection()->friendLeaderboard();
         ASSERT_TRUE(friends);
         EXPECT_EQ(friends->maxRange(), 4u);
-        EXPECT_TRUE(s.waitFor([&] { return s.driver.find(aliasAt(1)) != nullptr; }));
+        EXPECT_TRUE(s.waitFor([&] { return s.driver.find("\u201c" + aliasAt(10) + "\u201d") != nullptr; }));
         s.snap("leaderboard-scene");
         ASSERT_TRUE(s.driver.tap(s.driver.find("Done")));
         EXPECT_EQ(s.finishes->calls, 1);
@@ -287,6 +289,8 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         ASSERT_TRUE(list);
         ASSERT_TRUE(s.driver.tap(s.driver.find("Leaderboards")));
         ASSERT_TRUE(s.waitFor([&] { return s.screen->topViewController() == list && list->categories().size() == 3; }));
+        // The slide back ends before the rows take taps.
+        s.driver.advance(SysNavigationController::transitionDuration + 0.1);
         s.snap("leaderboard-categories-scene");
         Ref<LDTableView> rows = list->ldTableView();
         for (std::size_t section = 0; section < 2; ++section)
@@ -295,12 +299,14 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
                 ASSERT_TRUE(cell);
                 ASSERT_TRUE(s.driver.tap(cell));
                 ASSERT_TRUE(s.waitFor([&] { return s.screen->topViewController() == s.table(); }));
+                s.driver.advance(SysNavigationController::transitionDuration + 0.1);
                 std::optional<std::string> expected =
                     section == 0 ? std::nullopt : list->categories()[row]->categoryID();
                 EXPECT_EQ(s.table()->categoryID(), expected);
-                EXPECT_TRUE(s.loaded());
+                // Only the first board and the overall one have scores.
+                EXPECT_TRUE(s.loaded(section == 1 && row > 0));
                 s.screen->popViewControllerAnimated(false);
-                s.driver.runMainQueue();
+                s.driver.advance(SysNavigationController::transitionDuration + 0.1);
             }
         s.root->dismissViewControllerAnimatedCompletion(false, nullptr);
         s.driver.runMainQueue();

@@ -13,6 +13,8 @@ public:
     using LDAbstractLeaderboardViewController::LDAbstractLeaderboardViewController;
     void didConstruct() override;
 
+    /// Every orientation: in landscape on a handset the scope control moves into the bar.
+    bool shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation) const override { return true; }
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void prepareDataSource() override;
