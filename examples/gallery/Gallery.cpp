@@ -30,6 +30,7 @@ std::vector<Section> sections() {
              sectionScreenSections,
              headerSearchSections,
              bannerSections,
+             leaderboardRowSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

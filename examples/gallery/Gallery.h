@@ -51,6 +51,8 @@ std::vector<Section> screenSections();
 std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
+/// The leaderboard's score rows.
+std::vector<Section> leaderboardRowSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

@@ -27,6 +27,8 @@
 #include "ludora/tables/LDTableView.h"
 #include "ludora/tables/LDTableViewCell.h"
 
+#include <cmath>
+
 namespace ludora {
 
 namespace {
@@ -43,6 +45,18 @@ public:
         : identifier(std::move(identifier)) {}
     std::string identifier;
 };
+
+/// The token's box: its own size, scaled down to stay inside a row of `height` (the tablet's art is
+/// taller than the row).
+DwSize tokenSizeWithin(const Ref<SysImage>& token, double height) {
+    if (!token)
+        return {};
+    DwSize size = token->size();
+    double room = height - 8;
+    if (size.height <= room || size.height <= 0)
+        return size;
+    return {std::floor(size.width * room / size.height), room};
+}
 
 std::string grouped(std::int32_t value) {
     return LDFormattedStringWithGroupingFromInteger(value);
@@ -243,8 +257,10 @@ LDLeaderboardCategoryViewController::tableViewCellForRowAtIndexPath(const Ref<Sy
     auto contents = std::dynamic_pointer_cast<LDMultilineCellContentView>(cell->contents());
     if (!contents)
         return cell;
-    contents->setImage(theme->tokenBackgroundForType(2));
+    Ref<SysImage> token = theme->tokenBackgroundForType(2);
+    contents->setImage(token);
     contents->setImageInsets(tokenInsets);
+    contents->setImageSize(tokenSizeWithin(token, rowHeight));
     if (isOverallRow(path)) {
         contents->setTextForLine(LDLocalizedString("OVERALL_LEADERBOARD_CATEGORY_TITLE"), 1);
         configureCellContentsCategory(contents, _aggregateCategory);
