@@ -145,6 +145,26 @@ TEST(SysAlertView, ANewAlertMayBeShownFromDidDismiss) {
     EXPECT_TRUE(second->window());
 }
 
+TEST(SysAlertView, ShownAgainWhileItsDismissalFadesItHearsThatDismissalEndFirst) {
+    SysUIDriver driver;
+    auto log = std::make_shared<AlertLog>();
+    auto alert = make<SysAlertView>("Title", std::nullopt, log, "OK");
+    alert->show();
+    driver.runMainQueue();
+    log->calls.clear();
+    alert->dismissWithClickedButtonIndexAnimated(0, true);
+    alert->show(); // before the fade is over
+    driver.advance(1);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"willDismiss 0", "didDismiss 0", "willPresent", "didPresent"}));
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(alert->window()) << "the old fade's end leaves the new showing in place";
+    ASSERT_EQ(driver.shownAlerts().size(), 1u);
+    EXPECT_TRUE(driver.pressAlertButton(0));
+    driver.advance(1);
+    EXPECT_EQ(log->calls.back(), "didDismiss 0");
+    EXPECT_FALSE(alert->window());
+}
+
 TEST(SysAlertView, StacksBlocksTouchesBeneathAndEscapeCancelsTheTop) {
     SysUIDriver driver;
     auto beneath = make<SysControl>(DwRect{0, 0, 320, 480});

@@ -296,5 +296,28 @@ TEST(SysControl, AnActionMayRemoveAndReleaseItsOwnControl) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(SysControl, AnActionThatRemovesALaterTargetStopsItsCallInTheSameSend) {
+    auto control = make<SysControl>();
+    auto later = make<Target>();
+    auto first = make<SysResponder>();
+    first->handleAction(
+        plainAction, std::function<void()>([&] { control->removeTargetActionForControlEvents(later.get(), nullptr); }));
+    control->addTargetActionForControlEvents(first, plainAction, SysControlEventTouchUpInside);
+    control->addTargetActionForControlEvents(later, controlTapped, SysControlEventTouchUpInside);
+    control->sendActionsForControlEvents(SysControlEventTouchUpInside);
+    EXPECT_EQ(later->count, 0) << "removed before its turn came";
+
+    // One added during a send is first called by the next one.
+    auto added = make<Target>();
+    first->handleAction(plainAction, std::function<void()>([&] {
+                            control->addTargetActionForControlEvents(added, controlTapped,
+                                                                     SysControlEventTouchUpInside);
+                        }));
+    control->sendActionsForControlEvents(SysControlEventTouchUpInside);
+    EXPECT_EQ(added->count, 0);
+    control->sendActionsForControlEvents(SysControlEventTouchUpInside);
+    EXPECT_EQ(added->count, 1);
+}
+
 } // namespace
 } // namespace ludora

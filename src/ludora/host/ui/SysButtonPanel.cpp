@@ -92,8 +92,14 @@ void SysButtonPanel::present(bool animated, Ref<SysWindow> window) {
     if (_visible)
         return;
     Ref<SysButtonPanel> me = std::static_pointer_cast<SysButtonPanel>(self<SysView>());
+    if (_dismissing) {
+        // Shown again while its last dismissal fades: the delegate hears that dismissal end first,
+        // so that it cannot take the new showing for gone. It may show the panel itself meanwhile.
+        finishDismissal();
+        if (_visible)
+            return;
+    }
     _visible = true;
-    _dismissing = false;
     shown().push_back(me);
     ensureButtons();
 
@@ -161,10 +167,18 @@ void SysButtonPanel::dismiss(int index, bool animated, bool pressed) {
     else if (previous)
         previous->becomeFirstResponder();
     // Held by the call until the delegate has heard; a new panel may be shown from it.
-    takeAway(animated, [me, index] {
-        me->_dismissing = false;
-        me->tellDidDismiss(index);
+    _dismissedIndex = index;
+    unsigned serial = ++_dismissalSerial;
+    takeAway(animated, [me, serial] {
+        if (me->_dismissing && me->_dismissalSerial == serial)
+            me->finishDismissal();
     });
+}
+
+void SysButtonPanel::finishDismissal() {
+    _dismissing = false;
+    ++_dismissalSerial;
+    tellDidDismiss(_dismissedIndex);
 }
 
 void SysButtonPanel::takeAway(bool animated, std::function<void()> then) {

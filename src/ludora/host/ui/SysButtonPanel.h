@@ -76,6 +76,7 @@ private:
     void buttonPressed(const Ref<SysButton>& button);
     void dismiss(int index, bool animated, bool pressed);
     void takeAway(bool animated, std::function<void()> then);
+    void finishDismissal();
 
     std::vector<Ref<SysButton>> _buttons;
     Ref<SysView> _cover;
@@ -83,6 +84,8 @@ private:
     WeakRef<SysResponder> _previousFirstResponder;
     bool _visible = false;
     bool _dismissing = false;
+    int _dismissedIndex = -1;
+    unsigned _dismissalSerial = 0;
 };
 
 } // namespace ludora

@@ -41,16 +41,23 @@ void SysTargetActions::remove(const SysResponder* target, const SysActionKey* ac
 void SysTargetActions::send(const Ref<SysResponder>& sender, unsigned events) {
     if (!sender)
         return;
-    // A copy: an action may add or remove actions, or release the sender's owner.
+    // A copy: an action may add or remove actions, or release the sender's owner. A pair that an
+    // earlier action removed is not called; one it added waits for the next send.
     std::vector<Entry> entries = _entries;
     for (const Entry& entry : entries) {
-        if (!(entry.events & events))
+        if (!(entry.events & events) || !stillRegistered(entry, events))
             continue;
         Ref<SysResponder> target = entry.target.lock();
         if (entry.targetAddress && !target)
             continue;
         entry.perform(target, sender);
     }
+}
+
+bool SysTargetActions::stillRegistered(const Entry& sent, unsigned events) const {
+    return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) {
+        return e.targetAddress == sent.targetAddress && e.action == sent.action && (e.events & events);
+    });
 }
 
 std::vector<Ref<SysResponder>> SysTargetActions::allTargets() const {

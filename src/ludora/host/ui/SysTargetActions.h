@@ -34,7 +34,8 @@ public:
     void remove(const SysResponder* target, const SysActionKey* action, unsigned events);
 
     /// Calls the actions registered for any of `events`, in the order they were added, with `sender`
-    /// as the sender. Each target and the sender stay alive during their call.
+    /// as the sender. Each target and the sender stay alive during their call; a pair removed by an
+    /// earlier action of the same send is skipped.
     void send(const Ref<SysResponder>& sender, unsigned events);
 
     /// The distinct targets that are still there, null for the chain when registered.
@@ -56,6 +57,7 @@ private:
     };
     void insert(const Ref<SysResponder>& target, const SysActionKey& action, unsigned events, Perform perform);
     void dropLost();
+    bool stillRegistered(const Entry& sent, unsigned events) const;
 
     std::vector<Entry> _entries;
 };
