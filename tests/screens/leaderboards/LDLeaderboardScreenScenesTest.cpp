@@ -5,6 +5,7 @@
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/controls/LDRibbonSegmentedControl.h"
+#include "ludora/core/daemon/LDDataRequest.h"
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysNavigationBar.h"
@@ -295,6 +296,8 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         Ref<LDTableView> rows = list->ldTableView();
         for (std::size_t section = 0; section < 2; ++section)
             for (std::size_t row = 0; row < rows->numberOfRowsInSection(section); ++row) {
+                // The list loads its ranks again each time it shows; a reload under the finger drops the tap.
+                ASSERT_TRUE(s.waitFor([] { return LDDataRequest::requestQueue()->operationCount() == 0; }));
                 Ref<SysTableViewCell> cell = rows->cellForRowAtIndexPath(SysIndexPath::forRowInSection(row, section));
                 ASSERT_TRUE(cell);
                 ASSERT_TRUE(s.driver.tap(cell));
