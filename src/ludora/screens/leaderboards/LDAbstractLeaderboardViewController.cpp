@@ -270,8 +270,7 @@ void LDAbstractLeaderboardViewController::_ldResetContents() {
     // Dropped without a load: the next appearance starts afresh.
     _categoryID.reset();
     _leaderboardDataSource = nullptr;
-    setSectionDataSource(nullptr);
-    _ldDefaultResetContents(self<SysViewController>());
+    LDTableViewControllerV2::_ldResetContents();
 }
 
 // Bar buttons
