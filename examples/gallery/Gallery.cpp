@@ -31,6 +31,7 @@ std::vector<Section> sections() {
              headerSearchSections,
              bannerSections,
              leaderboardRowSections,
+             matchRowSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

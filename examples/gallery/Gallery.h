@@ -53,6 +53,8 @@ std::vector<Section> headerSearchSections();
 std::vector<Section> bannerSections();
 /// The leaderboard's score rows.
 std::vector<Section> leaderboardRowSections();
+/// The player slots and turn-based match rows of the multiplayer screens.
+std::vector<Section> matchRowSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
