@@ -215,11 +215,9 @@ TEST_F(LDLeaderboardSectionCellsTest, AShorterColumnSaysWhyItEndsAndExtendsItsBo
     EXPECT_EQ(cellAt(section, 0)->leaderboardSectionLocations(), (std::vector<Location>{Location::top, Location::top}));
 }
 
-TEST_F(LDLeaderboardSectionCellsTest, ALoadedLeaderboardAsTheTableShowsIt) {
-    serve({.ranked = 130, .localRank = 90});
-    SysUIDriver driver;
-    auto section = make<LDGlobalLeaderboardSection>(game());
-    section->setUsesTopCapTitle(false);
+/// Shows `section` in a table screen on `driver`'s window once its columns have loaded `items` rows and their
+/// players, and writes pictures of its top and its bottom.
+void showLoaded(SysUIDriver& driver, const Ref<LDLeaderboardSection>& section, int items, const std::string& name) {
     auto source = make<LDSectionArrayDataSource>();
     source->setContentSections({section});
     auto screen = make<LDTableViewControllerV2>();
@@ -228,9 +226,12 @@ TEST_F(LDLeaderboardSectionCellsTest, ALoadedLeaderboardAsTheTableShowsIt) {
     driver.runMainQueue();
     ASSERT_TRUE(LDRunMainUntil([&] {
         driver.runMainQueue();
-        return section->globalLeaderboard() && section->sectionItemCountInTableView(screen->ldTableView()) == 26;
+        return !section->leaderboards().empty() && section->sectionItemCountInTableView(screen->ldTableView()) == items;
     }));
-    ASSERT_TRUE(LDRunMainUntil([&] { return section->playerDisplayNameForPlayerID(LDRankedPlayerID(1)) != nullptr; }));
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        return section->playerDisplayNameForPlayerID(LDRankedPlayerID(1)) &&
+               section->playerDisplayNameForPlayerID(LDRankedPlayerID(std::uint32_t(items) - 1));
+    }));
     driver.runMainQueue();
     Ref<LDTableView> shown = screen->ldTableView();
     ASSERT_TRUE(shown);
@@ -238,14 +239,32 @@ TEST_F(LDLeaderboardSectionCellsTest, ALoadedLeaderboardAsTheTableShowsIt) {
     shown->layoutIfNeeded();
     auto first = std::dynamic_pointer_cast<LDLeaderboardCell>(shown->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(first);
-    auto contents = std::dynamic_pointer_cast<LDLeaderboardCellContents>(first->contents());
+    std::vector<Ref<SysView>> columns = first->contentsArray();
+    ASSERT_FALSE(columns.empty());
+    auto contents = std::dynamic_pointer_cast<LDLeaderboardCellContents>(columns[0]);
     ASSERT_TRUE(contents);
     ASSERT_TRUE(contents->score());
     EXPECT_EQ(contents->score()->rank(), 1);
     EXPECT_TRUE(contents->displayName()) << "the players arrived before the rows were drawn again";
-    driver.savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "leaderboard-section-top.png");
+    driver.savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / (name + "-top.png"));
     shown->setContentOffset({0, std::max(0.0, shown->contentSize().height - shown->bounds().size.height)});
     shown->layoutIfNeeded();
     driver.runMainQueue();
-    driver.savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "leaderboard-section-bottom.png");
+    driver.savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / (name + "-bottom.png"));
+}
+
+TEST_F(LDLeaderboardSectionCellsTest, LoadedLeaderboardsAsTheTableShowsThem) {
+    serve({.ranked = 130, .localRank = 90, .friends = 4});
+    {
+        SysUIDriver driver;
+        auto section = make<LDGlobalLeaderboardSection>(game());
+        section->setUsesTopCapTitle(false);
+        showLoaded(driver, section, 26, "leaderboard-section");
+    }
+    {
+        SysUIDriver driver(SysUIDevice::tablet);
+        auto section = make<LDDualLeaderboardSection>(game());
+        section->setUsesTopCapTitle(false);
+        showLoaded(driver, section, 26, "leaderboard-dual-section");
+    }
 }

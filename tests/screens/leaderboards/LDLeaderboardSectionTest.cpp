@@ -362,3 +362,29 @@ TEST_F(LDLeaderboardSectionTest, ScrollResultsForAFormerTimeScopeLeaveTheRowsAlo
         EXPECT_EQ(cell->contents() == before, changed) << (changed ? "a former scope's page" : "the current scope's");
     }
 }
+
+TEST_F(LDLeaderboardSectionTest, ShowingMoreUntilTheEndShowsEveryRankOnce) {
+    serve({.ranked = 130, .localRank = 90});
+    auto section = make<LDGlobalLeaderboardSection>(boardGame());
+    section->setUsesTopCapTitle(false);
+    bool refreshed = false;
+    section->refreshDataWithCompletionHandlerAndError([&](const Ref<SysError>&) { refreshed = true; });
+    ASSERT_TRUE(LDRunMainUntil([&] { return refreshed; }));
+    auto source = std::make_shared<LDOneSectionSource>(section);
+    auto table = make<LDTableView>(DwRect{0, 0, 320, 480});
+    table->setDataSource(source);
+    table->reloadData();
+    for (int taps = 0; section->sectionFooterRowCountInTableView(table) == 1; ++taps) {
+        ASSERT_LT(taps, 6);
+        section->tableViewDidSelectIndexPath(table, {0, std::size_t(section->sectionRowCountInTableView(table) - 1)});
+        ASSERT_TRUE(LDRunMainUntil([&] { return section->loadingState() == 2; }));
+        EXPECT_EQ(table->numberOfRowsInSection(0), std::size_t(section->sectionRowCountInTableView(table)));
+    }
+    ASSERT_EQ(section->sectionRowCountInTableView(table), 130) << "the showcased row merged in";
+    for (std::size_t row = 0; row < 130; ++row) {
+        auto score = std::dynamic_pointer_cast<LDScore>(section->tableViewObjectForIndexPath(table, {0, row}));
+        ASSERT_TRUE(score) << row;
+        EXPECT_EQ(score->rank(), int(row) + 1);
+        EXPECT_TRUE(score->playerID()) << "rank " << row + 1 << " is a placeholder";
+    }
+}

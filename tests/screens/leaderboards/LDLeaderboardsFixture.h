@@ -16,10 +16,12 @@ inline std::string LDRankedPlayerID(std::uint32_t rank) {
     return "G:" + std::to_string(rank);
 }
 
-/// `ranked` players, the local player among them at `localRank` (0: not ranked).
+/// `ranked` players, the local player among them at `localRank` (0: not ranked); the first `friends` of them
+/// are the local player's friends (all of them when 0).
 struct LDMadeUpLeaderboard {
     std::uint32_t ranked = 0;
     std::uint32_t localRank = 0;
+    std::uint32_t friends = 0;
 
     std::string playerAt(std::uint32_t rank) const {
         return rank == localRank ? std::string(LDBoardsLocalPlayerID) : LDRankedPlayerID(rank);
@@ -34,6 +36,15 @@ struct LDMadeUpLeaderboard {
     }
     /// The answer to a request of a range or of a list of players.
     Ref<LDResponse> answer(const SysDictionary& body) const {
+        auto scope = body.find("player-scope");
+        if (friends && scope != body.end() && scope->second.string() && *scope->second.string() == "friends") {
+            LDMadeUpLeaderboard circle = *this;
+            circle.ranked = friends;
+            circle.friends = 0;
+            if (circle.localRank > friends)
+                circle.localRank = 0;
+            return circle.answer(body);
+        }
         auto response = LDLeaderboardResponse::response();
         auto heading = LDLeaderboardInternal::internalRepresentation();
         heading->maxRank = ranked;

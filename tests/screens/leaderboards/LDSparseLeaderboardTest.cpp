@@ -105,34 +105,6 @@ TEST(LDSparseLeaderboardModel, ANewLeaderboardHasNothingToShow) {
         << leaderboard->description();
 }
 
-TEST(LDSparseLeaderboardModel, RowsComeFromThePageTheLocalScoreTheOlderPagesOrAPlaceholder) {
-    auto leaderboard = make<LDSparseLeaderboard>(anyGame());
-    leaderboard->setAvailableScores(page(1, 50));
-    leaderboard->setAvailableScores(page(76, 150));
-    EXPECT_EQ(leaderboard->totalRange(), (LDRange{1, 150}));
-    EXPECT_EQ(leaderboard->availableRange(), (LDRange{76, 75}));
-    leaderboard->setOldScores(page(1, 40));
-    leaderboard->setOldRange({1, 40});
-    leaderboard->setLocalPlayerScore(scoreOf(60, LDBoardsLocalPlayerID));
-
-    EXPECT_EQ(leaderboard->scoreAtIndex(99)->playerID(), LDRankedPlayerID(100)) << "the current page";
-    EXPECT_FALSE(leaderboard->scoreAtIndex(150)) << "beyond every page";
-    EXPECT_EQ(leaderboard->scoreAtIndex(59), leaderboard->localPlayerScore());
-    EXPECT_EQ(leaderboard->scoreAtIndex(9)->playerID(), LDRankedPlayerID(10)) << "an older page";
-    Ref<LDScore> gap = leaderboard->scoreAtIndex(44);
-    ASSERT_TRUE(gap);
-    EXPECT_EQ(gap->rank(), 45);
-    EXPECT_FALSE(gap->playerID()) << "a placeholder names no player, not even the local one";
-
-    EXPECT_EQ(leaderboard->indexOfScoreForPlayerID(LDRankedPlayerID(80)), 79u);
-    EXPECT_EQ(leaderboard->indexOfScoreForPlayerID(LDRankedPlayerID(5)), LDSparseLeaderboard::notFound)
-        << "only the current page is searched";
-    EXPECT_FALSE(leaderboard->scoreForPlayerID("G:nobody"));
-    EXPECT_EQ(ranksOf(leaderboard->scoresForPlayerIDs({LDRankedPlayerID(90), LDRankedPlayerID(77)})),
-              (std::vector<std::int32_t>{77, 90}))
-        << "in page order";
-}
-
 TEST(LDSparseLeaderboardModel, MoreScoresWhileTheLastRankIsNotDisplayed) {
     auto leaderboard = make<LDSparseLeaderboard>(anyGame());
     leaderboard->setMaxRange(30);
@@ -188,6 +160,36 @@ protected:
         return leaderboard;
     }
 };
+
+TEST_F(LDSparseLeaderboardTest, RowsComeFromThePageTheLocalScoreTheOlderPagesOrAPlaceholder) {
+    // Signed in, so that a placeholder made as a new score would name the local player.
+    ASSERT_TRUE(LDLocalPlayer::localPlayer()->isAuthenticated());
+    auto leaderboard = make<LDSparseLeaderboard>(anyGame());
+    leaderboard->setAvailableScores(page(1, 50));
+    leaderboard->setAvailableScores(page(76, 150));
+    EXPECT_EQ(leaderboard->totalRange(), (LDRange{1, 150}));
+    EXPECT_EQ(leaderboard->availableRange(), (LDRange{76, 75}));
+    leaderboard->setOldScores(page(1, 40));
+    leaderboard->setOldRange({1, 40});
+    leaderboard->setLocalPlayerScore(scoreOf(60, LDBoardsLocalPlayerID));
+
+    EXPECT_EQ(leaderboard->scoreAtIndex(99)->playerID(), LDRankedPlayerID(100)) << "the current page";
+    EXPECT_FALSE(leaderboard->scoreAtIndex(150)) << "beyond every page";
+    EXPECT_EQ(leaderboard->scoreAtIndex(59), leaderboard->localPlayerScore());
+    EXPECT_EQ(leaderboard->scoreAtIndex(9)->playerID(), LDRankedPlayerID(10)) << "an older page";
+    Ref<LDScore> gap = leaderboard->scoreAtIndex(44);
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(gap->rank(), 45);
+    EXPECT_FALSE(gap->playerID()) << "a placeholder names no player, not even the local one";
+
+    EXPECT_EQ(leaderboard->indexOfScoreForPlayerID(LDRankedPlayerID(80)), 79u);
+    EXPECT_EQ(leaderboard->indexOfScoreForPlayerID(LDRankedPlayerID(5)), LDSparseLeaderboard::notFound)
+        << "only the current page is searched";
+    EXPECT_FALSE(leaderboard->scoreForPlayerID("G:nobody"));
+    EXPECT_EQ(ranksOf(leaderboard->scoresForPlayerIDs({LDRankedPlayerID(90), LDRankedPlayerID(77)})),
+              (std::vector<std::int32_t>{77, 90}))
+        << "in page order";
+}
 
 TEST_F(LDSparseLeaderboardTest, PagesLoadAndJoinTheOlderPages) {
     serve({.ranked = 130, .localRank = 90});

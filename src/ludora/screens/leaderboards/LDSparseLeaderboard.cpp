@@ -185,7 +185,7 @@ void LDSparseLeaderboard::finishLoad(const Previous& previous, LDRange window, s
     }
     _comparePlayerScore = nullptr;
     if (isComparing()) {
-        const std::string& compareID = *_player->playerID();
+        std::string compareID = *_player->playerID();
         auto found = std::find_if(scores->begin(), scores->end(),
                                   [&](const Ref<LDScore>& score) { return score && score->playerID() == compareID; });
         if (found == scores->end()) {
