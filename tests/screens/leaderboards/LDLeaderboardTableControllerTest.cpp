@@ -1,16 +1,20 @@
 #include "screens/leaderboards/LDLeaderboardsFixture.h"
 
+#include "ludora/core/LDLocalization.h"
 #include "ludora/core/records/LDGameInternal.h"
 #include "ludora/host/base/SysUserDefaults.h"
 #include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/host/ui/SysSegmentedControl.h"
 #include "ludora/multiplayer/LDUsageCounters.h"
 #include "ludora/players/LDLocalPlayer.h"
+#include "ludora/screens/leaderboards/LDLeaderboardCell.h"
 #include "ludora/screens/leaderboards/LDLeaderboardControlSection.h"
 #include "ludora/screens/leaderboards/LDLeaderboardDataSource.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewControllerPrivate.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewControllerPrivateDelegate.h"
 #include "ludora/tables/LDGameDetailHeaderSection.h"
+#include "ludora/tables/LDSectionHeader.h"
+#include "ludora/tables/LDTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +181,28 @@ TEST_F(LDLeaderboardTableControllerTest, SelectedPlayerReachesThePrivateDelegate
     controller->didSelectPlayer(nullptr);
     EXPECT_EQ(selections->players, std::vector<Ref<LDPlayer>>{stranger});
     EXPECT_EQ(LDUsageCounters::value("leaderboard.friend"), friends);
+}
+
+TEST_F(LDLeaderboardTableControllerTest, AFailingServiceReadsUnableToLoad) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        d.answer(r, r.key() == "ld-get-leaderboard" ? LDAnswerOfError(3) : resultAnswer("ok"));
+    });
+    auto controller = table();
+    ASSERT_TRUE(update(controller));
+    Ref<LDLeaderboardDataSource> source = controller->leaderboardDataSource();
+    const Ref<LDTableView>& tableView = controller->ldTableView();
+    int global = -1;
+    for (int i = 0; i < source->numberOfSectionsInTableView(tableView); ++i)
+        if (source->tableViewSectionAtIndex(tableView, i) == source->globalSection())
+            global = i;
+    ASSERT_GE(global, 0);
+    auto cell = std::dynamic_pointer_cast<LDLeaderboardCell>(
+        controller->tableViewCellForRowAtIndexPath(tableView, SysIndexPath::forRowInSection(0, std::size_t(global))));
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->contentsArray().empty());
+    auto header = std::dynamic_pointer_cast<LDSectionHeader>(cell->contentsArray()[0]);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->primaryText(), LDLocalizedString("UNABLE_TO_LOAD"));
 }
 
 } // namespace
