@@ -32,6 +32,7 @@ std::vector<Section> sections() {
              bannerSections,
              leaderboardRowSections,
              matchRowSections,
+             serviceApplicationSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -55,6 +55,8 @@ std::vector<Section> bannerSections();
 std::vector<Section> leaderboardRowSections();
 /// The player slots and turn-based match rows of the multiplayer screens.
 std::vector<Section> matchRowSections();
+/// The rows of the service's own application: games, a friend's game, games on sale, the comparison.
+std::vector<Section> serviceApplicationSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
