@@ -9,6 +9,7 @@
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
+#include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/look/images/LDImageSource.h"
 #include "ludora/look/theme/LDUITheme.h"
@@ -18,11 +19,15 @@
 #include "ludora/players/LDLeaderboardCategory.h"
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/leaderboards/LDLeaderboardCategoryPopoverDelegate.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewControllerDelegate.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewControllerPrivate.h"
 #include "ludora/tables/LDBackgroundView.h"
 #include "ludora/tables/LDShadowAdditions.h"
 #include "ludora/tables/LDTableView.h"
 #include "ludora/tables/LDTableViewCell.h"
+
+#include <cmath>
 
 namespace ludora {
 
@@ -40,6 +45,18 @@ public:
         : identifier(std::move(identifier)) {}
     std::string identifier;
 };
+
+/// The token's box: its own size, scaled down to stay inside a row of `height` (the tablet's art is
+/// taller than the row).
+DwSize tokenSizeWithin(const Ref<SysImage>& token, double height) {
+    if (!token)
+        return {};
+    DwSize size = token->size();
+    double room = height - 8;
+    if (size.height <= room || size.height <= 0)
+        return size;
+    return {std::floor(size.width * room / size.height), room};
+}
 
 std::string grouped(std::int32_t value) {
     return LDFormattedStringWithGroupingFromInteger(value);
@@ -240,8 +257,10 @@ LDLeaderboardCategoryViewController::tableViewCellForRowAtIndexPath(const Ref<Sy
     auto contents = std::dynamic_pointer_cast<LDMultilineCellContentView>(cell->contents());
     if (!contents)
         return cell;
-    contents->setImage(theme->tokenBackgroundForType(2));
+    Ref<SysImage> token = theme->tokenBackgroundForType(2);
+    contents->setImage(token);
     contents->setImageInsets(tokenInsets);
+    contents->setImageSize(tokenSizeWithin(token, rowHeight));
     if (isOverallRow(path)) {
         contents->setTextForLine(LDLocalizedString("OVERALL_LEADERBOARD_CATEGORY_TITLE"), 1);
         configureCellContentsCategory(contents, _aggregateCategory);
@@ -285,6 +304,27 @@ void LDLeaderboardCategoryViewController::tableViewDidSelectRowAtIndexPath(const
         LD_LOG(LDLogBitError, "Categories leaderboard cell category out of bounds");
         return;
     }
+    Ref<LDLeaderboardViewControllerPrivate> board = privateLeaderboard();
+    if (isOverallRow(path)) {
+        // A game's aggregate board is the one without a category.
+        board->setCategoryID(std::nullopt);
+    } else {
+        const Ref<LDLeaderboardCategory>& category = _categories[path.row()];
+        board->setCategoryID(category->categoryID());
+        board->setLocalizedLeaderboardTitle(category->localizedTitle());
+    }
+    if (Ref<SysNavigationController> navigation = navigationController())
+        navigation->pushViewControllerAnimated(board, true);
+}
+
+const Ref<LDLeaderboardViewControllerPrivate>& LDLeaderboardCategoryViewController::privateLeaderboard() {
+    if (!_privateLeaderboard) {
+        if (Ref<LDLeaderboardViewController> screen = publicLeaderboard())
+            _privateLeaderboard = screen->privateViewController();
+        if (!_privateLeaderboard)
+            _privateLeaderboard = make<LDLeaderboardViewControllerPrivate>(_game);
+    }
+    return _privateLeaderboard;
 }
 
 } // namespace ludora

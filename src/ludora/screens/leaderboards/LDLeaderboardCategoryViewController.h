@@ -16,6 +16,7 @@ class LDLeaderboardCategory;
 class LDLeaderboardCategoryPopoverDelegate;
 class LDLeaderboardViewController;
 class LDLeaderboardViewControllerDelegate;
+class LDLeaderboardViewControllerPrivate;
 class LDMultilineCellContentView;
 class LDPlayer;
 class SysImage;
@@ -66,6 +67,8 @@ public:
     }
     Ref<LDLeaderboardViewController> controllerForDelegate() const { return _controllerForDelegate.lock(); }
     void setControllerForDelegate(const Ref<LDLeaderboardViewController>& screen) { _controllerForDelegate = screen; }
+    /// The board a tap opens: the screen's own table, else one made for the list's game, on first use.
+    const Ref<LDLeaderboardViewControllerPrivate>& privateLeaderboard();
 
     bool isInPopover() const { return _isInPopover; }
     void setIsInPopover(bool inPopover) { _isInPopover = inPopover; }
@@ -119,6 +122,7 @@ private:
     bool _hasAggregate = false;
     std::vector<Ref<LDLeaderboardCategory>> _categories;
     Ref<LDLeaderboardCategory> _aggregateCategory;
+    Ref<LDLeaderboardViewControllerPrivate> _privateLeaderboard;
     WeakRef<LDLeaderboardViewController> _publicLeaderboard;
     std::weak_ptr<LDLeaderboardViewControllerDelegate> _leaderboardDelegate;
     WeakRef<LDLeaderboardViewController> _controllerForDelegate;

@@ -184,6 +184,12 @@ void LDLeaderboardCellContents::drawScore() {
         _ldDrawDisclosureIndicator(self<SysView>());
 }
 
+std::string LDLeaderboardCellContents::accessibilityLabel() const {
+    if (!_score)
+        return _placeholderString.value_or(std::string());
+    return _displayName ? _displayName->string() : std::string();
+}
+
 void LDLeaderboardCellContents::prepareForReuse() {
     LDPlayerCellContentView::prepareForReuse();
     _score = nullptr;

@@ -48,6 +48,9 @@ public:
     /// The lines of the base are not used: this view draws its own text.
     void updateLines() override {}
 
+    /// The name as drawn, or the placeholder of a row without a score.
+    std::string accessibilityLabel() const override;
+
     DwRect imageRectForContentRect(const DwRect& content) const override;
     void drawRect(const DwRect& rect) override;
     /// Also drops the score, the player, the name and the placeholder.
