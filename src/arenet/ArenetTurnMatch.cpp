@@ -168,6 +168,19 @@ std::vector<std::string> ArenetTurnMatches::listed(ArenetDatabase& database, std
     return identifiers;
 }
 
+std::vector<std::string> ArenetTurnMatches::awaitingAnswer(ArenetDatabase& database, std::int64_t account) {
+    auto rows = database.prepare(
+        "SELECT m.session_id FROM tb_matches m JOIN tb_seats s ON s.match = m.id "
+        "WHERE s.account = ? AND s.status = 'Invited' AND s.announced = 1 AND s.removed = 0 "
+        "AND m.status <> 'Complete' AND NOT EXISTS (SELECT 1 FROM tb_events e WHERE e.account = s.account "
+        "AND e.session_id = m.session_id AND e.command = 80) ORDER BY m.id");
+    rows.with(account);
+    std::vector<std::string> identifiers;
+    while (rows.step())
+        identifiers.push_back(rows.text(0));
+    return identifiers;
+}
+
 std::optional<std::string> ArenetTurnMatches::waiting(ArenetDatabase& database, const std::string& game,
                                                       std::uint64_t bucket, std::int64_t account, int least, int most) {
     auto rows = database.prepare(

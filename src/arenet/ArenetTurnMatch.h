@@ -86,6 +86,9 @@ public:
     static void save(ArenetDatabase& database, ArenetTurnMatch& match);
     /// The caller's matches of a game that the caller has not removed, oldest first.
     static std::vector<std::string> listed(ArenetDatabase& database, std::int64_t account, const std::string& game);
+    /// The matches of every game that invite the player and wait for its answer: shown, not over, and not
+    /// already accepted outside the game (an acceptance waits in the player's events until the game takes it).
+    static std::vector<std::string> awaitingAnswer(ArenetDatabase& database, std::int64_t account);
     /// A waiting match of the group, whose turn is on an open seat, that the account is not in and whose seat
     /// count lies between `least` and `most`.
     static std::optional<std::string> waiting(ArenetDatabase& database, const std::string& game, std::uint64_t bucket,
