@@ -382,8 +382,11 @@ std::optional<ArenetAnswer> answerTurnInvitation(ArenetService& service, std::in
         return std::nullopt;
     if (accept) {
         // The user has said yes: the game, told so by this event, accepts on the player's behalf.
-        database.transaction(
-            [&] { ArenetTurnEvents::queue(service, account, match->game, sessionID, ArenetTurnEvent::Accepted); });
+        seat->answered = true;
+        database.transaction([&] {
+            ArenetTurnMatches::save(database, *match);
+            ArenetTurnEvents::queue(service, account, match->game, sessionID, ArenetTurnEvent::Accepted);
+        });
         return ArenetAnswer();
     }
     Seated seated{std::move(*match), seat->slot};

@@ -259,6 +259,7 @@ TEST_F(ArenetTurnBasedTest, AnInvitationAnsweredOutsideTheGameIsAcceptedByTheGam
     EXPECT_NE(answer(bob, three, true), 0) << "answered once";
     EXPECT_EQ(seatStatus(load(ann, three), 1), "Invited") << "the game accepts, not the answer";
     EXPECT_EQ(events(bob), (std::vector<std::pair<std::string, std::int64_t>>{{three, 80}}));
+    EXPECT_TRUE(pending(bob).empty()) << "nor once the game has taken the event, before its accept arrives";
     ASSERT_EQ(bob.call("ld-tb-accept", SysDictionary{{"session-id", three}}).status(), 0);
     EXPECT_EQ(seatStatus(load(ann, three), 1), "Active");
 
