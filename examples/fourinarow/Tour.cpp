@@ -14,6 +14,9 @@
 #include "ludora/host/web/SysWebView.h"
 #include "ludora/peer/LDBluetoothSupport.h"
 #include "ludora/peer/LDSConnectivitySettings.h"
+#include "ludora/screens/achievements/LDAchievementSectionDataSource.h"
+#include "ludora/screens/achievements/LDAchievementViewController.h"
+#include "ludora/screens/achievements/LDAchievementViewControllerPrivate.h"
 #include "ludora/screens/peerpicker/LDPeerPickerViewController.h"
 
 #include <chrono>
@@ -271,6 +274,24 @@ int tourTheScreens(Driver& driver) {
     driver.snapBothWays("game-over");
     driver.reportsAnswered();
     TOUR_CHECK(driver.tap("Menu"));
+
+    // The achievement screen, with what the game just reported (signed in only).
+    if (game.alias()) {
+        TOUR_CHECK(driver.tap("Achievements"));
+        auto screen = std::dynamic_pointer_cast<LDAchievementViewController>(game.presentedViewController());
+        TOUR_CHECK(screen);
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                auto section = screen->privateController()->achievementViewSection();
+                return section && section->sectionItemCountInTableView(nullptr) > 0;
+            },
+            20));
+        driver.waitFor([] { return false; }, 0.5); // the pies and tokens arrive
+        driver.snapBothWays("achievements");
+        TOUR_CHECK(driver.tap("Done"));
+        driver.skip(0.5);
+        TOUR_CHECK(!game.presentedViewController());
+    }
 
     // The radio panels: the picker asks for the radio, or says that it failed or is missing.
     for (auto [status, name] : {std::pair<std::int32_t, const char*>{LDBluetoothStatusOff, "picker-radio-off"},
