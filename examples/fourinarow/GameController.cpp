@@ -6,6 +6,7 @@
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
+#include "ludora/screens/achievements/LDAchievementViewController.h"
 
 using namespace ludora;
 
@@ -15,6 +16,7 @@ namespace {
 
 inline const SysAction<> FirstButtonTapped{"firstButtonTapped"};
 inline const SysAction<> SecondButtonTapped{"secondButtonTapped"};
+inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -84,6 +86,10 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 1)
                          me->_buttonWork[1]();
                  }));
+    handleAction(ThirdButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 2)
+                         me->_buttonWork[2]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -96,7 +102,7 @@ void GameController::loadView() {
     _player = makeLabel(tablet ? 15 : 11, SysColor::colorWithWhiteAlpha(1, 0.75));
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
-    for (const SysAction<>* action : {&FirstButtonTapped, &SecondButtonTapped}) {
+    for (const SysAction<>* action : {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
@@ -149,6 +155,18 @@ void GameController::showMenu() {
     _board = Board();
     _lastColumn = -1;
     update();
+}
+
+void GameController::showAchievements() {
+    // The screen must be presented; the game dismisses it when the player is done.
+    auto screen = make<LDAchievementViewController>();
+    screen->setAchievementDelegate(
+        std::static_pointer_cast<LDAchievementViewControllerDelegate>(self<GameController>()));
+    presentViewControllerAnimatedCompletion(screen, true);
+}
+
+void GameController::achievementViewControllerDidFinish(const Ref<LDAchievementViewController>&) {
+    dismissViewControllerAnimatedCompletion(true);
 }
 
 void GameController::playComputer() {
@@ -244,8 +262,13 @@ void GameController::update() {
     switch (_mode) {
     case Mode::menu:
         _status->setText(_nearby->picker() ? "Looking for players nearby\u2026" : "Pick a game");
-        setButtons({{"Play the computer", later(&GameController::playComputer)},
-                    {"Play nearby", later(&GameController::playNearby)}});
+        if (_alias)
+            setButtons({{"Play the computer", later(&GameController::playComputer)},
+                        {"Play nearby", later(&GameController::playNearby)},
+                        {"Achievements", later(&GameController::showAchievements)}});
+        else
+            setButtons({{"Play the computer", later(&GameController::playComputer)},
+                        {"Play nearby", later(&GameController::playNearby)}});
         break;
     case Mode::computer:
     case Mode::nearby: {

@@ -9,9 +9,14 @@
 #include "ludora/host/base/SysClock.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/DwImage.h"
+#include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysControl.h"
+#include "ludora/host/web/SysWebView.h"
 #include "ludora/peer/LDBluetoothSupport.h"
 #include "ludora/peer/LDSConnectivitySettings.h"
+#include "ludora/screens/achievements/LDAchievementSectionDataSource.h"
+#include "ludora/screens/achievements/LDAchievementViewController.h"
+#include "ludora/screens/achievements/LDAchievementViewControllerPrivate.h"
 #include "ludora/screens/peerpicker/LDPeerPickerViewController.h"
 
 #include <chrono>
@@ -33,6 +38,17 @@ Ref<SysView> findIn(const Ref<SysView>& view, std::string_view text) {
         return view;
     for (const Ref<SysView>& child : view->subviews())
         if (Ref<SysView> found = findIn(child, text))
+            return found;
+    return nullptr;
+}
+
+Ref<SysWebView> findWebView(const Ref<SysView>& view) {
+    if (view->isHidden())
+        return nullptr;
+    if (auto page = std::dynamic_pointer_cast<SysWebView>(view))
+        return page;
+    for (const Ref<SysView>& child : view->subviews())
+        if (Ref<SysWebView> found = findWebView(child))
             return found;
     return nullptr;
 }
@@ -98,6 +114,14 @@ public:
             if (!(*it)->isHidden())
                 if (Ref<SysView> found = findIn(*it, text))
                     return found;
+        return nullptr;
+    }
+    /// The page of the library's account screen, when one is shown.
+    Ref<SysWebView> accountPage() {
+        _shell.frame();
+        for (const Ref<SysWindow>& window : SysWindow::windows())
+            if (Ref<SysWebView> page = findWebView(window))
+                return page;
         return nullptr;
     }
     bool tap(std::string_view text) {
@@ -251,6 +275,24 @@ int tourTheScreens(Driver& driver) {
     driver.reportsAnswered();
     TOUR_CHECK(driver.tap("Menu"));
 
+    // The achievement screen, with what the game just reported (signed in only).
+    if (game.alias()) {
+        TOUR_CHECK(driver.tap("Achievements"));
+        auto screen = std::dynamic_pointer_cast<LDAchievementViewController>(game.presentedViewController());
+        TOUR_CHECK(screen);
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                auto section = screen->privateController()->achievementViewSection();
+                return section && section->sectionItemCountInTableView(nullptr) > 0;
+            },
+            20));
+        driver.waitFor([] { return false; }, 0.5); // the pies and tokens arrive
+        driver.snapBothWays("achievements");
+        TOUR_CHECK(driver.tap("Done"));
+        driver.skip(0.5);
+        TOUR_CHECK(!game.presentedViewController());
+    }
+
     // The radio panels: the picker asks for the radio, or says that it failed or is missing.
     for (auto [status, name] : {std::pair<std::int32_t, const char*>{LDBluetoothStatusOff, "picker-radio-off"},
                                 {LDBluetoothStatusRadioError, "picker-radio-error"},
@@ -339,6 +381,44 @@ int tourTheScreens(Driver& driver) {
     return 0;
 }
 
+// A device where nobody has signed in: the library asks with its own alert, and creating an account
+// opens the service's set-up page in its own screen. Cancel there leaves the game signed out.
+int tourTheSignIn(Driver& driver) {
+    GameController& game = driver.game();
+    game.start();
+    TOUR_CHECK(driver.waitFor([&] { return driver.find("Create a new account") != nullptr; }, 60));
+    driver.snap("sign-in-alert");
+    TOUR_CHECK(driver.tap("Create a new account"));
+    Ref<SysWebView> page;
+    TOUR_CHECK(driver.waitFor(
+        [&] {
+            page = driver.accountPage();
+            return page && !page->isLoading() && page->pagePicture() && !driver.find("Create a new account");
+        },
+        60));
+    // The page is drawn by the browser a moment after it has loaded.
+    Ref<SysImage> first = page->pagePicture();
+    driver.waitFor([&] { return page->pagePicture() != first; }, 3);
+    driver.snap("account-page");
+    TOUR_CHECK(driver.tap("Cancel"));
+    // Back at the alert, the player says no to signing in for now.
+    TOUR_CHECK(driver.waitFor([&] { return driver.find("Create a new account") != nullptr; }, 30));
+    driver.skip(0.5);
+    TOUR_CHECK(driver.tap("Cancel"));
+    // The library may say that it will not ask again for a while.
+    TOUR_CHECK(driver.waitFor(
+        [&] {
+            if (driver.find("OK"))
+                driver.tap("OK");
+            return !game.isSigningIn();
+        },
+        60));
+    TOUR_CHECK(!game.alias());
+    driver.snap("signed-out");
+    std::printf("offered signing in; left signed out\n");
+    return 0;
+}
+
 int playTheComputer(Driver& driver) {
     TOUR_CHECK(driver.signIn());
     TOUR_CHECK(driver.tap("Play the computer"));
@@ -416,6 +496,9 @@ int run(Kind kind, bool tablet, const std::string& folder, const std::string& in
             break;
         case Kind::nearby:
             status = playNearby(driver, invite);
+            break;
+        case Kind::signIn:
+            status = tourTheSignIn(driver);
             break;
         }
         shell.game().showMenu();

@@ -16,6 +16,9 @@ enum class Kind {
     computer,
     /// One side of a nearby game: invites the player named, or accepts an invitation.
     nearby,
+    /// On a device where nobody has signed in yet: the library's sign-in alert and its account page,
+    /// saved as PNG files; then the game goes on signed out.
+    signIn,
 };
 
 /// The exit status: 0 when everything went as it should.

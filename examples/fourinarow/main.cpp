@@ -3,6 +3,8 @@
 //   fourinarow [--tablet]              in a window, laid out for a handset (or a tablet)
 //   fourinarow --tour DIR [--tablet]   no window: goes through every screen by touches and saves
 //                                      a PNG of each into DIR
+//   fourinarow --tour-sign-in DIR      no window, on a device where nobody has signed in: the
+//                                      library's sign-in alert and account page, saved into DIR
 //   fourinarow --autoplay              no window: plays the computer by touches until the
 //                                      service has the results (the tests use it)
 //   fourinarow --autoplay-nearby invite NAME | accept
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "--tour")
         return Tour::run(Tour::Kind::screens, tablet, args[1], {});
+    if (args.size() == 2 && args[0] == "--tour-sign-in")
+        return Tour::run(Tour::Kind::signIn, tablet, args[1], {});
     if (args.size() == 1 && args[0] == "--autoplay")
         return Tour::run(Tour::Kind::computer, tablet, {}, {});
     if (args.size() >= 2 && args[0] == "--autoplay-nearby" && (args[1] == "accept" || args.size() == 3))
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--accept-friends")
         return Seed::acceptFriends(args[1]);
     if (!args.empty()) {
-        std::fprintf(stderr, "usage: fourinarow [--tablet] [--tour DIR | --autoplay]\n");
+        std::fprintf(stderr, "usage: fourinarow [--tablet] [--tour DIR | --tour-sign-in DIR | --autoplay]\n");
         return 2;
     }
     return playInAWindow(tablet);

@@ -31,6 +31,8 @@ std::vector<Section> sections() {
              headerSearchSections,
              bannerSections,
              recipientSections,
+             matchRowSections,
+             serviceApplicationSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

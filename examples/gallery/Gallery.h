@@ -53,6 +53,10 @@ std::vector<Section> headerSearchSections();
 std::vector<Section> bannerSections();
 /// The compose screens' To field.
 std::vector<Section> recipientSections();
+/// The player slots and turn-based match rows of the multiplayer screens.
+std::vector<Section> matchRowSections();
+/// The rows of the service's own application: games, a friend's game, games on sale, the comparison.
+std::vector<Section> serviceApplicationSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

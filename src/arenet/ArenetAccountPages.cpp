@@ -260,8 +260,22 @@ ArenetPageReply editForm(const ArenetPageCall& call, const EditForm& form) {
         H::field({"first-name", Html::FirstNameLabel, "text", form.first, form.firstError, "given-name"}) +
         H::field({"last-name", Html::LastNameLabel, "text", form.last, form.lastError, "family-name"}) +
         H::button(Html::SaveButton);
+    // The nickname can also be typed into the screen's own prompt: its answer fills the field and
+    // sends the form, so it is checked and stored like one typed here.
+    ArenetPageCommand prompt("prompt");
+    prompt.value("title", ArenetPageTextOf(Html::AliasPromptTitle))
+        .userValue("initialValue", form.alias)
+        .value("okButton", ArenetPageTextOf(Html::SaveButton))
+        .value("cancelButton", ArenetPageTextOf(Html::CancelButton))
+        .value("autoCorrect", "off")
+        .value("okCallback", "ldNewAlias")
+        .value("cancelCallback", "ldKeepAlias");
     std::string body = H::paragraph(Html::EditIntro) + "<a class=\"button quiet\" href=\"photo:\">" +
-                       H::text(Html::ChangePhotoLink) + "</a>" + H::form(fields);
+                       H::text(Html::ChangePhotoLink) + "</a><a class=\"button quiet\" id=\"change-alias\" href=\"" +
+                       H::escape(prompt.text()) + "\">" + H::text(Html::ChangeAliasLink) + "</a>" + H::form(fields) +
+                       "<script>function ldNewAlias(alias){if(typeof alias!=='string')return;"
+                       "var field=document.getElementById('alias');field.value=alias;field.form.submit();}"
+                       "function ldKeepAlias(){}</script>";
     return page(Html::EditTitle, body);
 }
 

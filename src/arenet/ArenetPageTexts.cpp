@@ -34,6 +34,9 @@ constexpr std::pair<ArenetPageText, const char*> texts[] = {
     {EditTitle, "Your account"},
     {EditIntro, "This is how other players see you."},
     {ChangePhotoLink, "Change Photo"},
+    {ChangeAliasLink, "Change Nickname"},
+    {AliasPromptTitle, "Your new nickname"},
+    {CancelButton, "Cancel"},
     {SaveButton, "Save"},
 
     {ReportTitle, "Report a problem"},

@@ -32,6 +32,9 @@ enum class ArenetPageText {
     EditTitle,
     EditIntro,
     ChangePhotoLink,
+    ChangeAliasLink,
+    AliasPromptTitle,
+    CancelButton,
     SaveButton,
     // report
     ReportTitle,

@@ -315,6 +315,11 @@ TEST_F(ArenetPagesTest, AMissingOrStaleIdentityGetsStatus5000AndChangesNothing) 
 TEST_F(ArenetPagesTest, TheEditPageStoresTheDetailsThenTellsTheScreen) {
     auto [code, html] = get("/account/edit", identity(annID, annToken));
     EXPECT_NE(html.find("href=\"photo:\""), std::string::npos);
+    // The nickname prompt starts from the nickname, encoded as a player's value, and calls the page back.
+    EXPECT_NE(html.find("href=\"prompt:title:Your%20new%20nickname:initialValue:%41nn:okButton:Save:cancelButton:"
+                        "Cancel:autoCorrect:off:okCallback:ldNewAlias:cancelCallback:ldKeepAlias\""),
+              std::string::npos);
+    EXPECT_NE(html.find("function ldNewAlias("), std::string::npos);
     EXPECT_NE(html.find("value=\"Ann\""), std::string::npos);
     EXPECT_TRUE(commandsIn(html).empty());
 

@@ -6,6 +6,7 @@
 
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/web/SysWebBrowser.h"
 #include "ludora/players/LDAchievement.h"
 #include "ludora/players/LDLeaderboard.h"
 #include "ludora/players/LDLocalPlayer.h"
@@ -55,7 +56,7 @@ protected:
         return environment;
     }
     void TearDown() override {
-        for (const char* name : {"ann", "bo", "check"}) {
+        for (const char* name : {"ann", "bo", "check", "new-handset", "new-tablet"}) {
             if (service && fs::exists(folder.path() / name))
                 stopDaemon(service->deviceEnvironment((folder.path() / name).string()));
         }
@@ -146,6 +147,32 @@ TEST_F(FourInARowScene, AGameAgainstTheComputerReachesTheService) {
         EXPECT_TRUE(contains(output, report)) << report << "\n" << output;
 
     runDeviceTest("FourInARowDevice.DISABLED_FindsTheWinAtTheService", signedInDevice("check", "ann@example.org"));
+}
+
+TEST_F(FourInARowScene, OnAFreshDeviceTheGameOffersTheLibrarysSignIn) {
+    if (!SysWebBrowser::executable())
+        GTEST_SKIP() << "no browser installed (the chromium package)";
+    service = std::make_unique<SceneService>(data);
+    // The pictures stay in the build folder, to be looked at.
+    std::string pictures = std::string(LUDORA_BUILD_BINARY_DIR) + "/fourinarow-sign-in";
+    for (const char* form : {"handset", "tablet"}) {
+        std::string home = (folder.path() / (std::string("new-") + form)).string();
+        fs::create_directories(home);
+        auto environment = service->deviceEnvironment(home);
+        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+        environment.push_back("LSAN_OPTIONS=suppressions=" +
+                              folder.write("leaks.supp", "leak:libfontconfig.so\n").string());
+        std::vector<std::string> arguments{"--tour-sign-in", pictures};
+        if (std::string(form) == "tablet")
+            arguments.push_back("--tablet");
+        int status = -1;
+        std::string output = playGame(arguments, environment, &status);
+        ASSERT_EQ(status, 0) << form << "\n" << output;
+        EXPECT_TRUE(contains(output, "offered signing in; left signed out")) << output;
+        for (const char* shot : {"sign-in-alert", "account-page", "signed-out"})
+            EXPECT_TRUE(fs::exists(fs::path(pictures) / (std::string(form) + "-" + shot + ".png")))
+                << form << " " << shot;
+    }
 }
 
 TEST_F(FourInARowScene, TwoDevicesPlayOneNearbyGameToTheEnd) {

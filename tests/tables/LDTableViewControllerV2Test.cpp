@@ -55,6 +55,14 @@ public:
     int numberOfSectionsInTableView(const Ref<LDTableView>&) override { return 1; }
     Ref<LDTableSection> tableViewSectionAtIndex(const Ref<LDTableView>&, int) override { return section; }
     void refreshDataWithCompletionHandlerAndError(ErrorHandler handler) override { pending = std::move(handler); }
+    void tableViewPrepareExpensiveContentAtIndexPathsWithCompletionHandler(const Ref<LDTableView>&,
+                                                                           const std::vector<SysIndexPath>&,
+                                                                           std::function<void()> handler) override {
+        if (holdExpensive)
+            expensive = std::move(handler);
+        else if (handler)
+            handler();
+    }
     std::optional<std::uint64_t> contextForTableViewUpdateStatusViewBeforeLoading(const Ref<LDTableView>&,
                                                                                   const Ref<SysView>&) override {
         return context;
@@ -76,6 +84,8 @@ public:
 
     Ref<Section> section = make<Section>();
     ErrorHandler pending;
+    bool holdExpensive = false;
+    std::function<void()> expensive;
     std::optional<std::uint64_t> context;
     std::vector<std::uint64_t> contextsBack;
     int plainCalls = 0;
@@ -226,6 +236,27 @@ TEST_F(LDTableViewControllerV2Test, AnUpdateRefreshesReloadsAndHandsTheContextBa
     EXPECT_GT(table->loadingSequenceNumber(), loads);
     driver.advance(1.5);
     EXPECT_TRUE(weak.expired()) << "the completion lets go once it has run";
+}
+
+TEST_F(LDTableViewControllerV2Test, AnExpensiveContentPassReachesTheRowsEvenAfterTheScreenIsGone) {
+    SysUIDriver driver;
+    show(driver);
+    source->holdExpensive = true;
+    screen->prepareExpensiveVisibleContents();
+    ASSERT_TRUE(source->expensive);
+    auto contents = std::dynamic_pointer_cast<TablesTestContents>(
+        std::dynamic_pointer_cast<LDTableViewCell>(cellAt(0))->contents());
+    ASSERT_TRUE(contents);
+    int before = contents->refreshes;
+
+    driver.window()->setRootViewController(nullptr);
+    driver.advance(1.5); // past the content update's window, which holds the screen too
+    WeakRef<LDTableViewControllerV2> weak = screen;
+    screen = nullptr;
+    EXPECT_FALSE(weak.expired()) << "the pass holds the screen until the data source answers";
+    std::exchange(source->expensive, nullptr)();
+    EXPECT_GT(contents->refreshes, before) << "the rows still get their expensive parts";
+    EXPECT_TRUE(weak.expired()) << "the pass lets go once it has run";
 }
 
 TEST_F(LDTableViewControllerV2Test, PlainStatusCallsAndTheLaunchSnapshotAndNoDataSource) {

@@ -40,6 +40,11 @@ public:
         routed = components;
     }
     Ref<SysTableView> tableView() const override { return table; }
+    // Asked before the default request runs; answering false lets it run.
+    bool _ldSetContentsNeedUpdateWithHandler(const std::function<void()>&) override {
+        askedOffMain = askedOffMain || !SysQueue::isMainThread();
+        return false;
+    }
 
     void finish() {
         auto handlers = std::move(pending);
@@ -54,6 +59,7 @@ public:
     std::vector<ErrorHandler> pending;
     std::vector<std::string> routed;
     Ref<LDTableView> table;
+    std::atomic<bool> askedOffMain{false};
 };
 
 /// Counts how often it ran.
@@ -200,6 +206,7 @@ TEST(LDContentUpdate, ARequestFromAnotherThreadRunsOnTheMainQueue) {
     });
     EXPECT_TRUE(SysMainQueue::runUntil([&] { return returned && answered; }, std::chrono::seconds(20)));
     EXPECT_EQ(screen->works, 1);
+    EXPECT_FALSE(screen->askedOffMain) << "the controller is read on the main queue only";
 }
 
 TEST(LDURLRouting, TheNavigationContainerPopsToARootThatTakesThePath) {

@@ -94,6 +94,12 @@ void LDNavigationController::didShowViewControllerAnimated(const Ref<SysViewCont
     _performDeferredTransition();
 }
 
+bool LDNavigationController::navigationBarShouldPopItem(SysNavigationBar&, const Ref<SysNavigationItem>&) {
+    Ref<LDNavigationController> keep = self<LDNavigationController>();
+    popViewControllerAnimated(true);
+    return false; // the pop, now or once the running transition ends, sets the bar's items
+}
+
 void LDNavigationController::_performDeferredTransition() {
     if (_deferredTransitions.empty() || _isTransitioning())
         return;

@@ -34,6 +34,9 @@ public:
                                                                     bool animated) override;
     std::vector<Ref<SysViewController>> popToRootViewControllerAnimated(bool animated) override;
     void didShowViewControllerAnimated(const Ref<SysViewController>& controller, bool animated) override;
+    /// The Back button asks for a pop like any caller, so one pressed while the screens slide waits for
+    /// the transition instead of being lost.
+    bool navigationBarShouldPopItem(SysNavigationBar& bar, const Ref<SysNavigationItem>& item) override;
 
     /// The theme's class-wide bar looks hold inside this kind of container.
     const SysAppearanceContainer* appearanceContainer() const override { return &LDNavigationControllerAppearance; }

@@ -392,7 +392,7 @@ DwRect LDTableViewController::rectToKeepVisibleAboveKeyboardWithinView(const Ref
 Ref<LDTableViewButtonCell>
 LDTableViewController::_ldTableViewButtonCellWithTitleTheme(const Ref<SysTableView>& tableView,
                                                             const std::string& title, Ref<LDUITheme> theme) {
-    static const std::string identifier = "ButtonCell";
+    static constexpr const char* identifier = "ButtonCell";
     auto cell =
         tableView
             ? std::dynamic_pointer_cast<LDTableViewButtonCell>(tableView->dequeueReusableCellWithIdentifier(identifier))

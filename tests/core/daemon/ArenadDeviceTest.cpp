@@ -389,7 +389,7 @@ TEST_F(ArenadDeviceTest, TheStoreBagNamesWhoIsSignedInOrWhoseSignInWaitsForItsPa
 TEST_F(ArenadDeviceTest, AProfileAskedForRightAfterANewPhotoIsReadAfterThePhotoIsStored) {
     std::mutex lock;
     std::vector<std::string> arrived;
-    service.setHandler([&](const test::ArenadFakeService::Request& request) {
+    auto handlerScope = service.useHandler([&](const test::ArenadFakeService::Request& request) {
         if (request.target == "/v1/op/ld-set-profile-image")
             std::this_thread::sleep_for(400ms);
         std::lock_guard guard(lock);
@@ -736,31 +736,32 @@ TEST_F(ArenadDeviceTest, ASearchIsHeldUntilItsMatchFormsAndACancelBeforeItIsAnsw
     std::condition_variable changed;
     bool cancelDone = false, searchSeen = false, cancelDoneBeforeSearch = false, released = false;
     std::vector<SysDictionary> awaits;
-    service.setHandler([&](const test::ArenadFakeService::Request& request) -> test::ArenadFakeService::Answer {
-        SysValue operation(request.operation);
-        if (request.target == "/v1/op/ld-cancel-match") {
-            std::this_thread::sleep_for(300ms); // a slow cancel: the search must not overtake it
-            std::lock_guard guard(lock);
-            cancelDone = true;
-            return {200, {{"status", 0}}};
-        }
-        if (request.target == "/v1/op/ld-request-match") {
-            std::lock_guard guard(lock);
-            searchSeen = true;
-            cancelDoneBeforeSearch = cancelDone;
-            changed.notify_all();
-            return {200, {{"status", 0}, {"waiting", "s1"}, {"ask-again", 10}}};
-        }
-        if (request.target == "/v1/op/ld-await-match") {
-            std::lock_guard guard(lock);
-            awaits.push_back(*operation["body"]->dictionary());
-            if (!released)
+    auto handlerScope =
+        service.useHandler([&](const test::ArenadFakeService::Request& request) -> test::ArenadFakeService::Answer {
+            SysValue operation(request.operation);
+            if (request.target == "/v1/op/ld-cancel-match") {
+                std::this_thread::sleep_for(300ms); // a slow cancel: the search must not overtake it
+                std::lock_guard guard(lock);
+                cancelDone = true;
+                return {200, {{"status", 0}}};
+            }
+            if (request.target == "/v1/op/ld-request-match") {
+                std::lock_guard guard(lock);
+                searchSeen = true;
+                cancelDoneBeforeSearch = cancelDone;
+                changed.notify_all();
                 return {200, {{"status", 0}, {"waiting", "s1"}, {"ask-again", 10}}};
-            SysDictionary result{{"rid", "s1"}, {"matches", SysArray{SysDictionary{{"player-id", "G:2"}}}}};
-            return {200, {{"status", 0}, {"result", result}}};
-        }
-        return answer(request);
-    });
+            }
+            if (request.target == "/v1/op/ld-await-match") {
+                std::lock_guard guard(lock);
+                awaits.push_back(*operation["body"]->dictionary());
+                if (!released)
+                    return {200, {{"status", 0}, {"waiting", "s1"}, {"ask-again", 10}}};
+                SysDictionary result{{"rid", "s1"}, {"matches", SysArray{SysDictionary{{"player-id", "G:2"}}}}};
+                return {200, {{"status", 0}, {"result", result}}};
+            }
+            return answer(request);
+        });
     connect();
     ASSERT_FALSE(signIn(std::string(Password))->error);
     ASSERT_TRUE(service.waitForPushConnections(1, 10s));
@@ -800,22 +801,23 @@ TEST_F(ArenadDeviceTest, ASearchEndsWhenItsReplyPortDiesThoughItsProcessLives) {
     std::condition_variable changed;
     bool searching = false;
     std::vector<SysDictionary> cancels;
-    service.setHandler([&](const test::ArenadFakeService::Request& request) -> test::ArenadFakeService::Answer {
-        SysValue operation(request.operation);
-        std::lock_guard guard(lock);
-        if (request.target == "/v1/op/ld-request-match" || request.target == "/v1/op/ld-await-match") {
-            searching = true;
-            changed.notify_all();
-            return {200, {{"status", 0}, {"waiting", "s7"}, {"ask-again", 10}}};
-        }
-        if (request.target == "/v1/op/ld-cancel-match") {
-            const SysValue* body = operation["body"];
-            cancels.push_back(body && body->dictionary() ? *body->dictionary() : SysDictionary());
-            changed.notify_all();
-            return {200, {{"status", 0}}};
-        }
-        return answer(request);
-    });
+    auto handlerScope =
+        service.useHandler([&](const test::ArenadFakeService::Request& request) -> test::ArenadFakeService::Answer {
+            SysValue operation(request.operation);
+            std::lock_guard guard(lock);
+            if (request.target == "/v1/op/ld-request-match" || request.target == "/v1/op/ld-await-match") {
+                searching = true;
+                changed.notify_all();
+                return {200, {{"status", 0}, {"waiting", "s7"}, {"ask-again", 10}}};
+            }
+            if (request.target == "/v1/op/ld-cancel-match") {
+                const SysValue* body = operation["body"];
+                cancels.push_back(body && body->dictionary() ? *body->dictionary() : SysDictionary());
+                changed.notify_all();
+                return {200, {{"status", 0}}};
+            }
+            return answer(request);
+        });
     connect();
     ASSERT_FALSE(signIn(std::string(Password))->error);
 

@@ -90,6 +90,7 @@ struct ArenadFakeService::State {
     std::vector<std::shared_ptr<Stream>> open;
     std::vector<std::thread> threads;
     bool stopped = false;
+    std::size_t calling = 0; // handler calls under way
 
     void serve(std::shared_ptr<Stream> stream);
     Answer answer(const Request& request) {
@@ -99,8 +100,16 @@ struct ArenadFakeService::State {
             requests.push_back(request);
             changed.notify_all();
             current = handler;
+            if (current)
+                ++calling;
         }
-        return current ? current(request) : Answer{404};
+        if (!current)
+            return Answer{404};
+        Answer result = current(request);
+        std::lock_guard guard(lock);
+        --calling;
+        changed.notify_all();
+        return result;
     }
 };
 
@@ -210,8 +219,9 @@ std::string ArenadFakeService::base() const {
 }
 
 void ArenadFakeService::setHandler(Handler handler) {
-    std::lock_guard guard(_state->lock);
+    std::unique_lock guard(_state->lock);
     _state->handler = std::move(handler);
+    _state->changed.wait(guard, [&] { return _state->calling == 0; });
 }
 
 std::vector<ArenadFakeService::Request> ArenadFakeService::requests() {

@@ -42,7 +42,25 @@ public:
 
     std::string base() const;
     const std::string& fingerprint() const { return _fingerprint; }
+    /// Replaces the handler, and returns once no call of the one before is under way.
     void setHandler(Handler handler);
+    /// Answers with `handler` until the scope goes; then, once no call of it is under way, with 404.
+    /// A handler that takes a test's locals by reference is given this way, declared after them.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(ArenadFakeService& service)
+            : _service(&service) {}
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+        ~HandlerScope() { _service->setHandler({}); }
+
+    private:
+        ArenadFakeService* _service;
+    };
+    [[nodiscard]] HandlerScope useHandler(Handler handler) {
+        setHandler(std::move(handler));
+        return HandlerScope(*this);
+    }
     std::vector<Request> requests();
     /// Sends a notice on every push connection; answers how many there were.
     std::size_t push(const SysDictionary& notice);

@@ -118,7 +118,7 @@ TEST_F(ArenadLinkTest, StatusesBecomeTheLibrarysErrors) {
         {200, std::nullopt, "not cbor", 3}, {413, std::nullopt, "", 17}, {500, std::nullopt, "", 3},
     };
     for (const Case& each : cases) {
-        service.setHandler([&](const test::ArenadFakeService::Request&) {
+        auto handlerScope = service.useHandler([&](const test::ArenadFakeService::Request&) {
             test::ArenadFakeService::Answer answer{each.http};
             if (each.status)
                 answer.body = {{"status", *each.status}, {"reason", "because"}};

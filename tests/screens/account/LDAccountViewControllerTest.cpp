@@ -199,3 +199,141 @@ TEST_F(LDAccountViewControllerTest, CreatingAnAccountFromTheSignInShowsTheSetUpP
 
 } // namespace
 } // namespace ludora
+
+namespace ludora {
+namespace {
+
+/// A store-bag answer with every page, the account of `identifier` and a token.
+Ref<LDStoreBagResponse> allPages(std::optional<std::string> identifier, std::optional<std::string> name) {
+    auto answer = LDStoreBagResponse::response();
+    answer->result = SysDictionary{{"ld-account-setup-page", "https://s.test/setup"},
+                                   {"ld-account-authorize", "https://s.test/authorize"},
+                                   {"ld-password-change", "https://s.test/password"},
+                                   {"ld-account-edit-page", "https://s.test/edit"}};
+    answer->playerID = std::move(identifier);
+    answer->accountName = std::move(name);
+    answer->authToken = "T1";
+    answer->pushToken = SysData::fromString("push");
+    return answer;
+}
+
+struct MadeScreen {
+    bool called = false;
+    Ref<LDAccountViewController> screen;
+    Ref<SysError> error;
+    LDSignInAlerts::ScreenHandler handler() {
+        return [this](const Ref<LDAccountViewController>& s, const Ref<SysError>& e) {
+            called = true;
+            screen = s;
+            error = e;
+        };
+    }
+};
+
+TEST_F(LDAccountViewControllerTest, AScreenMadeForACallerHasThePageOfItsModeAndTheLocalPlayersAccount) {
+    struct Case {
+        LDAccountScreenMode mode;
+        const char* page;
+    };
+    for (bool signedIn : {false, true}) {
+        if (signedIn) {
+            auto record = playerRecord("G:1", "ada");
+            record->accountName = "ada@example.org";
+            signIn(record);
+        }
+        answer("LDGetStoreBagValuesRequest", allPages("G:answer", "answer@example.org"));
+        for (auto [mode, url] : {Case{LDAccountScreenMode::setup, "https://s.test/setup"},
+                                 Case{LDAccountScreenMode::authorize, "https://s.test/authorize"},
+                                 Case{LDAccountScreenMode::changePassword, "https://s.test/password"},
+                                 Case{LDAccountScreenMode::edit, "https://s.test/edit"}}) {
+            SCOPED_TRACE(url);
+            MadeScreen made;
+            LDSignInAlerts::shared()->accountViewControllerForModeCompletionHandler(mode, made.handler());
+            ASSERT_TRUE(LDRunMainUntil([&] { return made.called; }));
+            ASSERT_TRUE(made.screen);
+            EXPECT_FALSE(made.error);
+            EXPECT_EQ(made.screen->mode(), mode);
+            EXPECT_EQ(made.screen->url(), url);
+            EXPECT_EQ(made.screen->playerID(), signedIn ? "G:1" : "G:answer");
+            EXPECT_EQ(made.screen->accountName(), signedIn ? "ada@example.org" : "answer@example.org");
+            EXPECT_EQ(made.screen->authToken(), "T1");
+            EXPECT_EQ(made.screen->pushToken(), SysData::fromString("push"));
+            EXPECT_FALSE(made.screen->presentingViewController()) << "nothing is shown";
+        }
+    }
+
+    // Any error reaches the caller without a screen; to the set-up screen only the lack of a network does.
+    for (std::int64_t code : {SysURLErrorNotConnectedToInternet, SysURLErrorTimedOut}) {
+        auto failed = LDStoreBagResponse::response();
+        failed->error = make<SysError>(SysURLErrorDomain, code);
+        answer("LDGetStoreBagValuesRequest", failed);
+        MadeScreen forMode, forSetup;
+        LDSignInAlerts::shared()->accountViewControllerForModeCompletionHandler(LDAccountScreenMode::edit,
+                                                                                forMode.handler());
+        LDSignInAlerts::shared()->createAccountViewControllerWithEmailCompletionHandler("a b@example.org",
+                                                                                        forSetup.handler());
+        ASSERT_TRUE(LDRunMainUntil([&] { return forMode.called && forSetup.called; }));
+        EXPECT_FALSE(forMode.screen);
+        ASSERT_TRUE(forMode.error);
+        EXPECT_EQ(forMode.error->code(), code);
+        bool offline = code == SysURLErrorNotConnectedToInternet;
+        EXPECT_EQ(!forSetup.screen, offline) << code;
+        EXPECT_EQ(forSetup.error != nullptr, offline) << code;
+    }
+}
+
+TEST_F(LDAccountViewControllerTest, ASetUpScreenForACallerCarriesTheAddressEscaped) {
+    answer("LDGetStoreBagValuesRequest", allPages("G:answer", "answer@example.org"));
+    MadeScreen made, plain;
+    LDSignInAlerts::shared()->createAccountViewControllerWithEmailCompletionHandler("a+b&c@example.org",
+                                                                                    made.handler());
+    LDSignInAlerts::shared()->createAccountViewControllerWithEmailCompletionHandler(std::nullopt, plain.handler());
+    // The handler is optional.
+    LDSignInAlerts::shared()->createAccountViewControllerWithEmailCompletionHandler(std::nullopt, nullptr);
+    ASSERT_TRUE(LDRunMainUntil([&] { return made.called && plain.called; }));
+    ASSERT_TRUE(made.screen);
+    EXPECT_EQ(made.screen->mode(), LDAccountScreenMode::setup);
+    EXPECT_EQ(made.screen->url(), "https://s.test/setup?email=a%2Bb%26c%40example.org");
+    EXPECT_EQ(made.screen->pushToken(), SysData::fromString("push"));
+    EXPECT_FALSE(made.screen->authToken()) << "a new account's page gets no token";
+    ASSERT_TRUE(plain.screen);
+    EXPECT_EQ(plain.screen->url(), "https://s.test/setup");
+}
+
+TEST_F(LDAccountViewControllerTest, AServiceAlertsEditButtonOpensTheEditScreenAndTheSignInFinishesAfterIt) {
+    SysDictionary alert{
+        {"title", "Check your details"},
+        {"cancel-button", SysDictionary{{"label", "Later"}}},
+        {"other-button", SysDictionary{{"label", "Edit"}, {"action", 1}, {"url", "https://s.test/edit/details"}}}};
+    auto signedIn = signInAnswer(playerRecord("G:1", "ada"));
+    signedIn->alertDictionary = alert;
+    answer("ld-authenticate-user", signedIn);
+    answer("LDGetStoreBagValuesRequest", allPages("G:1", "ada@example.org"));
+    page("https://s.test/edit/details");
+    auto outcome = std::make_shared<LDErrorRecord>();
+    LDLocalPlayer::localPlayer()->authenticateWithCompletionHandler(
+        [outcome](const Ref<SysError>& e) { outcome->handler()(e); });
+    ASSERT_TRUE(alertUp(LDSignInAlertTag::ServiceMessage));
+    press(1);
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        settle();
+        return !engine->sentRequestsFor("https://s.test/edit/details").empty();
+    })) << "the button's own page loads";
+    auto sent = engine->sentRequestsFor("https://s.test/edit/details");
+    auto token = sent[0].fields.find("x-ld-auth-token");
+    ASSERT_NE(token, sent[0].fields.end());
+    EXPECT_EQ(token->second, "T1");
+    EXPECT_NE(driver->window()->rootViewController(), root) << "the screen goes over the game";
+    EXPECT_EQ(outcome->calls, 0) << "the sign-in waits for the screen";
+    pageSends({"ludora:status:0"});
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        settle();
+        return outcome->calls == 1;
+    }));
+    EXPECT_FALSE(outcome->error);
+    EXPECT_TRUE(LDLocalPlayer::localPlayer()->isAuthenticated());
+    EXPECT_EQ(driver->window()->rootViewController(), root);
+}
+
+} // namespace
+} // namespace ludora

@@ -14,11 +14,13 @@ public:
         : label(make<SysLabel>(DwRect{0, 0, 10, 10})) {}
     void didConstruct() override { addSubview(label); }
     void prepareForReuse() override { ++reuses; }
+    void refreshExpensiveContent() override { ++refreshes; }
     Ref<LDUITheme> theme() const override { return _theme; }
     void setTheme(Ref<LDUITheme> theme) override { _theme = std::move(theme); }
 
     Ref<SysLabel> label;
     int reuses = 0;
+    int refreshes = 0;
 
 private:
     Ref<LDUITheme> _theme;

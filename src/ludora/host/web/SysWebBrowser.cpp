@@ -4,6 +4,7 @@
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/web/SysServiceTrust.h"
 
 #include <cerrno>
 #include <chrono>
@@ -80,7 +81,8 @@ std::optional<std::string> onPath(const std::string& name) {
     return std::nullopt;
 }
 
-std::vector<std::string> arguments(const std::string& program, const std::string& profile) {
+std::vector<std::string> arguments(const std::string& program, const std::string& profile,
+                                   const std::vector<std::string>& keys) {
     std::vector<std::string> all{program,
                                  "--headless=new",
                                  "--remote-debugging-pipe",
@@ -98,11 +100,11 @@ std::vector<std::string> arguments(const std::string& program, const std::string
     // The browser's own sandbox needs privileges that a root process must not lend it.
     if (::geteuid() == 0)
         all.push_back("--no-sandbox");
-    if (!trustedKeys().empty()) {
-        std::string keys;
-        for (const std::string& key : trustedKeys())
-            keys += (keys.empty() ? "" : ",") + key;
-        all.push_back("--ignore-certificate-errors-spki-list=" + keys);
+    if (!keys.empty()) {
+        std::string list;
+        for (const std::string& key : keys)
+            list += (list.empty() ? "" : ",") + key;
+        all.push_back("--ignore-certificate-errors-spki-list=" + list);
     }
     all.push_back("about:blank");
     return all;
@@ -157,7 +159,11 @@ Ref<SysWebBrowser> launch() {
     posix_spawn_file_actions_adddup2(&actions, events[1], 4);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto all = arguments(*program, pattern);
+    // The service's own certificate, if it is the one the device pins, besides those set.
+    std::vector<std::string> keys = trustedKeys();
+    if (auto service = SysPinnedServicePublicKey(std::chrono::seconds(2)))
+        keys.push_back(*service);
+    auto all = arguments(*program, pattern, keys);
     std::vector<char*> argv;
     for (auto& argument : all)
         argv.push_back(argument.data());

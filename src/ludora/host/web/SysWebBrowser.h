@@ -45,8 +45,8 @@ public:
     static std::optional<std::string> executable();
 
     /// Public keys (Base64 of the SHA-256 of the key's DER form) whose certificates the browser
-    /// takes although no authority vouches for them: the service's own, pinned. Read when a
-    /// browser starts.
+    /// takes although no authority vouches for them. Read when a browser starts, which adds the
+    /// service's own key when its certificate is the one the device pins (`SysServiceTrust.h`).
     static void setTrustedPublicKeys(std::vector<std::string> keys);
     /// That digest of a PEM certificate's public key; none for text that holds no certificate.
     static std::optional<std::string> publicKeyDigestOfCertificate(std::string_view pem);

@@ -91,10 +91,10 @@ void LDSignInAlerts::install() {
             alerts->showAuthenticateAlert();
             break;
         case LDSignInQuestion::AuthorizeAccountScreen:
-            alerts->showAccountViewControllerForMode(LDAccountScreenMode::authorize, std::nullopt);
+            alerts->showAccountViewControllerForModeWithEmail(LDAccountScreenMode::authorize, std::nullopt);
             break;
         case LDSignInQuestion::ChangePasswordScreen:
-            alerts->showAccountViewControllerForMode(LDAccountScreenMode::changePassword, std::nullopt);
+            alerts->showAccountViewControllerForModeWithEmail(LDAccountScreenMode::changePassword, std::nullopt);
             break;
         default:
             alerts->showAlertForTag(static_cast<std::uint32_t>(question));
@@ -318,8 +318,8 @@ LDAccountScreenSettings LDSignInAlerts::accountScreenSettingsForMode(LDAccountSc
     return settings;
 }
 
-void LDSignInAlerts::showAccountViewControllerForMode(LDAccountScreenMode mode,
-                                                      const std::optional<std::string>& email) {
+void LDSignInAlerts::showAccountViewControllerForModeWithEmail(LDAccountScreenMode mode,
+                                                               const std::optional<std::string>& email) {
     auto request = make<LDAccountURLRequest>();
     auto alerts = me();
     request->setCompletionBlock([alerts, mode, email](const Ref<LDResponse>& answer) {
@@ -340,6 +340,65 @@ void LDSignInAlerts::showAccountViewControllerForMode(LDAccountScreenMode mode,
             alerts->accountScreenClosed(false);
     });
     request->send();
+}
+
+void LDSignInAlerts::createAccountViewControllerWithEmailCompletionHandler(const std::optional<std::string>& email,
+                                                                           ScreenHandler handler) {
+    auto request = make<LDAccountURLRequest>();
+    request->setCompletionBlock([email, handler = std::move(handler)](const Ref<LDResponse>& answer) {
+        if (answer->error && answer->error->is(SysURLErrorDomain, SysURLErrorNotConnectedToInternet)) {
+            if (handler)
+                handler(nullptr, answer->error);
+            return;
+        }
+        auto addresses = std::dynamic_pointer_cast<LDAccountURLResponse>(answer);
+        LDAccountScreenSettings settings =
+            addresses ? accountScreenSettingsForMode(LDAccountScreenMode::setup, email, *addresses)
+                      : LDAccountScreenSettings{};
+        Ref<LDAccountViewController> screen = LDAccountViewController::createWithSettings(settings);
+        if (handler)
+            handler(screen, nullptr);
+    });
+    request->send();
+}
+
+void LDSignInAlerts::accountViewControllerForModeCompletionHandler(LDAccountScreenMode mode, ScreenHandler handler) {
+    auto request = make<LDAccountURLRequest>();
+    request->setCompletionBlock([mode, handler = std::move(handler)](const Ref<LDResponse>& answer) {
+        auto addresses = std::dynamic_pointer_cast<LDAccountURLResponse>(answer);
+        if (answer->error || !addresses) {
+            handler(nullptr, answer->error ? answer->error : userErrorForCodeUnderlyingError(LDErrorCode::Unknown));
+            return;
+        }
+        handler(LDAccountViewController::createWithSettings(playerScreenSettingsForMode(mode, *addresses)), nullptr);
+    });
+    request->send();
+}
+
+LDAccountScreenSettings LDSignInAlerts::playerScreenSettingsForMode(LDAccountScreenMode mode,
+                                                                    const LDAccountURLResponse& addresses) {
+    LDAccountScreenSettings settings;
+    settings.mode = mode;
+    switch (mode) {
+    case LDAccountScreenMode::setup:
+        settings.url = addresses.setupURL;
+        break;
+    case LDAccountScreenMode::authorize:
+        settings.url = addresses.authorizeURL;
+        break;
+    case LDAccountScreenMode::changePassword:
+        settings.url = addresses.passwordURL;
+        break;
+    default:
+        settings.url = addresses.editURL;
+        break;
+    }
+    Ref<LDLocalPlayer> player = LDLocalPlayer::localPlayer();
+    settings.playerID = player->playerID() ? player->playerID() : addresses.playerID;
+    settings.accountName = player->accountName() ? player->accountName() : addresses.accountName;
+    settings.authToken = addresses.authToken;
+    settings.pushToken = addresses.pushToken;
+    return settings;
 }
 
 void LDSignInAlerts::showViewControllerWrapInNavController(const Ref<SysViewController>& screen, bool wrap) {
@@ -491,9 +550,34 @@ void LDSignInAlerts::answerServiceAlert(const Ref<SysAlertView>& alert, int butt
         request->send();
         return;
     }
-    // Action 1 opens the account's edit screen, which this library does not have yet; when that
-    // screen cannot be had the sign-in finishes, as for any other action.
-    player->finishAuthenticationWithError(nullptr);
+    if (action != 1) {
+        player->finishAuthenticationWithError(nullptr);
+        return;
+    }
+    // The account's edit screen, at the button's own page when it names one; once it has closed the
+    // sign-in finishes. Without a screen it finishes at once rather than wait for nothing.
+    std::optional<std::string> page;
+    if (auto found = button.find("url"); found != button.end())
+        if (const std::string* url = found->second.string())
+            page = *url;
+    auto alerts = me();
+    accountViewControllerForModeCompletionHandler(
+        LDAccountScreenMode::edit, [alerts, page](const Ref<LDAccountViewController>& screen, const Ref<SysError>&) {
+            Ref<LDLocalPlayer> player = LDLocalPlayer::localPlayer();
+            if (!screen) {
+                player->finishAuthenticationWithError(nullptr);
+                return;
+            }
+            if (page)
+                screen->setUrl(page);
+            screen->setCompletionHandler([alerts] {
+                alerts->removeViewControllerWithCompletionHandler(
+                    [] { LDLocalPlayer::localPlayer()->finishAuthenticationWithError(nullptr); });
+            });
+            alerts->showViewControllerWrapInNavController(screen, true);
+            if (!alerts->rootViewController())
+                player->finishAuthenticationWithError(nullptr);
+        });
 }
 
 void LDSignInAlerts::confirmFriendRequest(std::uint64_t confirmation, const std::string& destination) {
@@ -526,7 +610,7 @@ void LDSignInAlerts::alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>&
     switch (Tag(alert->tag())) {
     case Tag::SignInOrCreate:
         if (buttonIndex == 2)
-            showAccountViewControllerForMode(LDAccountScreenMode::setup, std::nullopt);
+            showAccountViewControllerForModeWithEmail(LDAccountScreenMode::setup, std::nullopt);
         else if (buttonIndex == 1)
             showAlertForTag(Tag::LoginWithAccountName);
         else

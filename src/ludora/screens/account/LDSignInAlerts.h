@@ -12,6 +12,7 @@
 namespace ludora {
 
 class LDAccountURLResponse;
+class LDAccountViewController;
 class LDLocalPlayer;
 class LDLoginAlertView;
 class LDModalRootViewController;
@@ -77,9 +78,20 @@ public:
     const Ref<LDModalRootViewController>& rootViewController() const { return _rootViewController; }
 
     /// Gets the page addresses and shows the account screen of a mode.
-    void showAccountViewControllerForMode(LDAccountScreenMode mode, const std::optional<std::string>& email);
+    void showAccountViewControllerForModeWithEmail(LDAccountScreenMode mode, const std::optional<std::string>& email);
     /// What follows an account screen's close.
     void removeAccountViewController();
+
+    /// The handler of a screen made for a caller: the screen, or none and the error.
+    using ScreenHandler = std::function<void(const Ref<LDAccountViewController>& screen, const Ref<SysError>& error)>;
+    /// Gets the page addresses and makes a set-up screen (with `email` in its page's address when
+    /// given) for `handler`, which may be none; without a network it gets no screen but that error.
+    /// Nothing is shown.
+    void createAccountViewControllerWithEmailCompletionHandler(const std::optional<std::string>& email,
+                                                               ScreenHandler handler);
+    /// Gets the page addresses and makes a screen of `mode` for the local player (the edit page for
+    /// the edit mode); any error reaches `handler` with no screen. Nothing is shown.
+    void accountViewControllerForModeCompletionHandler(LDAccountScreenMode mode, ScreenHandler handler);
 
     /// The confirmation alert of a single friend request (tag 111); a newer one takes the older
     /// away without an answer.
@@ -91,6 +103,10 @@ public:
     static LDAccountScreenSettings accountScreenSettingsForMode(LDAccountScreenMode mode,
                                                                 const std::optional<std::string>& email,
                                                                 const LDAccountURLResponse& addresses);
+    /// The page and account of a screen made for a caller of `accountViewControllerForModeCompletionHandler`:
+    /// the local player's identifier and account name, else the answer's.
+    static LDAccountScreenSettings playerScreenSettingsForMode(LDAccountScreenMode mode,
+                                                               const LDAccountURLResponse& addresses);
 
     Ref<SysAlertView> currentAlert() const { return _currentAlert.lock(); }
     const Ref<LDLoginAlertView>& loginAlertView() const { return _loginAlertView; }

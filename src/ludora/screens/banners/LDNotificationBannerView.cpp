@@ -96,7 +96,7 @@ void LDNotificationBannerView::didConstruct() {
     addSubview(_backgroundView);
     addSubview(_imageView);
     bannerWindow()->addSubview(self<SysView>());
-    _layoutForOrientation(SysScreen::statusBarOrientation(), false);
+    _layoutForOrientationAnimated(SysScreen::statusBarOrientation(), false);
     std::weak_ptr<LDNotificationBannerView> weak = weakSelf<LDNotificationBannerView>();
     _orientationSubscription = SysNotificationCenter::defaultCenter().addObserver(
         SysApplicationDidChangeStatusBarOrientationNotification, nullptr, [weak](const SysNotification&) {
@@ -311,10 +311,10 @@ double LDNotificationBannerView::widthForOrientation(SysInterfaceOrientation ori
 }
 
 void LDNotificationBannerView::orientationChanged() {
-    _layoutForOrientation(SysScreen::statusBarOrientation(), _showing);
+    _layoutForOrientationAnimated(SysScreen::statusBarOrientation(), _showing);
 }
 
-void LDNotificationBannerView::_layoutForOrientation(SysInterfaceOrientation orientation, bool animated) {
+void LDNotificationBannerView::_layoutForOrientationAnimated(SysInterfaceOrientation orientation, bool animated) {
     Ref<SysWindow> window = bannerWindow();
     DwTransform rotation = rotationFor(orientation);
     double width = widthForOrientation(orientation);

@@ -64,7 +64,7 @@ private:
     void orientationChanged();
     void _show();
     void _hide();
-    void _layoutForOrientation(SysInterfaceOrientation orientation, bool animated);
+    void _layoutForOrientationAnimated(SysInterfaceOrientation orientation, bool animated);
     DwPoint hiddenCenter() const;
     DwPoint shownCenter() const;
 
