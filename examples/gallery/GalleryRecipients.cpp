@@ -31,7 +31,14 @@ struct SampleOwner : LDRecipientSelectionViewDelegate {
 class RecipientSample : public SysView {
 public:
     RecipientSample(double width, bool editing, bool selectAtom)
-        : SysView(DwRect{0, 0, width, 0}) {
+        : SysView(DwRect{0, 0, width, 0})
+        , _width(width)
+        , _editing(editing)
+        , _selectAtom(selectAtom) {}
+
+    void didConstruct() override {
+        SysView::didConstruct();
+        const double width = _width;
         setBackgroundColor(SysColor::colorWithPatternImage(LDUITheme::sharedTheme()->backgroundImage()));
         _area = make<LDRecipientSelectionView>(DwRect{0, 8, width, 44},
                                                std::vector<SysContactProperty>{SysContactProperty::email},
@@ -39,17 +46,19 @@ public:
         _area->setDelegate(_owner);
         const Ref<LDComposeRecipientView>& field = _area->toField();
         field->setEditable(true);
-        field->setEditing(editing);
+        field->setEditing(_editing);
         for (const char* address : {"ada.quill@example.com", "bartholomew.quincy@example.org", "cy@example.net",
                                     "dora.vale@example.com", "eli@example.com"})
             field->addAddress(address);
-        if (selectAtom)
+        if (_selectAtom)
             field->selectComposeRecipientAtom(field->atomForRecipient(field->recipients()[1]));
         addSubview(_area);
         setFrame({0, 0, width, _area->frame().maxY() + 12});
     }
 
 private:
+    double _width;
+    bool _editing, _selectAtom;
     std::shared_ptr<SampleOwner> _owner = std::make_shared<SampleOwner>();
     Ref<LDRecipientSelectionView> _area;
 };
@@ -58,8 +67,8 @@ private:
 
 std::vector<Section> recipientSections() {
     return {{"Recipient field", [](double width) {
-                 double sampleWidth = std::min(width, 320.0);
-                 Grid grid(width, sampleWidth + 16, 190);
+                 double sampleWidth = std::min(width, 400.0);
+                 Grid grid(width, sampleWidth + 16, 240);
                  grid.add(make<RecipientSample>(sampleWidth, false, false), "collapsed");
                  grid.add(make<RecipientSample>(sampleWidth, true, false), "expanded");
                  grid.add(make<RecipientSample>(sampleWidth, true, true), "an atom selected");

@@ -225,3 +225,47 @@ TEST_F(LDComposeRecipientViewTest, AdditionsAndRemovalsCanBeUndone) {
     undo->redo();
     EXPECT_EQ(recipientAddresses(), (std::vector<std::string>{"ada@example.com"}));
 }
+
+TEST_F(LDComposeRecipientViewTest, APickedPersonWithOneValueIsAddedAtOnceAndOthersShowTheirCard) {
+    auto person = [](std::vector<std::string> emails, std::vector<std::string> phones) {
+        auto p = make<SysContactPerson>();
+        p->firstName = "Ada";
+        if (!emails.empty())
+            p->emails = SysContactMultiValue(emails);
+        if (!phones.empty())
+            p->phones = SysContactMultiValue(phones);
+        return p;
+    };
+    struct Case {
+        Ref<SysContactPerson> person;
+        std::vector<SysContactProperty> properties;
+        bool showsCard;
+    };
+    const std::vector<SysContactProperty> email{SysContactProperty::email};
+    const std::vector<SysContactProperty> both{SysContactProperty::email, SysContactProperty::phone};
+    for (const Case& c : {
+             Case{person({"ada@example.org"}, {}), email, false},
+             Case{person({"ada@example.org", "countess@example.org"}, {}), email, true},
+             Case{person({}, {"555 0100"}), email, true},
+             Case{person({"ada@example.org"}, {"555 0100"}), both, true},
+             Case{person({}, {"555 0100"}), both, false},
+             Case{person({"ada@example.org"}, {}), {}, true},
+         }) {
+        field->removeAddresses();
+        field->setProperties(c.properties);
+        int finishes = owner->pickerFinishes;
+        EXPECT_EQ(field->shouldShowCardForPerson(c.person), c.showsCard) << c.person->description();
+        EXPECT_EQ(field->recipients().size(), c.showsCard ? 0u : 1u);
+        EXPECT_EQ(owner->pickerFinishes, finishes + (c.showsCard ? 0 : 1));
+    }
+
+    // A value chosen on the card is added and the picker is done with.
+    field->removeAddresses();
+    field->setProperty(SysContactProperty::email);
+    auto two = person({"ada@example.org", "countess@example.org"}, {});
+    auto picker = make<SysPeoplePickerNavigationController>();
+    EXPECT_FALSE(field->peoplePickerNavigationControllerShouldContinueAfterSelectingPersonPropertyIdentifier(
+        picker, two, SysContactProperty::email, two->emails->entries()[1].identifier));
+    ASSERT_EQ(recipientAddresses(), (std::vector<std::string>{"countess@example.org"}));
+    EXPECT_TRUE(picker->savesState());
+}

@@ -6,6 +6,7 @@
 #include "ludora/core/records/LDPlayerInternal.h"
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysPopoverController.h"
 #include "ludora/host/ui/SysTableView.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/screens/compose/LDComposeSuggestedContactsController.h"
@@ -114,6 +115,9 @@ namespace {
 /// The area with a few contacts on the device, one of them the signed-in player's own address.
 class LDRecipientSuggestionsTest : public RecipientFieldFixture {
 protected:
+    explicit LDRecipientSuggestionsTest(SysUIDevice device = SysUIDevice::handset)
+        : RecipientFieldFixture(device) {}
+
     void SetUp() override {
         std::filesystem::create_directories(cards.parent_path());
         std::ofstream(cards) << "BEGIN:VCARD\nN:Lovelace;Ada;;;\nEMAIL:me@example.org\nEMAIL:ada@example.org\n"
@@ -197,4 +201,42 @@ TEST_F(LDRecipientSuggestionsTest, ErasingTheTextHidesTheSuggestionsAndAnEmptyFi
     driver.advance(0.31);
     driver.runMainQueue();
     EXPECT_FALSE(area->isShowingSearchResults()) << "no contact matches";
+}
+
+namespace {
+
+class LDRecipientSuggestionsOnATabletTest : public LDRecipientSuggestionsTest {
+protected:
+    LDRecipientSuggestionsOnATabletTest()
+        : LDRecipientSuggestionsTest(SysUIDevice::tablet) {}
+};
+
+} // namespace
+
+TEST_F(LDRecipientSuggestionsOnATabletTest, SuggestionsShowInAPopoverThatARotationPutsBack) {
+    area->setFrame({0, 20, 420, 44});
+    focus();
+    typeKeys("Bea");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    ASSERT_TRUE(area->isShowingSearchResults());
+    const Ref<SysPopoverController>& popover = area->composePopoverController();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isPopoverVisible());
+    EXPECT_EQ(popover->contentViewController(), area->suggestedContactsController());
+    EXPECT_EQ(owner->wantedSizes.back().height, 44) << "the popover takes no room in the area";
+
+    area->willRotateToInterfaceOrientation(SysInterfaceOrientation::landscapeLeft, 0.3);
+    EXPECT_TRUE(area->duringRotation());
+    EXPECT_FALSE(popover->isPopoverVisible());
+    area->reflow();
+    EXPECT_TRUE(area->isShowingSearchResults()) << "a reflow during the rotation leaves the suggestions be";
+    area->didRotateFromInterfaceOrientation(SysInterfaceOrientation::portrait);
+    EXPECT_TRUE(popover->isPopoverVisible());
+
+    typeKeys("x");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    EXPECT_FALSE(area->isShowingSearchResults());
+    EXPECT_FALSE(area->composePopoverController());
 }

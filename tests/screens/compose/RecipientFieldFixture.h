@@ -22,6 +22,7 @@ struct ComposeOwner : LDRecipientSelectionViewDelegate {
     int listChanges = 0;
     int textChanges = 0;
     int pickerRequests = 0;
+    int pickerFinishes = 0;
     bool valid = true;
     std::vector<DwSize> wantedSizes;
 
@@ -31,6 +32,14 @@ struct ComposeOwner : LDRecipientSelectionViewDelegate {
     Ref<LDComposeRecipient> recipientSelectionViewRecipientForAddress(const Ref<LDRecipientSelectionView>&,
                                                                       const std::string& address) override {
         return LDComposeRecipient::recipientWithPropertyAddress(SysContactProperty::email, address);
+    }
+    Ref<LDComposeRecipient> recipientSelectionViewRecipientForRecordPropertyIdentifier(
+        const Ref<LDRecipientSelectionView>&, const Ref<SysContactPerson>& person, SysContactProperty property,
+        std::int32_t identifier) override {
+        return LDComposeRecipient::recipientWithRecordPropertyIdentifier(person, property, identifier);
+    }
+    void recipientSelectionViewFinishedWithPeoplePicker(const Ref<LDRecipientSelectionView>&) override {
+        ++pickerFinishes;
     }
     void recipientSelectionViewRecipientListChanged(const Ref<LDRecipientSelectionView>&) override { ++listChanges; }
     void recipientSelectionViewTextChanged(const Ref<LDRecipientSelectionView>&) override { ++textChanges; }

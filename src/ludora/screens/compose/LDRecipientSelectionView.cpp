@@ -48,6 +48,8 @@ LDRecipientSelectionView::~LDRecipientSelectionView() {
         _toField->setComposeDelegate({});
     if (_suggestedContactsController)
         _suggestedContactsController->setDelegate({});
+    if (_contactsStore)
+        _contactsStore->close();
 }
 
 void LDRecipientSelectionView::didConstruct() {
