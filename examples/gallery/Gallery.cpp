@@ -30,16 +30,10 @@ std::vector<Section> sections() {
              sectionScreenSections,
              headerSearchSections,
              bannerSections,
-<<<<<<< HEAD
-             recipientSections,
-             matchRowSections,
-             serviceApplicationSections,
-=======
              leaderboardRowSections,
              matchRowSections,
              serviceApplicationSections,
              recipientSections,
->>>>>>> main
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());
