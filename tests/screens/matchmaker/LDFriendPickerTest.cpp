@@ -11,6 +11,8 @@
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
+#include "ludora/host/ui/SysSearchBar.h"
+#include "ludora/host/ui/SysSearchDisplayController.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/look/theme/LDUITheme.h"
@@ -18,6 +20,7 @@
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/matchmaker/LDFriendPickerCellContents.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
+#include "ludora/tables/LDTableHeaderSearchController.h"
 #include "ludora/tables/LDTableView.h"
 #include "ludora/tables/LDTableViewCell.h"
 
@@ -162,6 +165,17 @@ TEST_F(LDFriendPickerTest, ASearchNarrowsTheListAndShowsAliasesAndClearingItRest
     row = std::dynamic_pointer_cast<LDFriendPickerCellContents>(
         section->tableViewPrepareContentsForItem(nullptr, nullptr, friends[1]));
     EXPECT_FALSE(row->showAlias());
+}
+
+TEST_F(LDFriendPickerTest, AFriendFoundBySearchIsTickedFromTheResults) {
+    show(3);
+    ASSERT_TRUE(driver.tap(picker->searchController()->searchBar()));
+    ASSERT_TRUE(driver.type("ca"));
+    driver.render();
+    ASSERT_NE(picker->visibleTableView(), picker->tableView());
+    tapRow(0);
+    EXPECT_EQ(ticks(), (std::vector<std::int32_t>{0, 0, 1, 0}));
+    EXPECT_TRUE(nextEnabled());
 }
 
 TEST_F(LDFriendPickerTest, TheChoiceGoesBackWithTheMessageOrNoneAndAnUnderagePlayerSendsAtOnce) {

@@ -361,16 +361,61 @@ TEST_F(LDTurnBasedNewMatchTest, TheListOpensTheNewMatchScreenWhenItHasNoMatches)
 }
 
 TEST_F(LDTurnBasedNewMatchTest, TheScreensDrawOnTheHandsetBothWaysAndOnTheTablet) {
-    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "newmatch";
+    std::filesystem::path folder = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "turnbased-newmatch";
     std::filesystem::create_directories(folder);
-    show(request(2, 4));
-    pick({"ann"});
-    EXPECT_TRUE(driver.savePNG(folder / "newmatch-portrait.png"));
-    screen->showFriendPicker();
-    settle();
-    screen->friendPicker()->didSelectPlayer(friendNamed("bob"));
-    driver.render();
-    EXPECT_TRUE(driver.savePNG(folder / "picker-portrait.png"));
+    answerByKey([](const std::string& key, const SysDictionary&) -> Ref<LDResponse> {
+        if (key == "ld-tb-find-sessions")
+            return LDAnswerOfRecords(std::vector<Ref<LDTurnBasedMatchInternal>>{});
+        if (key == "LDIsPushEnabledRequest")
+            return resultAnswer(SysValue(true));
+        if (key == "ld-get-friend-player-ids")
+            return resultAnswer(SysArray{"G:ann", "G:bob", "G:cat"});
+        if (key == "ld-get-profile-info")
+            return LDAnswerOfRecords(
+                std::vector{playerRecord("G:ann", "ann"), playerRecord("G:bob", "bob"), playerRecord("G:cat", "cat")});
+        return nullptr;
+    });
+    for (SysUIDevice device : {SysUIDevice::handset, SysUIDevice::tablet}) {
+        SysUIDriver shown(device);
+        auto settleShown = [&] {
+            for (int i = 0; i < 4; ++i) {
+                LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+                shown.advance(0.4);
+            }
+            shown.render();
+        };
+        auto matchmaker = make<LDTurnBasedMatchmakerViewController>(request(2, 4));
+        auto root = make<SysViewController>();
+        shown.window()->setRootViewController(root);
+        root->presentViewControllerAnimatedCompletion(matchmaker, false);
+        settleShown();
+        auto invite = std::dynamic_pointer_cast<LDTurnBasedInviteViewController>(matchmaker->topViewController());
+        ASSERT_TRUE(invite);
+        invite->showFriendPicker();
+        settleShown();
+        Ref<LDFriendPickerViewController> picker = invite->friendPicker();
+        ASSERT_EQ(matchmaker->topViewController(), picker);
+        picker->didSelectPlayer(picker->friendListSection()->friends()[1]);
+        shown.render();
+        std::string kind = device == SysUIDevice::tablet ? "tablet" : "handset-portrait";
+        EXPECT_TRUE(shown.savePNG(folder / ("picker-" + kind + ".png")));
+        picker->donePickingPlayersWithMessage(std::string("hi"));
+        settleShown();
+        invite->addPlayer();
+        settleShown();
+        EXPECT_TRUE(shown.savePNG(folder / ("newmatch-" + kind + ".png")));
+        if (device == SysUIDevice::tablet) {
+            EXPECT_EQ(matchmaker->view()->bounds().size.width, 420);
+            continue;
+        }
+        ASSERT_TRUE(shown.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight, 0));
+        settleShown();
+        EXPECT_TRUE(shown.savePNG(folder / "newmatch-handset-landscape.png"));
+        invite->showFriendPicker();
+        settleShown();
+        EXPECT_TRUE(shown.savePNG(folder / "picker-handset-landscape.png"));
+        shown.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::portrait, 0);
+    }
 }
 
 } // namespace

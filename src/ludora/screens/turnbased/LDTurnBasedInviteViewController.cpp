@@ -427,8 +427,6 @@ void LDTurnBasedInviteViewController::showFriendPicker() {
     _friendPicker->setMaxPlayers(_numberOfInvitesRemaining);
     _friendPicker->setLoadingFriendsFailed(_loadingFriendsFailed);
     _friendPicker->setPickableFriends(_friendPlayers);
-    if (!_ranks)
-        _ranks = std::make_shared<LDRankTexts>();
     _friendPicker->setRanks(_ranks);
     _friendPicker->setInviteMessage(_inviteMessage);
     if (Ref<SysNavigationController> navigation = navigationController())
