@@ -6,6 +6,8 @@
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
+#include "ludora/screens/achievements/LDAchievementViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 
 using namespace ludora;
 
@@ -15,6 +17,8 @@ namespace {
 
 inline const SysAction<> FirstButtonTapped{"firstButtonTapped"};
 inline const SysAction<> SecondButtonTapped{"secondButtonTapped"};
+inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
+inline const SysAction<> FourthButtonTapped{"fourthButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -84,6 +88,14 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 1)
                          me->_buttonWork[1]();
                  }));
+    handleAction(ThirdButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 2)
+                         me->_buttonWork[2]();
+                 }));
+    handleAction(FourthButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 3)
+                         me->_buttonWork[3]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -96,7 +108,8 @@ void GameController::loadView() {
     _player = makeLabel(tablet ? 15 : 11, SysColor::colorWithWhiteAlpha(1, 0.75));
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
-    for (const SysAction<>* action : {&FirstButtonTapped, &SecondButtonTapped}) {
+    for (const SysAction<>* action :
+         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
@@ -149,6 +162,30 @@ void GameController::showMenu() {
     _board = Board();
     _lastColumn = -1;
     update();
+}
+
+void GameController::showLeaderboards() {
+    // The screen shows the running game's boards; its Done comes back here, and the game dismisses it.
+    auto screen = make<LDLeaderboardViewController>();
+    screen->setLeaderboardDelegate(
+        std::static_pointer_cast<LDLeaderboardViewControllerDelegate>(self<GameController>()));
+    presentViewControllerAnimatedCompletion(screen, true);
+}
+
+void GameController::leaderboardViewControllerDidFinish(const Ref<LDLeaderboardViewController>&) {
+    dismissViewControllerAnimatedCompletion(true, nullptr);
+}
+
+void GameController::showAchievements() {
+    // The screen must be presented; the game dismisses it when the player is done.
+    auto screen = make<LDAchievementViewController>();
+    screen->setAchievementDelegate(
+        std::static_pointer_cast<LDAchievementViewControllerDelegate>(self<GameController>()));
+    presentViewControllerAnimatedCompletion(screen, true);
+}
+
+void GameController::achievementViewControllerDidFinish(const Ref<LDAchievementViewController>&) {
+    dismissViewControllerAnimatedCompletion(true);
 }
 
 void GameController::playComputer() {
@@ -244,8 +281,14 @@ void GameController::update() {
     switch (_mode) {
     case Mode::menu:
         _status->setText(_nearby->picker() ? "Looking for players nearby\u2026" : "Pick a game");
-        setButtons({{"Play the computer", later(&GameController::playComputer)},
-                    {"Play nearby", later(&GameController::playNearby)}});
+        if (_alias)
+            setButtons({{"Play the computer", later(&GameController::playComputer)},
+                        {"Play nearby", later(&GameController::playNearby)},
+                        {"Leaderboards", later(&GameController::showLeaderboards)},
+                        {"Achievements", later(&GameController::showAchievements)}});
+        else
+            setButtons({{"Play the computer", later(&GameController::playComputer)},
+                        {"Play nearby", later(&GameController::playNearby)}});
         break;
     case Mode::computer:
     case Mode::nearby: {

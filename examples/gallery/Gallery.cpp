@@ -30,7 +30,10 @@ std::vector<Section> sections() {
              sectionScreenSections,
              headerSearchSections,
              bannerSections,
+             leaderboardRowSections,
              matchRowSections,
+             serviceApplicationSections,
+             recipientSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

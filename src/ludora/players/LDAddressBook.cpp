@@ -3,7 +3,6 @@
 #include "ludora/core/LDLocalization.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/contacts/SysCompoundPredicate.h"
-#include "ludora/host/contacts/SysContactEmailPredicate.h"
 #include "ludora/players/LDContactSearchDelegate.h"
 
 namespace ludora {
@@ -37,8 +36,8 @@ LDAddressBook::_emailSearchPredicateForEmails(const std::vector<Ref<LDPlayerEmai
     std::vector<Ref<SysContactPredicate>> conditions;
     for (const auto& entry : emails)
         if (entry && entry->address)
-            conditions.push_back(
-                make<SysContactEmailPredicate>(*entry->address, SysContactComparison::EqualCaseInsensitive));
+            conditions.push_back(make<SysContactValuePredicate>(SysContactProperty::email, *entry->address,
+                                                                SysContactComparison::PrefixCaseInsensitive));
     if (conditions.empty())
         return nullptr;
     return SysCompoundPredicate::orPredicateWithSubpredicates(std::move(conditions));
@@ -62,7 +61,7 @@ void LDAddressBook::acquireNamesForEmailAddressesCompletionHandler(
 }
 
 std::vector<std::string> LDEmailsFromContactRecord(const SysContactPerson& person) {
-    return person.emails.value_or(std::vector<std::string>{});
+    return person.emails ? person.emails->values() : std::vector<std::string>{};
 }
 
 } // namespace ludora

@@ -94,7 +94,8 @@ bool LDLocalPlayer::matchesContactRecord(const SysContactPerson& person) const {
         LD_LOG(LDLogBitError, "no email info for %@", person.description());
         return false;
     }
-    std::set<std::string> addresses(person.emails->begin(), person.emails->end());
+    const std::vector<std::string> values = person.emails->values();
+    std::set<std::string> addresses(values.begin(), values.end());
     if (auto entries = emails())
         for (const auto& entry : *entries)
             if (entry && entry->address && addresses.count(*entry->address))

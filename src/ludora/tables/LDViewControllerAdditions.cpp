@@ -318,6 +318,8 @@ void _ldHandleURLPathComponentsQuery(const Ref<SysViewController>& controller,
 }
 
 Ref<LDBackgroundView> _ldBackgroundView(const Ref<SysViewController>& controller) {
+    if (const auto* own = dynamic_cast<const LDBackgroundViewOwner*>(controller.get()))
+        return own->ldBackgroundView();
     auto* owner = dynamic_cast<LDTableViewOwner*>(controller.get());
     Ref<SysTableView> table = owner ? owner->tableView() : nullptr;
     return table ? std::dynamic_pointer_cast<LDBackgroundView>(table->backgroundView()) : nullptr;

@@ -50,7 +50,15 @@ void _ldDefaultResetContents(const Ref<SysViewController>& controller);
 void _ldDefaultHandleURLPathComponentsQuery(const Ref<SysViewController>& controller,
                                             const std::vector<std::string>& components, const std::string& query);
 
-/// The status area behind the controller's table, when it shows one.
+/// A controller whose status area is a view of its own rather than its table's background.
+class LDBackgroundViewOwner {
+public:
+    virtual ~LDBackgroundViewOwner() = default;
+    virtual Ref<LDBackgroundView> ldBackgroundView() const = 0;
+};
+
+/// The status area of the controller: its own when it has one (`LDBackgroundViewOwner`), else the one
+/// behind its table, when it shows one.
 Ref<LDBackgroundView> _ldBackgroundView(const Ref<SysViewController>& controller);
 /// Keeps the status area of a controller right of a split container's first column clear of it.
 void ldAdjustBackgroundForSplitPosition(const Ref<SysViewController>& controller);

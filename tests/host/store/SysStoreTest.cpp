@@ -87,6 +87,24 @@ TEST(SysStore, ALookUpFindsTheListedItemsAndFailsWithoutACatalogue) {
     ASSERT_TRUE(single->wait());
     ASSERT_EQ(single->items.size(), 1u);
     EXPECT_FALSE(single->items[0]->title());
+    EXPECT_FALSE(single->items[0]->priceText());
+    EXPECT_EQ(single->items[0]->userRatingCount(), 0);
+}
+
+TEST(SysStore, AnEntryMayGiveWhatAStoreRowShows) {
+    writeStoreFile("catalogue.json", SysArray{SysDictionary{{"storeIdentifier", 7},
+                                                            {"artistName", "Ludora Labs"},
+                                                            {"priceText", "0.99"},
+                                                            {"userRatingCount", 1204},
+                                                            {"averageUserRating", 1.5}}});
+    auto found = lookUp(std::int64_t{7});
+    ASSERT_TRUE(found->wait());
+    ASSERT_EQ(found->items.size(), 1u);
+    const Ref<SysStoreItem>& item = found->items[0];
+    EXPECT_EQ(item->artistName(), std::optional<std::string>("Ludora Labs"));
+    EXPECT_EQ(item->priceText(), std::optional<std::string>("0.99"));
+    EXPECT_EQ(item->userRatingCount(), 1204);
+    EXPECT_EQ(item->averageUserRating(), 1.0) << "a rating past the full row of stars is the full row";
 }
 
 TEST(SysStore, ACancelledLookUpTellsNobody) {

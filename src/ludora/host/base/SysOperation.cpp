@@ -51,8 +51,13 @@ void SysOperationQueue::addOperation(const Ref<SysOperation>& operation) {
     startLater(operation);
 }
 
+Ref<SysOperationQueue> SysOperationQueue::mainQueue() {
+    static auto* shared = new Ref<SysOperationQueue>(make<SysOperationQueue>(SysQueue::main()));
+    return *shared;
+}
+
 void SysOperationQueue::startLater(const Ref<SysOperation>& operation) {
-    SysQueue::global(_priority)->async([operation] { operation->start(); });
+    (_target ? _target : SysQueue::global(_priority))->async([operation] { operation->start(); });
 }
 
 void SysOperationQueue::operationDidChange(const Ref<SysOperation>& operation) {

@@ -14,6 +14,12 @@ class SysOperationQueue : public SysObject {
 public:
     explicit SysOperationQueue(SysQueuePriority priority = SysQueuePriority::Default)
         : _priority(priority) {}
+    /// A queue that starts its operations on `queue`, each in a task of its own.
+    explicit SysOperationQueue(Ref<SysQueue> queue)
+        : _target(std::move(queue)) {}
+
+    /// The queue whose operations run on the main thread, one task each, never inside the call that adds them.
+    static Ref<SysOperationQueue> mainQueue();
 
     /// Adds an operation, also one that has finished before; a queued one is not added twice.
     void addOperation(const Ref<SysOperation>& operation);
@@ -30,7 +36,8 @@ private:
     void operationDidChange(const Ref<SysOperation>& operation);
     void startLater(const Ref<SysOperation>& operation);
 
-    SysQueuePriority _priority;
+    SysQueuePriority _priority = SysQueuePriority::Default;
+    Ref<SysQueue> _target;
     mutable std::mutex _lock;
     std::vector<Ref<SysOperation>> _operations;
     std::vector<Ref<SysOperation>> _waiting;

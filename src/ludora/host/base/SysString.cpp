@@ -192,4 +192,10 @@ bool SysStringContainsIgnoringCaseAndDiacritics(std::string_view text, std::stri
     return foldedForSearch(text).indexOf(foldedForSearch(part)) >= 0;
 }
 
+bool SysStringHasPrefixIgnoringCaseAndDiacritics(std::string_view text, std::string_view prefix) {
+    if (prefix.empty())
+        return true;
+    return foldedForSearch(text).startsWith(foldedForSearch(prefix));
+}
+
 } // namespace ludora

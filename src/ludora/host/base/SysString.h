@@ -42,6 +42,9 @@ std::vector<std::string> SysStringWords(std::string_view text);
 /// empty `part` occurs in every text.
 bool SysStringContainsIgnoringCaseAndDiacritics(std::string_view text, std::string_view part);
 
+/// Whether `text` begins with `prefix` when case and accents are ignored. An empty `prefix` begins every text.
+bool SysStringHasPrefixIgnoringCaseAndDiacritics(std::string_view text, std::string_view prefix);
+
 /// The texts one after another with `separator` between them.
 std::string SysStringJoin(const std::vector<std::string>& texts, std::string_view separator);
 

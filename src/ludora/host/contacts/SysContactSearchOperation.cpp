@@ -1,9 +1,27 @@
 #include "ludora/host/contacts/SysContactSearchOperation.h"
 
+#include "ludora/host/base/SysString.h"
+
 namespace ludora {
+
+Ref<SysContactPredicate> SysContactSearchOperation::personPredicateForValue(SysContactProperty property,
+                                                                            std::string value,
+                                                                            SysContactComparison comparison) {
+    if (property == SysContactProperty::none)
+        return nullptr;
+    return make<SysContactValuePredicate>(property, std::move(value), comparison);
+}
+
+Ref<SysContactPredicate> SysContactSearchOperation::personPredicateForNameLike(std::string text) {
+    if (SysStringWords(text).empty())
+        return nullptr;
+    return make<SysContactNamePredicate>(std::move(text));
+}
 
 void SysContactSearchOperation::main() {
     auto report = [this](const std::vector<Ref<SysContactPerson>>& matches, bool moreComing) {
+        if (isCancelled())
+            return;
         if (auto delegate = _delegate.lock())
             delegate->searchOperationDidFindMatchesMoreComing(*this, matches, moreComing);
     };
@@ -20,8 +38,7 @@ void SysContactSearchOperation::main() {
                 batch.clear();
             }
         }
-    if (!isCancelled())
-        report(batch, false);
+    report(batch, false);
 }
 
 } // namespace ludora

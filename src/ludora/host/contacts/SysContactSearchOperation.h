@@ -21,8 +21,9 @@ public:
                                                          bool moreComing) = 0;
 };
 
-/// Finds the people of a store that meet a condition, in batches. The delegate
-/// is not owned: the caller keeps it alive until the search has finished.
+/// Finds the people of a store that meet a condition, in batches and in store order. Started by a
+/// queue, it never runs inside the call that queues it. The delegate is not owned: the caller keeps
+/// it alive until the search has finished. Once cancelled it reports nothing more.
 class SysContactSearchOperation : public SysOperation {
 public:
     SysContactSearchOperation(Ref<SysContactPredicate> predicate, Ref<SysContactStore> store,
@@ -30,6 +31,14 @@ public:
         : _predicate(std::move(predicate))
         , _store(std::move(store))
         , _delegate(std::move(delegate)) {}
+
+    /// A condition on the values of `property`; none for a property that has no values to compare.
+    static Ref<SysContactPredicate> personPredicateForValue(SysContactProperty property, std::string value,
+                                                            SysContactComparison comparison);
+    /// A condition on the person's name (see `SysContactStore::nameMatchesText`); none for a text without words.
+    static Ref<SysContactPredicate> personPredicateForNameLike(std::string text);
+
+    void setPredicate(Ref<SysContactPredicate> predicate) { _predicate = std::move(predicate); }
 
     /// At most this many people in one batch.
     static constexpr std::size_t kBatchSize = 16;

@@ -1,0 +1,424 @@
+#include "ludora/screens/compose/LDAbstractComposeController.h"
+
+#include "ludora/controls/LDCellBackgroundView.h"
+#include "ludora/host/device/SysScreen.h"
+#include "ludora/host/draw/SysColor.h"
+#include "ludora/host/ui/SysDelayedPerform.h"
+#include "ludora/host/ui/SysImageView.h"
+#include "ludora/host/ui/SysKeyboard.h"
+#include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/host/ui/SysRectValue.h"
+#include "ludora/host/ui/SysTextView.h"
+#include "ludora/host/ui/SysWindow.h"
+#include "ludora/look/theme/LDUITheme.h"
+#include "ludora/screens/compose/LDComposeRecipientView.h"
+#include "ludora/screens/compose/LDRecipientSelectionView.h"
+#include "ludora/tables/LDImageBackgroundView.h"
+#include "ludora/tables/LDShadowAdditions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace ludora {
+
+namespace {
+
+/// The message area of a handset before the gaps: (x, y, width, height).
+const DwRect kTabletMessage{0, 80, 364, 230};
+const DwRect kLandscapeMessage{0, 70, 400, 72};
+const DwRect kPortraitMessage{0, 88, 286, 92};
+/// A keyboard taller than this pushes a handset's message area up by the difference.
+constexpr double kKeyboardAllowance = 218;
+
+bool isLandscape(SysInterfaceOrientation orientation) {
+    return orientation == SysInterfaceOrientation::landscapeLeft ||
+           orientation == SysInterfaceOrientation::landscapeRight;
+}
+
+} // namespace
+
+std::vector<SysContactProperty> LDContactPropertiesSearched() {
+    return {SysContactProperty::email, SysContactProperty::firstName, SysContactProperty::lastName};
+}
+
+LDAbstractComposeController::LDAbstractComposeController() = default;
+
+void LDAbstractComposeController::didConstruct() {
+    LDViewController::didConstruct();
+    WeakRef<LDAbstractComposeController> weak = self<LDAbstractComposeController>();
+    _localeObservation = SysNotificationCenter::defaultCenter().addObserver(
+        SysCurrentLocaleDidChangeNotification, nullptr, [weak](const SysNotification& notice) {
+            if (auto controller = weak.lock())
+                controller->_localeChanged(notice);
+        });
+}
+
+Ref<LDUITheme> LDAbstractComposeController::theme() const {
+    return _theme ? _theme : LDUITheme::sharedTheme();
+}
+
+void LDAbstractComposeController::setComposeFieldsHidden(bool hidden) {
+    if (hidden == _composeFieldsHidden)
+        return;
+    _composeFieldsHidden = hidden;
+    updateViewVisibility();
+}
+
+void LDAbstractComposeController::updateViewVisibility() {
+    const double fields = _composeFieldsHidden ? 0 : 1;
+    const bool keyboardUp = SysKeyboard::automaticKeyboard()->isVisible();
+    if (_beneathMessageView)
+        _beneathMessageView->setAlpha(fields);
+    if (_recipientSelectionView)
+        _recipientSelectionView->setAlpha(fields);
+    if (_accessoryView)
+        _accessoryView->setAlpha(_composeFieldsHidden || keyboardUp ? 0 : 1);
+}
+
+void LDAbstractComposeController::setAccessoryView(Ref<SysView> view) {
+    if (view == _accessoryView)
+        return;
+    if (_accessoryView)
+        _accessoryView->removeFromSuperview();
+    _accessoryView = std::move(view);
+    if (_accessoryView && _backgroundView)
+        _backgroundView->addSubview(_accessoryView);
+    layoutSubviewsForOrientation(interfaceOrientation());
+    updateViewVisibility();
+}
+
+void LDAbstractComposeController::setMessageText(std::string text) {
+    _lastMessage = text;
+    if (!_messageEntryView)
+        return;
+    _messageEntryView->setText(std::move(text));
+    _lastSelectedRange = _messageEntryView->selectedRange();
+}
+
+void LDAbstractComposeController::loadView() {
+    LDViewController::loadView();
+    Ref<SysViewController> me = self<SysViewController>();
+    if (SysScreen::isPad())
+        set_ldShadowStyle(me, LDShadowStyle::none);
+    Ref<LDUITheme> look = theme();
+
+    _backgroundView = make<LDImageBackgroundView>(DwRect{});
+    _backgroundView->setAutoresizingMask(SysViewAutoresizingFlexibleWidth | SysViewAutoresizingFlexibleHeight);
+    _backgroundView->setTheme(look);
+
+    _messageEntryView = make<SysTextView>(DwRect{});
+    _messageEntryView->setBackgroundColor(SysColor::clearColor());
+    _messageEntryView->setOpaque(false);
+    _messageEntryView->setBounces(false);
+    _messageEntryView->setScrollEnabled(false);
+    _messageEntryView->setEditable(true);
+    _messageEntryView->setFont(look->font(LDThemeFont::typedTextFont));
+    _messageEntryView->setTextColor(SysColor::whiteColor());
+    _messageEntryView->setAutocorrectionType(SysTextAutocorrectionType::yes);
+    _messageEntryView->setAutocapitalizationType(SysTextAutocapitalizationType::sentences);
+    _messageEntryView->setDelegate(std::static_pointer_cast<SysTextViewDelegate>(self<LDAbstractComposeController>()));
+    Ref<SysColor> caret = look->color(LDThemeColor::textFieldInsertionPointColor);
+    _messageEntryView->setInsertionPointColor(caret);
+    _messageEntryView->setSelectionBarColor(caret);
+    _messageEntryView->setSelectionHighlightColor(look->color(LDThemeColor::textFieldSelectionColor));
+    _messageEntryView->setSelectionDragDotImage(look->image(LDThemeImage::textFieldSelectionDragDotImage));
+    if (!_lastMessage.empty())
+        setMessageText(_lastMessage);
+
+    _messageView = make<SysImageView>(
+        look->textFieldBackgroundImageWithSectionLocation(int(SysTableViewCellSectionLocation::alone)));
+    _messageView->setContentMode(SysViewContentMode::scaleToFill);
+    _messageView->setUserInteractionEnabled(true);
+
+    auto beneath = LDCellBackgroundView::cellBackgroundWithThemeTableViewStyle(look, SysTableViewStyle::grouped);
+    beneath->setSectionLocationAnimated(SysTableViewCellSectionLocation::alone, false);
+    beneath->setUserInteractionEnabled(true);
+    _beneathMessageView = beneath;
+
+    _messageView->addSubview(_messageEntryView);
+    _beneathMessageView->addSubview(_messageView);
+    _backgroundView->addSubview(_beneathMessageView);
+
+    _recipientSelectionView = make<LDRecipientSelectionView>(DwRect{0, 0, 0, 44}, LDContactPropertiesSearched(), look);
+    _recipientSelectionView->setAutoresizingMask(SysViewAutoresizingFlexibleWidth |
+                                                 SysViewAutoresizingFlexibleBottomMargin);
+    _recipientSelectionView->setDelegate(
+        std::static_pointer_cast<LDRecipientSelectionViewDelegate>(self<LDAbstractComposeController>()));
+    _backgroundView->addSubview(_recipientSelectionView);
+    if (_accessoryView)
+        _backgroundView->addSubview(_accessoryView);
+    view()->addSubview(_backgroundView);
+
+    WeakRef<LDAbstractComposeController> weak = self<LDAbstractComposeController>();
+    SysNotificationCenter& center = SysNotificationCenter::defaultCenter();
+    _keyboardShowObservation =
+        center.addObserver(SysKeyboardWillShowNotification, nullptr, [weak](const SysNotification& notice) {
+            if (auto controller = weak.lock())
+                controller->keyboardWillShow(notice);
+        });
+    _keyboardHideObservation =
+        center.addObserver(SysKeyboardWillHideNotification, nullptr, [weak](const SysNotification& notice) {
+            if (auto controller = weak.lock())
+                controller->keyboardWillHide(notice);
+        });
+}
+
+void LDAbstractComposeController::viewDidUnload() {
+    LDViewController::viewDidUnload();
+    _beneathMessageView = nullptr;
+    _messageView = nullptr;
+    _backgroundView = nullptr;
+}
+
+Ref<LDBackgroundView> LDAbstractComposeController::ldBackgroundView() const {
+    return _backgroundView;
+}
+
+bool LDAbstractComposeController::isShowingFullScreenSearch() const {
+    // The To-field area's search results cover a handset's screen.
+    return _recipientSelectionView && _recipientSelectionView->isShowingSearchResults() && !SysScreen::isPad();
+}
+
+double LDAbstractComposeController::toFieldAreaBottom() const {
+    return _recipientSelectionView ? _recipientSelectionView->frame().maxY() : 0;
+}
+
+void LDAbstractComposeController::keyboardWillShow(const SysNotification& notice) {
+    DwRect keyboard;
+    auto found = notice.userInfo.find(SysKeyboardFrameEndUserInfoKey);
+    Ref<SysView> root = isViewLoaded() ? view() : nullptr;
+    Ref<SysWindow> window = root ? root->window() : nullptr;
+    if (found != notice.userInfo.end() && window)
+        if (auto value = found->second.object<SysRectValue>()) {
+            const DwRect& screen = value->rectValue();
+            DwPoint a = window->windowPointForScreenPoint(screen.origin);
+            DwPoint b = window->windowPointForScreenPoint({screen.maxX(), screen.maxY()});
+            DwRect inWindow{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            keyboard = root->convertRectFromView(inWindow, nullptr);
+        }
+    _resetEntryViewSizeForInterfaceOrientationWithKeyboardFrame(interfaceOrientation(), keyboard);
+    updateViewVisibility();
+}
+
+void LDAbstractComposeController::keyboardWillHide(const SysNotification&) {
+    updateViewVisibility();
+}
+
+void LDAbstractComposeController::layoutSubviewsForOrientation(SysInterfaceOrientation orientation) {
+    _resetEntryViewSizeForInterfaceOrientationWithKeyboardFrame(orientation, _previousKeyboardFrame);
+}
+
+void LDAbstractComposeController::_resetEntryViewSize() {
+    layoutSubviewsForOrientation(interfaceOrientation());
+}
+
+void LDAbstractComposeController::_resetEntryViewSizeForInterfaceOrientationWithKeyboardFrame(
+    SysInterfaceOrientation orientation, const DwRect& keyboard) {
+    const bool tablet = SysScreen::isPad();
+    if (isShowingFullScreenSearch() && !tablet)
+        return;
+    _previousKeyboardFrame = keyboard;
+    if (!_beneathMessageView || !_backgroundView)
+        return;
+    DwRect area, container;
+    if (tablet) {
+        area = kTabletMessage;
+        container = _backgroundView->bounds();
+    } else if (isLandscape(orientation)) {
+        area = kLandscapeMessage;
+        area.origin.y -= SysScreen::statusBarHeightForOrientation(orientation);
+        container = {0, 0, 480, 320};
+    } else {
+        area = kPortraitMessage;
+        area.origin.y -= SysScreen::statusBarHeightForOrientation(orientation) / 2;
+        container = {0, 0, 320, 480};
+    }
+    if (!tablet && keyboard.size.height > kKeyboardAllowance)
+        area.origin.y -= keyboard.size.height - kKeyboardAllowance;
+    area.origin.x = container.origin.x + (container.size.width - area.size.width) / 2;
+    // The message never rises closer than the gap below the To-field area.
+    const double gap = tablet ? 38 : 18;
+    const double lowest = toFieldAreaBottom() + gap;
+    if (area.origin.y <= lowest)
+        area.origin.y = lowest;
+
+    _beneathMessageView->setFrame(area);
+    if (_messageView)
+        _messageView->setFrame({6, 6, area.size.width - 12, area.size.height - 11});
+    if (_messageEntryView)
+        _messageEntryView->setFrame({0, 0, area.size.width - 12, area.size.height - 23});
+    if (_accessoryView) {
+        const DwRect bounds = _backgroundView->bounds();
+        const double accessoryGap = tablet ? 21 : (isLandscape(orientation) ? 4 : 68);
+        const double top = area.origin.y + area.size.height + accessoryGap;
+        _accessoryView->setFrame({std::floor(bounds.origin.x + (bounds.size.width - area.size.width) / 2), top,
+                                  area.size.width, bounds.size.height - top});
+    }
+    if (isViewLoaded())
+        view()->layer().addFadeTransition(0.3, SysViewAnimationCurve::easeIn);
+}
+
+void LDAbstractComposeController::viewWillAppear(bool animated) {
+    LDViewController::viewWillAppear(animated);
+    auto fitBackground = [this] {
+        if (_backgroundView)
+            _backgroundView->setFrame(view()->bounds().insetBy(_backgroundView->backgroundInsets()));
+    };
+    fitBackground();
+    if (_needsSetupForNewRecipient) {
+        _needsSetupForNewRecipient = false;
+        _newRecipient = true;
+        updateTitle();
+    }
+    if (isEditing())
+        setEditingAnimated(false, false);
+    updateNavigationButtons();
+    layoutSubviewsForOrientation(interfaceOrientation());
+    if (_recipientSelectionView)
+        _recipientSelectionView->toField()->reflow();
+    if (!_accessoryView && !_mightHaveAccessoryView) {
+        // A view that is not in its window yet cannot take the caret: that waits until it has appeared.
+        if (view()->window())
+            activateEntry();
+        else
+            _activateEntryOnAppearance = true;
+    }
+    fitBackground();
+}
+
+void LDAbstractComposeController::activateEntry() {
+    if (_recipients && !_recipients->empty())
+        makeContentEntryViewActive();
+    else
+        makeRecipientEntryViewActive();
+}
+
+void LDAbstractComposeController::viewDidAppear(bool animated) {
+    LDViewController::viewDidAppear(animated);
+    if (std::exchange(_activateEntryOnAppearance, false))
+        activateEntry();
+    if (_messageEntryView && _messageEntryView->isEditing() && _messageEntryView->isEditable())
+        _messageEntryView->setSelectedRange({_messageEntryView->text().size(), 0});
+    _visible = true;
+}
+
+void LDAbstractComposeController::viewWillDisappear(bool animated) {
+    LDViewController::viewWillDisappear(animated);
+    if (_messageEntryView)
+        _messageEntryView->setSelectedRange({0, 0});
+    if (Ref<SysNavigationController> navigation = navigationController())
+        SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(navigation.get());
+}
+
+void LDAbstractComposeController::viewDidDisappear(bool animated) {
+    LDViewController::viewDidDisappear(animated);
+    _visible = false;
+    _sending = false;
+}
+
+bool LDAbstractComposeController::shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation orientation) const {
+    Ref<SysViewController> presenting = presentingViewController();
+    if (presenting && presenting->presentedViewController().get() == this)
+        return presenting->shouldAutorotateToInterfaceOrientation(orientation);
+    return orientation == SysScreen::statusBarOrientation();
+}
+
+void LDAbstractComposeController::willRotateToInterfaceOrientationDuration(SysInterfaceOrientation orientation,
+                                                                           double duration) {
+    LDViewController::willRotateToInterfaceOrientationDuration(orientation, duration);
+    if (_recipientSelectionView)
+        _recipientSelectionView->willRotateToInterfaceOrientation(orientation, duration);
+    layoutSubviewsForOrientation(orientation);
+    if (_recipientSelectionView)
+        _recipientSelectionView->reflow();
+}
+
+void LDAbstractComposeController::didRotateFromInterfaceOrientation(SysInterfaceOrientation from) {
+    LDViewController::didRotateFromInterfaceOrientation(from);
+    if (_recipientSelectionView)
+        _recipientSelectionView->didRotateFromInterfaceOrientation(from);
+}
+
+void LDAbstractComposeController::reload() {
+    updateTitle();
+    updateNavigationButtons();
+}
+
+void LDAbstractComposeController::cancelButtonClicked() {
+    if (auto delegate = _composeDelegate.lock())
+        delegate->didCancelComposition(self<LDAbstractComposeController>());
+}
+
+void LDAbstractComposeController::composeControllerCancelled() {
+    auto me = self<LDAbstractComposeController>(); // the dismissal may let go of the screen
+    setEditingAnimated(false, false);
+    if (Ref<SysNavigationController> navigation = navigationController())
+        navigation->dismissViewControllerAnimatedCompletion(true, nullptr);
+}
+
+void LDAbstractComposeController::dismissViewControllerAnimatedCompletion(bool animated,
+                                                                          SysViewControllerCompletion completion) {
+    setEditingAnimated(false, false);
+    LDViewController::dismissViewControllerAnimatedCompletion(animated, std::move(completion));
+}
+
+void LDAbstractComposeController::makeContentEntryViewActive() {
+    if (!_messageEntryView || _messageEntryView->isEditing() || !_messageEntryView->isEditable())
+        return;
+    _resetEntryViewSize();
+    _messageEntryView->setEditing(true);
+    _messageEntryView->becomeFirstResponder();
+}
+
+void LDAbstractComposeController::makeContentEntryViewInactive() {
+    if (!_messageEntryView)
+        return;
+    _messageEntryView->setEditing(false);
+    _messageEntryView->resignFirstResponder();
+}
+
+void LDAbstractComposeController::makeRecipientEntryViewActive() {
+    Ref<LDComposeRecipientView> field = _recipientSelectionView ? _recipientSelectionView->toField() : nullptr;
+    if (!field || field->isEditing() || !field->isEditable())
+        return;
+    field->setEditing(true);
+    field->becomeFirstResponder();
+}
+
+void LDAbstractComposeController::makeRecipientEntryViewInactive() {
+    if (_recipientSelectionView && _recipientSelectionView->toField())
+        _recipientSelectionView->toField()->setEditing(false);
+}
+
+void LDAbstractComposeController::textViewDidBeginEditing(const Ref<SysTextView>& textView) {
+    // Text put in by code without `setMessageText` is what an overflowing edit returns to.
+    if (textView->text() != _lastMessage) {
+        _lastMessage = textView->text();
+        _lastSelectedRange = textView->selectedRange();
+    }
+    if (_visible)
+        textView->setSelectedRange({textView->text().size(), 0});
+}
+
+void LDAbstractComposeController::textViewDidChange(const Ref<SysTextView>& textView) {
+    const bool tooTall =
+        _beneathMessageView && textView->contentSize().height > _beneathMessageView->frame().size.height;
+    // A shorter text is always taken, so that a message that is already too tall can be cut down.
+    const bool shorter = textView->text().size() < _lastMessage.size();
+    if (tooTall && !shorter) {
+        textView->setText(_lastMessage);
+        textView->setSelectedRange(_lastSelectedRange);
+    } else {
+        _lastMessage = textView->text();
+        _lastSelectedRange = textView->selectedRange();
+    }
+    textView->setContentOffset({0, 0});
+}
+
+void LDAbstractComposeController::scrollViewDidScroll(const Ref<SysScrollView>& scrollView) {
+    if (scrollView->contentOffset().y != 0)
+        scrollView->setContentOffset({0, 0});
+}
+
+} // namespace ludora
