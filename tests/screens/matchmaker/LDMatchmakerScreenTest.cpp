@@ -69,7 +69,7 @@ protected:
             std::vector{playerRecord("G:ann", "ann"), playerRecord("G:bob", "bob"), playerRecord("G:cat", "cat")};
         answerByKey([this, profiles](const std::string& key, const SysDictionary&) -> Ref<LDResponse> {
             if (key == "ld-get-friend-player-ids")
-                return resultAnswer(SysArray{"G:ann", "G:bob", "G:cat"});
+                return resultAnswer(friendIDs);
             if (key == "ld-get-profile-info")
                 return LDAnswerOfRecords(profiles);
             if (key == "ld-get-flow-rate")
@@ -119,6 +119,7 @@ protected:
     Ref<LDMatchmakerViewControllerPrivate> screen;
     Ref<SysNavigationController> navigation;
     std::int64_t activity = 0;
+    SysArray friendIDs{"G:ann", "G:bob", "G:cat"};
 };
 
 TEST_F(LDMatchmakerScreenTest, AnInvitingScreenFillsItsSlotsToTheMinimumWhenItsViewLoads) {
@@ -178,6 +179,32 @@ TEST_F(LDMatchmakerScreenTest, AnInvitedScreenWaitsForItsInviterAndKeepsItsHoste
     screen->setHostedPlayerConnected("G:bob", true);
     settle();
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"ann:7", "me"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, PlayersThatCouldNotBeLoadedTakeNoSlotAndAreNoFriends) {
+    // "G:zed" has no profile: the load stands the shared placeholder in for it.
+    friendIDs = SysArray{"G:ann", "G:zed"};
+    show(request(2, 4));
+    ASSERT_TRUE(screen->friendPlayers());
+    ASSERT_EQ(screen->friendPlayers()->size(), 1u);
+    EXPECT_EQ((*screen->friendPlayers())[0]->alias(), "ann");
+    EXPECT_FALSE(screen->loadingFriendsFailed());
+
+    auto invite = make<LDInvite>();
+    invite->setInvitingPlayer(somebody("bob"));
+    invite->setInviter(std::string("G:bob"));
+    invite->setHosted(true);
+    show(make<LDMatchmakerViewControllerPrivate>(invite), driver);
+    ASSERT_TRUE(screen->isHosted());
+    screen->setHostedPlayerConnected("G:zed", true);
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me"}));
+    screen->setHostedPlayerConnected("G:cat", false);
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me"})) << "a departure of nobody shown";
+    screen->setHostedPlayerConnected("G:cat", true);
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me", "cat:7"}));
 }
 
 TEST_F(LDMatchmakerScreenTest, AHandedInMatchIsKeptOnlyByAnInvitingScreenAndOnlyWithOtherPlayers) {
