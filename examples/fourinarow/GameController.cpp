@@ -7,6 +7,7 @@
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
 #include "ludora/screens/achievements/LDAchievementViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 
 using namespace ludora;
 
@@ -17,6 +18,7 @@ namespace {
 inline const SysAction<> FirstButtonTapped{"firstButtonTapped"};
 inline const SysAction<> SecondButtonTapped{"secondButtonTapped"};
 inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
+inline const SysAction<> FourthButtonTapped{"fourthButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -90,6 +92,10 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 2)
                          me->_buttonWork[2]();
                  }));
+    handleAction(FourthButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 3)
+                         me->_buttonWork[3]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -102,7 +108,8 @@ void GameController::loadView() {
     _player = makeLabel(tablet ? 15 : 11, SysColor::colorWithWhiteAlpha(1, 0.75));
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
-    for (const SysAction<>* action : {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped}) {
+    for (const SysAction<>* action :
+         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
@@ -155,6 +162,18 @@ void GameController::showMenu() {
     _board = Board();
     _lastColumn = -1;
     update();
+}
+
+void GameController::showLeaderboards() {
+    // The screen shows the running game's boards; its Done comes back here, and the game dismisses it.
+    auto screen = make<LDLeaderboardViewController>();
+    screen->setLeaderboardDelegate(
+        std::static_pointer_cast<LDLeaderboardViewControllerDelegate>(self<GameController>()));
+    presentViewControllerAnimatedCompletion(screen, true);
+}
+
+void GameController::leaderboardViewControllerDidFinish(const Ref<LDLeaderboardViewController>&) {
+    dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 
 void GameController::showAchievements() {
@@ -265,6 +284,7 @@ void GameController::update() {
         if (_alias)
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)},
+                        {"Leaderboards", later(&GameController::showLeaderboards)},
                         {"Achievements", later(&GameController::showAchievements)}});
         else
             setButtons({{"Play the computer", later(&GameController::playComputer)},
