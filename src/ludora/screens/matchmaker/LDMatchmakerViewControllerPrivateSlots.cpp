@@ -363,6 +363,8 @@ void LDMatchmakerViewControllerPrivate::loadRanks() {
 void LDMatchmakerViewControllerPrivate::loadRanksForPlayerIDs(const std::vector<std::string>& playerIDs) {
     auto leaderboard = make<LDLeaderboard>(playerIDs);
     leaderboard->setTimeScope(LDLeaderboardTimeScope::AllTime);
+    if (Ref<LDGame> game = LDGame::currentGame())
+        leaderboard->setCategory(game->defaultCategory());
     WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
     leaderboard->loadScoresWithCompletionHandler(
         [weak, leaderboard](const std::optional<std::vector<Ref<LDScore>>>& scores, const Ref<SysError>& error) {
