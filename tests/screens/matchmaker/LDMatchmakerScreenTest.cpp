@@ -2,6 +2,7 @@
 // removing and emptying slots, the notices it keeps hearing while covered, the title bar and layout,
 // the waiting time, and that its timers do not keep a released screen alive.
 
+#include "multiplayer/LDMatchFixture.h"
 #include "multiplayer/LDTurnBasedFixture.h"
 
 #include "ludora/controls/LDMatchmakerNavView.h"
@@ -214,6 +215,41 @@ TEST_F(LDMatchmakerScreenTest, AHandedInMatchIsKeptOnlyByAnInvitingScreenAndOnly
     EXPECT_FALSE(screen->match());
     EXPECT_FALSE(screen->loadingExistingPlayers());
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, AHandedInMatchSeatsItsPlayersAsReadyUnlessTheyCannotBeLoaded) {
+    test::MatchEnd me(LDBoardsLocalPlayerID), ann("G:ann"), zed("G:zed");
+    me.connect(ann);
+    ann.connect(me);
+    me.connect(zed);
+    zed.connect(me);
+    ASSERT_TRUE(me.waitConnected(ann));
+    ASSERT_TRUE(me.waitConnected(zed));
+
+    // "G:zed" has no profile: its placeholder is no player, so the match's players are not known.
+    show(request(2, 4));
+    screen->addPlayersToMatch(me.match);
+    EXPECT_TRUE(screen->loadingExistingPlayers());
+    settle();
+    EXPECT_FALSE(screen->loadingExistingPlayers());
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-"})) << "nobody is seated as ready";
+    EXPECT_EQ(screen->numberAccepted(), 0);
+    EXPECT_EQ(screen->numberOfInvitesRemaining(), 3);
+
+    zed.match->disconnect();
+    ASSERT_TRUE(test::mainQueueUntil([&] { return me.match->playerIDs().size() == 1; }));
+    auto made = make<LDMatchmakerViewControllerPrivate>(request(3, 4));
+    made->addPlayersToMatch(me.match);
+    show(made, driver);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "ann:8", "-"}));
+    EXPECT_EQ(screen->numberAccepted(), 1);
+    EXPECT_EQ(screen->numberOfInvitesRemaining(), 2);
+    EXPECT_EQ(screen->match(), me.match);
+    ASSERT_TRUE(screen->friendPlayers());
+    for (const auto& offered : *screen->friendPlayers())
+        EXPECT_NE(offered->playerID(), "G:ann") << "a player of the match is no longer offered";
+    ann.match->disconnect();
+    me.match->disconnect();
 }
 
 TEST_F(LDMatchmakerScreenTest, SlotsAreAddedAndRemovedWithinTheRequestsRange) {
