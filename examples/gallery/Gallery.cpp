@@ -30,10 +30,16 @@ std::vector<Section> sections() {
              sectionScreenSections,
              headerSearchSections,
              bannerSections,
+<<<<<<< HEAD
+             recipientSections,
+             matchRowSections,
+             serviceApplicationSections,
+=======
              leaderboardRowSections,
              matchRowSections,
              serviceApplicationSections,
              recipientSections,
+>>>>>>> main
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -51,14 +51,22 @@ std::vector<Section> screenSections();
 std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
+<<<<<<< HEAD
+/// The compose screens' To field.
+std::vector<Section> recipientSections();
+=======
 /// The leaderboard's score rows.
 std::vector<Section> leaderboardRowSections();
+>>>>>>> main
 /// The player slots and turn-based match rows of the multiplayer screens.
 std::vector<Section> matchRowSections();
 /// The rows of the service's own application: games, a friend's game, games on sale, the comparison.
 std::vector<Section> serviceApplicationSections();
+<<<<<<< HEAD
+=======
 /// The compose screens' To field.
 std::vector<Section> recipientSections();
+>>>>>>> main
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {
