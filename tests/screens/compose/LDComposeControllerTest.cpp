@@ -42,6 +42,11 @@ struct Game : LDFriendRequestComposeViewControllerDelegate {
     }
 };
 
+/// A game's screen that turns every way.
+struct TurningRoot : SysViewController {
+    bool shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation) const override { return true; }
+};
+
 SysArray results(std::initializer_list<int> codes) {
     SysArray list;
     for (int code : codes)
@@ -76,7 +81,7 @@ protected:
         composer->setComposeViewDelegate(game);
         if (message)
             composer->setMessage(message);
-        root = make<SysViewController>();
+        root = make<TurningRoot>();
         driver->window()->setRootViewController(root);
         root->presentViewControllerAnimatedCompletion(composer, false, nullptr);
         settle();
@@ -154,6 +159,20 @@ TEST_F(LDComposeControllerTest, TypedTextGoesOutAsANicknameOrAnAddressAndSuccess
     EXPECT_EQ(game->finished, 1);
     EXPECT_EQ(game->cancelled, 0);
     EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(LDComposeControllerTest, AComposerThatOnlyItsPresenterHoldsFinishesEveryStep) {
+    answer("ld-request-friends", resultAnswer(SysDictionary{{LDFriendRequestAliasResults, results({0})}}));
+    present();
+    addTyped("bob");
+    Ref<SysBarButtonItem> send = screen()->navigationItem()->rightBarButtonItem();
+    WeakRef<LDFriendRequestComposeViewController> weak = composer;
+    composer.reset(); // the dismissal lets go of the last hold on it
+    send->sendAction();
+    settle();
+    EXPECT_EQ(game->finished, 1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(LDComposeControllerTest, FailedRecipientsStayWithTheAlertThatCountsThem) {
@@ -328,6 +347,35 @@ TEST_F(LDComposeControllerTest, TheContactPickerAddsAPickedAddressButNotThePlaye
     pressSend();
     EXPECT_EQ(textsUnder(lastRequest(), LDFriendRequestEmailAddresses), std::vector<std::string>{"bo@new.example"})
         << "the contact's address as it is stored now";
+}
+
+TEST_F(LDComposeControllerTest, PicturesOfTheComposer) {
+    auto snap = [&](const std::string& name) {
+        ASSERT_TRUE(driver->savePNG(std::string(LUDORA_BUILD_BINARY_DIR) + "/compose-" + name + ".png"));
+    };
+    present("Fancy a game of four in a row?");
+    addTyped("bob");
+    addTyped("cid@example.org");
+    screen()->makeContentEntryViewActive();
+    settle();
+    snap("handset-portrait");
+    EXPECT_TRUE(driver->window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight, 0))
+        << "the composer turns as its game does";
+    settle();
+    snap("handset-landscape");
+    driver->window()->rotateToInterfaceOrientation(SysInterfaceOrientation::portrait, 0);
+    composer->dismissViewControllerAnimatedCompletion(false, nullptr);
+    settle();
+
+    composer.reset();
+    driver.reset();
+    driver = std::make_unique<SysUIDriver>(SysUIDevice::tablet);
+    present("Fancy a game of four in a row?");
+    EXPECT_EQ(composer->modalPresentationStyle(), SysModalPresentationStyle::formSheet);
+    EXPECT_EQ(composer->formSheetSize(), (DwSize{420, 518}));
+    addTyped("bob");
+    settle();
+    snap("tablet-sheet");
 }
 
 } // namespace

@@ -332,7 +332,9 @@ void LDAbstractComposeController::viewDidDisappear(bool animated) {
 
 bool LDAbstractComposeController::shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation orientation) const {
     Ref<SysViewController> presenting = presentingViewController();
-    if (presenting && presenting->presentedViewController().get() == this)
+    Ref<SysViewController> presented = presenting ? presenting->presentedViewController() : nullptr;
+    // The screen may be presented itself or as the root of a presented navigation controller.
+    if (presented && (presented.get() == this || presented == navigationController()))
         return presenting->shouldAutorotateToInterfaceOrientation(orientation);
     return orientation == SysScreen::statusBarOrientation();
 }
