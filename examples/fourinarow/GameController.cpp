@@ -169,6 +169,18 @@ void GameController::achievementViewControllerDidFinish(const Ref<LDAchievementV
     dismissViewControllerAnimatedCompletion(true);
 }
 
+void GameController::showAddFriends() {
+    auto composer = make<LDFriendRequestComposeViewController>();
+    composer->setMessage("Fancy a game of four in a row?");
+    composer->setComposeViewDelegate(
+        std::static_pointer_cast<LDFriendRequestComposeViewControllerDelegate>(self<GameController>()));
+    presentViewControllerAnimatedCompletion(composer, true);
+}
+
+void GameController::friendRequestComposeViewControllerDidFinish(const Ref<LDFriendRequestComposeViewController>&) {
+    update();
+}
+
 void GameController::playComputer() {
     _nearby->leave();
     newGame(Mode::computer, Disc::yellow, "The computer");
@@ -265,7 +277,8 @@ void GameController::update() {
         if (_alias)
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)},
-                        {"Achievements", later(&GameController::showAchievements)}});
+                        {"Achievements", later(&GameController::showAchievements)},
+                        {"Add friends", later(&GameController::showAddFriends)}});
         else
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)}});
