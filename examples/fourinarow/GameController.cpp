@@ -17,6 +17,7 @@ namespace {
 inline const SysAction<> FirstButtonTapped{"firstButtonTapped"};
 inline const SysAction<> SecondButtonTapped{"secondButtonTapped"};
 inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
+inline const SysAction<> FourthButtonTapped{"fourthButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -90,6 +91,10 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 2)
                          me->_buttonWork[2]();
                  }));
+    handleAction(FourthButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 3)
+                         me->_buttonWork[3]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -102,7 +107,8 @@ void GameController::loadView() {
     _player = makeLabel(tablet ? 15 : 11, SysColor::colorWithWhiteAlpha(1, 0.75));
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
-    for (const SysAction<>* action : {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped}) {
+    for (const SysAction<>* action :
+         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
