@@ -76,14 +76,14 @@ protected:
     }
 
     /// Presents a composer over a root screen and lets its loads answer.
-    void present(std::optional<std::string> message = std::nullopt) {
+    void present(std::optional<std::string> message = std::nullopt, bool animated = false) {
         composer = make<LDFriendRequestComposeViewController>();
         composer->setComposeViewDelegate(game);
         if (message)
             composer->setMessage(message);
         root = make<TurningRoot>();
         driver->window()->setRootViewController(root);
-        root->presentViewControllerAnimatedCompletion(composer, false, nullptr);
+        root->presentViewControllerAnimatedCompletion(composer, animated, nullptr);
         settle();
     }
     void settle() {
@@ -370,7 +370,15 @@ TEST_F(LDComposeControllerTest, PicturesOfTheComposer) {
     composer.reset();
     driver.reset();
     driver = std::make_unique<SysUIDriver>(SysUIDevice::tablet);
-    present("Fancy a game of four in a row?");
+    answer(LDBagKeyGetFindFriendsMetadata,
+           resultAnswer(SysDictionary{{"friend-finder-visible", SysValue(1)},
+                                      {"button-title", SysValue(std::string("Find Friends"))},
+                                      {"button-usage-help", SysValue(std::string("See who plays."))},
+                                      {"section-title", SysValue(std::string("Add Friends"))}}));
+    present("Fancy a game of four in a row?", true);
+    ASSERT_TRUE(screen()->accessoryView());
+    const DwRect sheet = screen()->view()->bounds();
+    EXPECT_LE(screen()->beneathMessageView()->frame().maxX(), sheet.maxX()) << "the message stays inside the sheet";
     EXPECT_EQ(composer->modalPresentationStyle(), SysModalPresentationStyle::formSheet);
     EXPECT_EQ(composer->formSheetSize(), (DwSize{420, 518}));
     addTyped("bob");
