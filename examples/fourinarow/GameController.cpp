@@ -7,6 +7,7 @@
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
 #include "ludora/screens/achievements/LDAchievementViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 
 using namespace ludora;
 
@@ -18,6 +19,7 @@ inline const SysAction<> FirstButtonTapped{"firstButtonTapped"};
 inline const SysAction<> SecondButtonTapped{"secondButtonTapped"};
 inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
 inline const SysAction<> FourthButtonTapped{"fourthButtonTapped"};
+inline const SysAction<> FifthButtonTapped{"fifthButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -95,6 +97,10 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 3)
                          me->_buttonWork[3]();
                  }));
+    handleAction(FifthButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 4)
+                         me->_buttonWork[4]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -108,7 +114,7 @@ void GameController::loadView() {
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
     for (const SysAction<>* action :
-         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped}) {
+         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped, &FifthButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
@@ -161,6 +167,18 @@ void GameController::showMenu() {
     _board = Board();
     _lastColumn = -1;
     update();
+}
+
+void GameController::showLeaderboards() {
+    // The screen shows the running game's boards; its Done comes back here, and the game dismisses it.
+    auto screen = make<LDLeaderboardViewController>();
+    screen->setLeaderboardDelegate(
+        std::static_pointer_cast<LDLeaderboardViewControllerDelegate>(self<GameController>()));
+    presentViewControllerAnimatedCompletion(screen, true);
+}
+
+void GameController::leaderboardViewControllerDidFinish(const Ref<LDLeaderboardViewController>&) {
+    dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 
 void GameController::showAchievements() {
@@ -283,6 +301,7 @@ void GameController::update() {
         if (_alias)
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)},
+                        {"Leaderboards", later(&GameController::showLeaderboards)},
                         {"Achievements", later(&GameController::showAchievements)},
                         {"Add friends", later(&GameController::showAddFriends)}});
         else

@@ -3,7 +3,8 @@
 // The game's screen: the library's views (a title, a line of news, ribbon buttons) over the game's own
 // picture, and the turns of a game against the computer or a nearby player. Shows: a root
 // `SysViewController` whose clear view leaves the board's touches to the game, `LDButton`, timers on
-// the main queue, and presenting the library's achievement screen, which the game dismisses when told.
+// the main queue, and presenting the library's leaderboard and achievement screens, which the game
+// dismisses when told.
 
 #include "Board.h"
 #include "Layout.h"
@@ -16,10 +17,12 @@
 #include "ludora/host/ui/SysViewController.h"
 #include "ludora/screens/achievements/LDAchievementViewControllerDelegate.h"
 #include "ludora/screens/compose/LDFriendRequestComposeViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewControllerDelegate.h"
 
 namespace fourinarow {
 
 class GameController : public ludora::SysViewController,
+                       public ludora::LDLeaderboardViewControllerDelegate,
                        public ludora::LDAchievementViewControllerDelegate,
                        public ludora::LDFriendRequestComposeViewControllerDelegate {
 public:
@@ -37,6 +40,9 @@ public:
     void playComputer();
     void playNearby();
     void showMenu();
+    /// Presents the library's leaderboard screen over the game.
+    void showLeaderboards();
+    void leaderboardViewControllerDidFinish(const ludora::Ref<ludora::LDLeaderboardViewController>& screen) override;
     /// Presents the library's achievement screen over the game.
     void showAchievements();
     /// The player is done with the achievement screen: the game dismisses it.

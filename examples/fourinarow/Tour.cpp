@@ -18,6 +18,8 @@
 #include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/achievements/LDAchievementViewControllerPrivate.h"
 #include "ludora/screens/compose/LDFriendRequestComposeViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardCategoryViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 #include "ludora/screens/peerpicker/LDPeerPickerViewController.h"
 
 #include <chrono>
@@ -125,8 +127,13 @@ public:
                 return page;
         return nullptr;
     }
-    bool tap(std::string_view text) {
-        Ref<SysView> view = find(text);
+    bool tap(std::string_view text) { return tapView(find(text), text); }
+    /// The same, looking only inside `root` (a presented screen over the game's own buttons).
+    bool tapIn(const Ref<SysView>& root, std::string_view text) {
+        _shell.frame();
+        return tapView(root ? findIn(root, text) : nullptr, text);
+    }
+    bool tapView(const Ref<SysView>& view, std::string_view text) {
         if (!view) {
             std::fprintf(stderr, "tour: nothing reads \"%.*s\"\n", int(text.size()), text.data());
             return false;
@@ -275,6 +282,30 @@ int tourTheScreens(Driver& driver) {
     driver.snapBothWays("game-over");
     driver.reportsAnswered();
     TOUR_CHECK(driver.tap("Menu"));
+
+    // The leaderboards: the default board on top of the list of the game's three boards (signed in only).
+    if (game.alias()) {
+        TOUR_CHECK(driver.tap("Leaderboards"));
+        auto leaderboards = [&] {
+            return game.presentedViewController();
+        };
+        TOUR_CHECK(
+            driver.waitFor([&] { return leaderboards() && findIn(leaderboards()->view(), "\u201cCleo\u201d"); }, 30));
+        driver.snapBothWays("leaderboard");
+        TOUR_CHECK(driver.tapIn(leaderboards()->view(), "Leaderboards"));
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                auto screen = std::dynamic_pointer_cast<LDLeaderboardViewController>(leaderboards());
+                auto list =
+                    screen ? std::dynamic_pointer_cast<LDLeaderboardCategoryViewController>(screen->topViewController())
+                           : nullptr;
+                return list && list->categories().size() == 3;
+            },
+            30));
+        driver.snapBothWays("leaderboard-categories");
+        TOUR_CHECK(driver.tapIn(leaderboards()->view(), "Done"));
+        TOUR_CHECK(driver.waitFor([&] { return !leaderboards(); }, 10));
+    }
 
     // The achievement screen, with what the game just reported (signed in only).
     if (game.alias()) {

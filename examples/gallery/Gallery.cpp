@@ -30,6 +30,7 @@ std::vector<Section> sections() {
              sectionScreenSections,
              headerSearchSections,
              bannerSections,
+             leaderboardRowSections,
              matchRowSections,
              serviceApplicationSections,
              recipientSections,

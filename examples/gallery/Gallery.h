@@ -51,6 +51,8 @@ std::vector<Section> screenSections();
 std::vector<Section> headerSearchSections();
 /// Notification banners.
 std::vector<Section> bannerSections();
+/// The leaderboard's score rows.
+std::vector<Section> leaderboardRowSections();
 /// The player slots and turn-based match rows of the multiplayer screens.
 std::vector<Section> matchRowSections();
 /// The rows of the service's own application: games, a friend's game, games on sale, the comparison.

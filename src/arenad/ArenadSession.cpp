@@ -22,6 +22,8 @@ constexpr std::size_t DataRequestSize = 88;
 constexpr std::size_t LargestRunning = 8;
 // A client that sends faster than its requests are served waits once this much is queued.
 constexpr std::size_t LargestQueuedBytes = 64u << 20;
+// How many of the latest deaths of a client's ports are kept for requests that come after them.
+constexpr std::size_t RememberedDeaths = 4096;
 
 std::uint32_t load32(const SysReceivedMessage& message, std::size_t at) {
     return SysPortLoad32(message.bytes, at);
@@ -83,7 +85,11 @@ void ArenadSession::queueDataRequest(SysReceivedMessage message) {
         return;
     // Known before the next frame is read, so that the death of its reply port, which follows, finds it.
     auto stopSignal = std::make_shared<ArenadStopSignal>();
-    _open.emplace(replyPortOf(message), stopSignal);
+    SysPortName replyPort = replyPortOf(message);
+    // A port that died before its request came (the two frames crossed) ends the request as if it died after.
+    if (replyPort != SysPortNull && _deadPorts.count(replyPort))
+        stopSignal->stop();
+    _open.emplace(replyPort, stopSignal);
     _queuedBytes += message.bytes.size();
     _queued.push_back({std::move(message), std::move(stopSignal)});
     _queueChanged.notify_all();
@@ -94,6 +100,15 @@ void ArenadSession::replyPortDied(SysPortName port) {
     auto [first, last] = _open.equal_range(port);
     for (auto at = first; at != last; ++at)
         at->second->stop();
+    // The client never names a port again once it has given it up, so a request that still names it was sent
+    // while the port went, on another thread, and its frame may follow this death.
+    if (_deadPorts.insert(port).second) {
+        _deathOrder.push_back(port);
+        if (_deathOrder.size() > RememberedDeaths) {
+            _deadPorts.erase(_deathOrder.front());
+            _deathOrder.pop_front();
+        }
+    }
 }
 
 void ArenadSession::forgetDataRequest(const std::shared_ptr<ArenadStopSignal>& stopSignal) {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace ludora::arenad {
 
@@ -44,7 +45,7 @@ private:
     };
     /// Hands a data request to the request thread; waits while too many bytes wait there.
     void queueDataRequest(SysReceivedMessage message);
-    /// The client gave up a port: the requests that would answer there stop waiting.
+    /// The client gave up a port: the requests that would answer there stop waiting, also one that comes later.
     void replyPortDied(SysPortName port);
     /// The request is over: nothing stops it any more.
     void forgetDataRequest(const std::shared_ptr<ArenadStopSignal>& stopSignal);
@@ -70,6 +71,9 @@ private:
     std::deque<DataRequest> _queued;
     // The stop signals of the requests queued or running, by reply port.
     std::multimap<SysPortName, std::shared_ptr<ArenadStopSignal>> _open;
+    // The latest ports that the client gave up, oldest first in `_deathOrder`.
+    std::set<SysPortName> _deadPorts;
+    std::deque<SysPortName> _deathOrder;
     std::size_t _queuedBytes = 0;
     bool _ended = false;
     std::size_t _running = 0;

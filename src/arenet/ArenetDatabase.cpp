@@ -187,6 +187,9 @@ constexpr const char* migrations[] = {
         PRIMARY KEY (account, digest)
     );
     )sql",
+    R"sql(
+    ALTER TABLE tb_seats ADD COLUMN answered INTEGER NOT NULL DEFAULT 0;
+    )sql",
 };
 
 [[noreturn]] void fail(sqlite3* database, std::string_view what) {

@@ -156,6 +156,8 @@ ArenetAnswer getPendingInvitations(ArenetCall& call) {
                                         {"bundle-id", invitation->bundleID},
                                         {"hosted", invitation->hosted}});
     }
+    for (SysValue& invitation : pendingTurnInvitations(service, call.caller().id))
+        list.push_back(std::move(invitation));
     ArenetAnswer answer;
     answer.result = std::move(list);
     return answer;
@@ -171,6 +173,9 @@ ArenetAnswer answerInvitation(ArenetCall& call) {
         return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "the answer is malformed");
     std::lock_guard guard(service.database().lock());
     ArenetInvitation* invitation = service.invitations().byID(*inviteID);
+    if (!invitation)
+        if (auto answered = answerTurnInvitation(service, call.caller().id, *inviteID, accept->boolValue()))
+            return *answered;
     ArenetInvitee* invitee = invitation ? invitation->inviteeOn(call.caller().id, call.deviceID) : nullptr;
     if (!invitee || invitee->state != ArenetInviteeState::Invited)
         return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "no such invitation awaits an answer here");

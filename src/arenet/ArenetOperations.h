@@ -84,6 +84,12 @@ ArenetAnswer tbDecline(ArenetCall& call);
 ArenetAnswer tbResign(ArenetCall& call);
 ArenetAnswer tbComplete(ArenetCall& call);
 ArenetAnswer tbRemoveSession(ArenetCall& call);
+// The turn-based invitations that wait for the player's answer, listed beside the real-time ones, and the
+// answer that the device's user gives them outside the game (nothing when no such invitation waits). Call
+// both with the database's lock held.
+SysArray pendingTurnInvitations(ArenetService& service, std::int64_t account);
+std::optional<ArenetAnswer> answerTurnInvitation(ArenetService& service, std::int64_t account,
+                                                 const std::string& sessionID, bool accept);
 ArenetAnswer getAcceptedTurnBasedEvent(ArenetCall& call);
 // Pictures.
 ArenetAnswer setProfileImage(ArenetCall& call);

@@ -9,6 +9,7 @@
 #include "ArenetTurnMatch.h"
 #include "ArenetWire.h"
 
+#include <algorithm>
 #include <set>
 
 namespace ludora::arenet {
@@ -315,28 +316,82 @@ ArenetAnswer tbAccept(ArenetCall& call) {
     return {};
 }
 
-ArenetAnswer tbDecline(ArenetCall& call) {
-    ArenetService& service = call.service;
+namespace {
+
+/// The invited player leaves its seat: the turn moves on when it was the seat's, and a match left with one
+/// player and no open seat ends.
+void declineSeat(ArenetService& service, Seated& seated, std::int64_t account) {
     ArenetDatabase& database = service.database();
-    std::lock_guard guard(database.lock());
+    ArenetTurnMatch& match = seated.match;
+    seated.seat().status = ArenetSeatStatus::Declined;
+    int previous = match.currentSlot;
+    // The turn cannot wait on a seat that has left; nor can a match go on with one player and no open seat.
+    if (previous == seated.slot || match.hasTooFewPlayers())
+        moveTurn(match, previous == seated.slot ? match.nextPlayableAfter(previous) : previous);
+    database.transaction([&] {
+        ArenetTurnMatches::save(database, match);
+        if (match.isComplete() || match.currentSlot != previous)
+            tellPlayers(service, match, account, previous);
+    });
+}
+
+} // namespace
+
+ArenetAnswer tbDecline(ArenetCall& call) {
+    std::lock_guard guard(call.service.database().lock());
     ArenetAnswer refusal;
     auto seated = seatedMatch(call, &refusal);
     if (!seated)
         return refusal;
-    ArenetTurnMatch& match = seated->match;
-    if (match.isComplete() || seated->seat().status != ArenetSeatStatus::Invited)
+    if (seated->match.isComplete() || seated->seat().status != ArenetSeatStatus::Invited)
         return refuse("no open invitation to this match");
-    seated->seat().status = ArenetSeatStatus::Declined;
-    int previous = match.currentSlot;
-    // The turn cannot wait on a seat that has left; nor can a match go on with one player and no open seat.
-    if (previous == seated->slot || match.hasTooFewPlayers())
-        moveTurn(match, previous == seated->slot ? match.nextPlayableAfter(previous) : previous);
-    database.transaction([&] {
-        ArenetTurnMatches::save(database, match);
-        if (match.isComplete() || match.currentSlot != previous)
-            tellPlayers(service, match, call.caller().id, previous);
-    });
+    declineSeat(call.service, *seated, call.caller().id);
     return {};
+}
+
+SysArray pendingTurnInvitations(ArenetService& service, std::int64_t account) {
+    ArenetDatabase& database = service.database();
+    SysArray list;
+    for (const auto& sessionID : ArenetTurnMatches::awaitingAnswer(database, account)) {
+        auto match = ArenetTurnMatches::load(database, sessionID);
+        const ArenetTurnSeat* seat = match ? match->seatOf(account) : nullptr;
+        if (!seat)
+            continue;
+        std::optional<ArenetAccount> inviter;
+        if (seat->invitedBy)
+            inviter = ArenetAccounts::byID(database, *seat->invitedBy);
+        list.emplace_back(SysDictionary{{"invite-id", sessionID},
+                                        {"player-id", inviter ? inviter->playerID : std::string()},
+                                        {"alias", inviter ? inviter->alias : std::string()},
+                                        {"message", seat->inviteMessage.value_or(std::string())},
+                                        {"bundle-id", match->game},
+                                        {"turn-based", true}});
+    }
+    return list;
+}
+
+std::optional<ArenetAnswer> answerTurnInvitation(ArenetService& service, std::int64_t account,
+                                                 const std::string& sessionID, bool accept) {
+    ArenetDatabase& database = service.database();
+    auto waiting = ArenetTurnMatches::awaitingAnswer(database, account);
+    if (std::find(waiting.begin(), waiting.end(), sessionID) == waiting.end())
+        return std::nullopt;
+    auto match = ArenetTurnMatches::load(database, sessionID);
+    ArenetTurnSeat* seat = match ? match->seatOf(account) : nullptr;
+    if (!seat)
+        return std::nullopt;
+    if (accept) {
+        // The user has said yes: the game, told so by this event, accepts on the player's behalf.
+        seat->answered = true;
+        database.transaction([&] {
+            ArenetTurnMatches::save(database, *match);
+            ArenetTurnEvents::queue(service, account, match->game, sessionID, ArenetTurnEvent::Accepted);
+        });
+        return ArenetAnswer();
+    }
+    Seated seated{std::move(*match), seat->slot};
+    declineSeat(service, seated, account);
+    return ArenetAnswer();
 }
 
 ArenetAnswer tbResign(ArenetCall& call) {

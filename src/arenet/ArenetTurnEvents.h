@@ -20,9 +20,10 @@ class ArenetService;
 
 /// The kinds of event that a device handles.
 enum class ArenetTurnEvent : std::int64_t {
-    Turn = 81,    // it is now this player's turn (or the player is invited and it is the invitation's turn)
-    Ended = 82,   // the match ended
-    Changed = 85, // something else of the match changed
+    Accepted = 80, // the player accepted the invitation outside the game: the game accepts without asking
+    Turn = 81,     // it is now this player's turn (or the player is invited and it is the invitation's turn)
+    Ended = 82,    // the match ended
+    Changed = 85,  // something else of the match changed
 };
 
 class ArenetTurnEvents {

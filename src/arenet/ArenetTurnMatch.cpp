@@ -67,7 +67,7 @@ namespace {
 
 void loadSeats(ArenetDatabase& database, ArenetTurnMatch& match) {
     auto rows = database.prepare("SELECT slot, account, status, outcome, last_turn, invited_by, invite_message, "
-                                 "announced, removed FROM tb_seats WHERE match = ? ORDER BY slot");
+                                 "announced, removed, answered FROM tb_seats WHERE match = ? ORDER BY slot");
     rows.with(match.id);
     while (rows.step()) {
         ArenetTurnSeat seat;
@@ -83,6 +83,7 @@ void loadSeats(ArenetDatabase& database, ArenetTurnMatch& match) {
         seat.inviteMessage = rows.optionalText(6);
         seat.announced = rows.integer(7) != 0;
         seat.removed = rows.integer(8) != 0;
+        seat.answered = rows.integer(9) != 0;
         match.seats.push_back(std::move(seat));
     }
 }
@@ -143,14 +144,15 @@ void ArenetTurnMatches::save(ArenetDatabase& database, ArenetTurnMatch& match) {
     update.run();
 
     database.prepare("DELETE FROM tb_seats WHERE match = ?").with(match.id).run();
-    auto seat =
-        database.prepare("INSERT INTO tb_seats (match, slot, account, status, outcome, last_turn, "
-                         "invited_by, invite_message, announced, removed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto seat = database.prepare("INSERT INTO tb_seats (match, slot, account, status, outcome, last_turn, "
+                                 "invited_by, invite_message, announced, removed, answered) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& each : match.seats) {
         seat.reset();
         seat.bind(1, match.id).bind(2, each.slot).bind(3, each.account).bind(4, each.status);
         seat.bind(5, static_cast<std::int64_t>(each.outcome)).bind(6, each.lastTurn).bind(7, each.invitedBy);
         seat.bind(8, each.inviteMessage).bind(9, each.announced ? 1 : 0).bind(10, each.removed ? 1 : 0);
+        seat.bind(11, each.answered ? 1 : 0);
         seat.run();
     }
 }
@@ -162,6 +164,18 @@ std::vector<std::string> ArenetTurnMatches::listed(ArenetDatabase& database, std
                                  "WHERE s.account = ? AND m.game = ? AND s.removed = 0 AND s.status <> 'Declined' "
                                  "AND (s.status <> 'Invited' OR s.announced = 1) ORDER BY m.id");
     rows.with(account, game);
+    std::vector<std::string> identifiers;
+    while (rows.step())
+        identifiers.push_back(rows.text(0));
+    return identifiers;
+}
+
+std::vector<std::string> ArenetTurnMatches::awaitingAnswer(ArenetDatabase& database, std::int64_t account) {
+    auto rows = database.prepare(
+        "SELECT m.session_id FROM tb_matches m JOIN tb_seats s ON s.match = m.id "
+        "WHERE s.account = ? AND s.status = 'Invited' AND s.announced = 1 AND s.removed = 0 AND s.answered = 0 "
+        "AND m.status <> 'Complete' ORDER BY m.id");
+    rows.with(account);
     std::vector<std::string> identifiers;
     while (rows.step())
         identifiers.push_back(rows.text(0));

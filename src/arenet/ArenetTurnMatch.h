@@ -41,6 +41,7 @@ struct ArenetTurnSeat {
     std::optional<std::string> inviteMessage;
     bool announced = false; // an invited seat that has been current, and so is shown as an invitation
     bool removed = false;   // hidden from its player's list
+    bool answered = false;  // an invitation that the player accepted outside the game, for the game to accept
 
     bool isOpen() const { return !account; }
     /// Whether the seat can still take a turn: an open, invited or active one.
@@ -86,6 +87,9 @@ public:
     static void save(ArenetDatabase& database, ArenetTurnMatch& match);
     /// The caller's matches of a game that the caller has not removed, oldest first.
     static std::vector<std::string> listed(ArenetDatabase& database, std::int64_t account, const std::string& game);
+    /// The matches of every game that invite the player and wait for its answer: shown, not over, and not
+    /// already accepted outside the game (the game then accepts on the player's behalf).
+    static std::vector<std::string> awaitingAnswer(ArenetDatabase& database, std::int64_t account);
     /// A waiting match of the group, whose turn is on an open seat, that the account is not in and whose seat
     /// count lies between `least` and `most`.
     static std::optional<std::string> waiting(ArenetDatabase& database, const std::string& game, std::uint64_t bucket,

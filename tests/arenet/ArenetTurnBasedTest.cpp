@@ -227,6 +227,54 @@ TEST_F(ArenetTurnBasedTest, AnInvitationShowsOnceItsSeatIsCurrentAndADeclineMove
     EXPECT_EQ(events(ann), (std::vector<std::pair<std::string, std::int64_t>>{{two, 82}}));
 }
 
+TEST_F(ArenetTurnBasedTest, AnInvitationAnsweredOutsideTheGameIsAcceptedByTheGameOrDeclined) {
+    auto pending = [](ArenetTestDevice& device) {
+        std::vector<std::string> identifiers;
+        for (const SysValue& entry : *device.call("ld-get-pending-invitations").result().array())
+            identifiers.push_back(*entry["invite-id"]->string());
+        return identifiers;
+    };
+    auto answer = [](ArenetTestDevice& device, const std::string& session, bool accept) {
+        return device.call("ld-answer-invitation", SysDictionary{{"invite-id", session}, {"accept", accept}}).status();
+    };
+    std::string three = create(
+        ann, 3,
+        {SysDictionary{{"player-id", bobID}, {"invite-message", "play?"}}, SysDictionary{{"player-id", carlID}}});
+    EXPECT_TRUE(pending(bob).empty()) << "not shown before its seat is current";
+    EXPECT_NE(answer(bob, three, true), 0);
+    ASSERT_EQ(ann.call("ld-tb-turn", turnBody(three, 0, 1, "A1")).status(), 0);
+    auto listedForBob = bob.call("ld-get-pending-invitations").result();
+    ASSERT_EQ(listedForBob.array()->size(), 1u);
+    const SysValue& entry = listedForBob.array()->front();
+    EXPECT_EQ(*entry["invite-id"]->string(), three);
+    EXPECT_EQ(*entry["player-id"]->string(), annID);
+    EXPECT_EQ(*entry["message"]->string(), "play?");
+    EXPECT_EQ(*entry["bundle-id"]->string(), "org.example.tiles");
+    EXPECT_NE(answer(carl, three, true), 0) << "only the invited player answers";
+    events(bob);
+
+    // The user's yes becomes event 80, which makes the game accept on its own; the invitation then waits no more.
+    ASSERT_EQ(answer(bob, three, true), 0);
+    EXPECT_TRUE(pending(bob).empty());
+    EXPECT_NE(answer(bob, three, true), 0) << "answered once";
+    EXPECT_EQ(seatStatus(load(ann, three), 1), "Invited") << "the game accepts, not the answer";
+    EXPECT_EQ(events(bob), (std::vector<std::pair<std::string, std::int64_t>>{{three, 80}}));
+    EXPECT_TRUE(pending(bob).empty()) << "nor once the game has taken the event, before its accept arrives";
+    ASSERT_EQ(bob.call("ld-tb-accept", SysDictionary{{"session-id", three}}).status(), 0);
+    EXPECT_EQ(seatStatus(load(ann, three), 1), "Active");
+
+    // A no declines the seat as the game's own decline does: a two-seat match with nobody left ends.
+    std::string two = create(ann, 2, {SysDictionary{{"player-id", carlID}}});
+    ASSERT_EQ(ann.call("ld-tb-turn", turnBody(two, 0, 1, "A1")).status(), 0);
+    events(ann);
+    events(carl);
+    ASSERT_EQ(answer(carl, two, false), 0);
+    EXPECT_EQ(seatStatus(load(ann, two), 1), "Declined");
+    EXPECT_EQ(*load(ann, two)["status"]->string(), "Complete");
+    EXPECT_EQ(events(ann), (std::vector<std::pair<std::string, std::int64_t>>{{two, 82}}));
+    EXPECT_TRUE(events(carl).empty()) << "no event 80 for a no";
+}
+
 TEST_F(ArenetTurnBasedTest, EndingStoresEveryOutcomeTellsTheOthersAndRemovingHidesItForTheCallerAlone) {
     std::string session = joinedMatch();
     events(ann);

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -95,6 +101,37 @@ TEST_F(LDLocalizationTest, ANamedLanguagesTableIsReadAgainOnEveryCall) {
     EXPECT_EQ(_ldLocalizedStringForKeyValueTableLanguage(bundle, "GREETING", "x", {}, "de"), "Hallo");
     folder.write("de.lproj/Localizable.strings.json", R"({"GREETING": "Servus"})");
     EXPECT_EQ(_ldLocalizedStringForKeyValueTableLanguage(bundle, "GREETING", "x", {}, "de"), "Servus");
+}
+
+TEST_F(LDLocalizationTest, EachShippedTableNamesAKeyOnceAndTheGermanOneKeepsInStepWithTheEnglish) {
+    // A table is JSON, where a key given twice silently takes the later text: look at the lines.
+    auto keysOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::vector<std::string> keys;
+        static const std::regex key(R"re(^\s*"([^"]+)"\s*:)re");
+        std::smatch found;
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, found, key))
+                keys.push_back(found[1]);
+        return keys;
+    };
+    auto bundle = LDLudoraBundle();
+    ASSERT_TRUE(bundle);
+    std::map<std::string, std::set<std::string>> english;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle->bundlePath())) {
+        if (entry.path().extension() != ".json" || entry.path().parent_path().extension() != ".lproj")
+            continue;
+        std::vector<std::string> keys = keysOf(entry.path());
+        std::set<std::string> distinct(keys.begin(), keys.end());
+        EXPECT_EQ(distinct.size(), keys.size()) << entry.path().filename() << " names a key twice";
+        if (entry.path().parent_path().filename() == "en.lproj")
+            english[entry.path().filename().string()] = distinct;
+    }
+    ASSERT_FALSE(english.empty());
+    auto german = bundle->bundlePath() / "de.lproj" / "Localizable.strings.json";
+    ASSERT_TRUE(std::filesystem::exists(german));
+    std::vector<std::string> keys = keysOf(german);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), english["Localizable.strings.json"]);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "ludora/multiplayer/LDSession.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace ludora;
@@ -24,6 +26,36 @@ std::vector<std::string> numbered(const std::string& prefix, int count) {
         lines.push_back(prefix + std::to_string(i));
     return lines;
 }
+
+/// A delegate whose first data call holds the link thread until released, or runs `inside` from there.
+class HoldingDelegate : public MatchRecorder {
+public:
+    void matchDidReceiveDataFromPlayer(const Ref<LDMatch>& match, const SysData& data,
+                                       const std::string& playerID) override {
+        std::unique_lock guard(lock);
+        heard.push_back(std::string(data.view()));
+        if (heard.size() > 1)
+            return;
+        if (inside) {
+            guard.unlock();
+            inside(*match); // on the link thread, from inside the call
+            guard.lock();
+            insideReturned = true;
+            changed.notify_all();
+            return;
+        }
+        held = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return released; });
+        returnedWhileHeld = setterReturned;
+        MatchRecorder::matchDidReceiveDataFromPlayer(match, data, playerID);
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> heard;
+    std::function<void(LDMatch&)> inside;
+    bool held = false, released = false, setterReturned = false, returnedWhileHeld = false, insideReturned = false;
+};
 
 } // namespace
 
@@ -294,4 +326,72 @@ TEST_F(LDMatchTest, WhileOnlyTheInviteDelegateListensStatesGoToItAndGameDataWait
     // The game hears no replay of that state, but gets the data that waited.
     a.match->setDelegate(a.recorder);
     EXPECT_EQ(a.recorder->lines(), std::vector<std::string>{"data G:B kept"});
+}
+
+TEST_F(LDMatchTest, ClearingADelegateOnAnotherThreadWaitsForTheCallUnderWayButNotFromInsideIt) {
+    const std::pair<const char*, std::function<void(LDMatch&)>> setters[] = {
+        {"the delegate",
+         [](LDMatch& match) {
+             match.setDelegate({});
+         }},
+        {"the invite delegate",
+         [](LDMatch& match) {
+             match.setInviteDelegate({});
+         }},
+    };
+    for (const auto& [name, setter] : setters) {
+        SCOPED_TRACE(name);
+        bool invite = std::string(name) == "the invite delegate";
+        MatchEnd a("G:A"), b("G:B");
+        auto holder = std::make_shared<HoldingDelegate>();
+        // Data of a version-0 match goes to the invite delegate while no game delegate listens.
+        invite ? b.match->setInviteDelegate(holder) : b.match->setDelegate(holder);
+        a.connect(b, invite ? 0 : 1);
+        b.connect(a, invite ? 0 : 1);
+        ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+        ASSERT_TRUE(mainQueueUntil([&] { return b.match->opponentIDs().size() == 1 || invite; }));
+        ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("held"), 0, nullptr));
+        {
+            std::unique_lock guard(holder->lock);
+            ASSERT_TRUE(holder->changed.wait_for(guard, std::chrono::seconds(10), [&] { return holder->held; }));
+        }
+        std::thread other([&, &setter = setter] {
+            setter(*b.match);
+            std::lock_guard guard(holder->lock);
+            holder->setterReturned = true;
+            holder->changed.notify_all();
+        });
+        {
+            std::unique_lock guard(holder->lock);
+            EXPECT_FALSE(holder->changed.wait_for(guard, std::chrono::milliseconds(200), [&] {
+                return holder->setterReturned;
+            })) << "returned while a call was under way";
+            holder->released = true;
+            holder->changed.notify_all();
+        }
+        other.join();
+        EXPECT_FALSE(holder->returnedWhileHeld);
+        ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("late"), 0, nullptr));
+        ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("later"), 0, nullptr));
+        ASSERT_TRUE(mainQueueUntil([&] {
+            auto record = b.match->playerEventQueue("G:A");
+            return record && record->events.size() == 2;
+        })) << "kept for the next delegate";
+        std::lock_guard guard(holder->lock);
+        EXPECT_EQ(holder->heard, std::vector<std::string>{"held"});
+    }
+
+    // From inside its own call, on the delivering thread, clearing returns at once.
+    MatchEnd a("G:A"), b("G:B");
+    auto holder = std::make_shared<HoldingDelegate>();
+    holder->inside = [](LDMatch& match) {
+        match.setDelegate({});
+    };
+    b.match->setDelegate(holder);
+    a.connect(b);
+    b.connect(a);
+    ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
+    ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("first"), 0, nullptr));
+    std::unique_lock guard(holder->lock);
+    EXPECT_TRUE(holder->changed.wait_for(guard, std::chrono::seconds(10), [&] { return holder->insideReturned; }));
 }

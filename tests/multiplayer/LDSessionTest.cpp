@@ -66,6 +66,7 @@ TEST(LDSession, ForwardsResultsAndErrorsAndCallbacksNameTheFacade) {
     auto b = make<LDSession>(sessionID, std::string("Bob"), LDSessionModePeer);
     ASSERT_TRUE(a->privateImpl());
     EXPECT_EQ(a->connection(), a->privateImpl()->connection());
+    EXPECT_EQ(a->description(), a->privateImpl()->description());
 
     Ref<SysError> error;
     EXPECT_FALSE(a->sendDataToPeersWithDataMode(SysData::fromString("x"), {"stranger"}, 0, &error));

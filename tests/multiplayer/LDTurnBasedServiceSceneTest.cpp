@@ -8,6 +8,8 @@
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/multiplayer/LDTurnBasedEventHandler.h"
+#include "ludora/multiplayer/LDTurnBasedParticipant.h"
+#include "ludora/multiplayer/requests/LDCreateTurnBasedMatchDataRequest.h"
 #include "ludora/players/LDLocalPlayer.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +284,103 @@ TEST(LDTurnBasedServiceScene, TwoDevicesPlayAMatchAcrossARestartOfTheService) {
     EXPECT_EQ(ann->wait(), 0) << annOutput << logsOf("ann");
     std::string bobOutput = bob->readAll();
     EXPECT_EQ(bob->wait(), 0) << bobOutput << logsOf("bob");
+    for (const char* name : {"ann", "bob"})
+        stopDaemon(environment(name));
+}
+
+// Ann invites Bob to a match and moves; Bob says yes with the device tool, outside the game, and his game
+// accepts without asking him: its delegate hears of the match with Bob's seat Active.
+TEST(LDTurnBasedServiceDevice, DISABLED_AnnInvitesBob) {
+    auto delegate = signInAndListen();
+    RUN_UNTIL(fs::exists(sharedFile("bob-id")));
+    auto create = make<LDCreateTurnBasedMatchDataRequest>();
+    create->playersToInvite = {read("bob-id")};
+    create->inviteMessageDictionary[read("bob-id")] = "a game?";
+    bool created = false;
+    create->setCompletionBlock([&](const Ref<LDResponse>&) { created = true; });
+    create->send();
+    RUN_UNTIL(created);
+    ASSERT_TRUE(create->sessionID);
+    auto match = reload(*create->sessionID);
+    ASSERT_TRUE(match);
+    ASSERT_EQ(match->participants().size(), 2u);
+    ASSERT_EQ(match->participants()[1]->status(), LDTurnBasedParticipantStatus::Invited);
+    ASSERT_FALSE(waitFor([&](auto handler) {
+        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[1], bytes("A1"), handler);
+    }));
+    leave("ann-invited", *create->sessionID);
+    RUN_UNTIL(fs::exists(sharedFile("bob-accepted")));
+    auto seen = reload(*create->sessionID);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->participants()[1]->status(), LDTurnBasedParticipantStatus::Active);
+}
+
+TEST(LDTurnBasedServiceDevice, DISABLED_BobAcceptsOutsideTheGame) {
+    auto delegate = signInAndListen();
+    leave("bob-id", LDLocalPlayer::localPlayer()->playerID().value_or(""));
+    auto accepted = [&]() -> Ref<LDTurnBasedMatch> {
+        for (const auto& match : delegate->turns)
+            if (match->localPlayerParticipant() &&
+                match->localPlayerParticipant()->status() == LDTurnBasedParticipantStatus::Active)
+                return match;
+        return nullptr;
+    };
+    RUN_UNTIL(accepted());
+    auto match = accepted();
+    EXPECT_EQ(match->matchID(), read("ann-invited"));
+    EXPECT_EQ(match->matchData(), bytes("A1"));
+    EXPECT_EQ(match->currentParticipant(), match->localPlayerParticipant());
+    leave("bob-accepted");
+}
+
+TEST(LDTurnBasedServiceScene, AnInvitationAcceptedWithTheDeviceToolIsAcceptedByTheGame) {
+    TemporaryFolder folder;
+    std::string data = (folder.path() / "service").string();
+    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
+        "multiplayer": true})");
+    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
+    for (const char* name : {"ann", "bob"})
+        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
+                           std::string(name) + "@example.org", "--alias", name},
+                          std::string(password) + "\n"),
+                  0);
+    fs::create_directories(folder.path() / "shared");
+    SceneService service(data);
+    auto environment = [&](const std::string& name) {
+        std::string home = (folder.path() / name).string();
+        fs::create_directories(home);
+        auto variables = service.deviceEnvironment(home);
+        variables.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+        variables.push_back("LUDORA_TEST_SHARED=" + (folder.path() / "shared").string());
+        variables.push_back("LUDORA_TEST_ACCOUNT=" + name + "@example.org");
+        return variables;
+    };
+    std::thread ann([&] { runDeviceTest("LDTurnBasedServiceDevice.DISABLED_AnnInvitesBob", environment("ann")); });
+    std::thread bob(
+        [&] { runDeviceTest("LDTurnBasedServiceDevice.DISABLED_BobAcceptsOutsideTheGame", environment("bob")); });
+
+    // Bob's user answers with the device tool once Ann's move has put the turn on his seat.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!fs::exists(folder.path() / "shared" / "ann-invited") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string matchID;
+    std::ifstream(folder.path() / "shared" / "ann-invited") >> matchID;
+    EXPECT_FALSE(matchID.empty()) << "Ann never invited Bob";
+    auto tool = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> command{sceneBinaries + "arenactl"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        Child child(command, environment("bob"));
+        child.write("");
+        std::string output = child.readAll();
+        EXPECT_EQ(child.wait(), 0) << output;
+        return output;
+    };
+    if (!matchID.empty()) {
+        EXPECT_NE(tool({"invitations"}).find(matchID + "\torg.example.tiles\tann\ta game?"), std::string::npos);
+        EXPECT_EQ(tool({"accept", matchID}), "accepted " + matchID + "\n");
+    }
+    ann.join();
+    bob.join();
     for (const char* name : {"ann", "bob"})
         stopDaemon(environment(name));
 }

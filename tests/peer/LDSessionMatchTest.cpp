@@ -1,8 +1,12 @@
+#include "LDSPeerTestSupport.h"
 #include "LDSRecorder.h"
+#include "LDSSceneProgram.h"
 #include "LDSUDPProxy.h"
+#include "support/TemporaryFolder.h"
 
 #include "ludora/peer/LDSConnectionData.h"
 #include "ludora/peer/LDSLinkHost.h"
+#include "ludora/peer/LDSMessages.h"
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/peer/LDConnection.h"
@@ -12,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -84,6 +91,34 @@ struct Player {
         return true;
     }
 };
+
+// Files by which the programs of the mesh scene pass each other their connection data and their progress.
+constexpr const char* kFolderVariable = "LUDORA_TEST_MESH_FOLDER";
+constexpr const char* kPlayerVariable = "LUDORA_TEST_MESH_PLAYER";
+
+void put(const std::filesystem::path& file, const SysData& contents) {
+    std::filesystem::path part = file;
+    part += ".part";
+    std::ofstream(part, std::ios::binary) << contents.view();
+    std::filesystem::rename(part, file);
+}
+
+std::optional<SysData> take(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return SysData::fromString(contents);
+}
+
+/// Waits, letting the main queue run, until `file` exists.
+std::optional<SysData> awaitFile(const std::filesystem::path& file,
+                                 std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < end)
+        SysMainQueue::runOnce(std::chrono::milliseconds(10));
+    return take(file);
+}
 
 class LDSessionMatch : public testing::Test {
 protected:
@@ -452,4 +487,101 @@ TEST(LDSConnection, ExternalAddressBearsEmptyAndMalformedData) {
     EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(std::nullopt), none);
     EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(SysData()), none);
     EXPECT_EQ(LDConnection::externalAddressForSelfConnectionData(SysData::fromString("LC\1garbage")), none);
+}
+
+// Scene: three programs, of which two know only the first, end as a full mesh.
+TEST_F(LDSessionMatch, ProgramsThatKnowOnlyTheInviterEndAsAFullMesh) {
+    TemporaryFolder folder;
+    Player a("G:A");
+    a.open();
+    put(folder.path() / "G:A", a.data);
+    std::vector<std::unique_ptr<SceneProgram>> programs;
+    for (const char* player : {"G:B", "G:C"}) {
+        programs.push_back(std::make_unique<SceneProgram>(
+            "LDSessionMatchProgram.DISABLED_Joins",
+            std::map<std::string, std::string>{{kFolderVariable, folder.path().string()}, {kPlayerVariable, player}}));
+        ASSERT_TRUE(programs.back()->started());
+    }
+    for (const char* player : {"G:B", "G:C"}) {
+        std::optional<SysData> data = awaitFile(folder.path() / player);
+        ASSERT_TRUE(data) << player;
+        a.connection->connectParticipantsWithConnectionDataWithSessionInfo({{player, *data}}, tokenInfo("match-token"));
+    }
+    for (const char* player : {"G:B", "G:C"})
+        ASSERT_TRUE(awaitFile(folder.path() / (std::string(player) + ".meshed"))) << player;
+    EXPECT_EQ(a.session->connectedPeers().size(), 2u);
+    put(folder.path() / "done", SysData());
+    for (auto& program : programs)
+        EXPECT_TRUE(program->succeeds());
+}
+
+// A member of that scene: it is given only the inviter, and must meet the other member through it.
+TEST(LDSessionMatchProgram, DISABLED_Joins) {
+    const char* folderName = std::getenv(kFolderVariable);
+    const char* name = std::getenv(kPlayerVariable);
+    ASSERT_TRUE(folderName && name);
+    std::filesystem::path folder = folderName;
+    LDSConnectivitySettings::setLoopbackOnly(true);
+    Player self(name);
+    std::optional<SysData> inviter = take(folder / "G:A");
+    ASSERT_TRUE(inviter);
+    self.connection->connectParticipantsWithConnectionDataWithSessionInfo({{"G:A", *inviter}},
+                                                                          tokenInfo("match-token"));
+    self.open();
+    put(folder / name, self.data);
+
+    std::string other = std::string(name) == "G:B" ? "G:C" : "G:B";
+    auto meshed = [&] {
+        std::string peer;
+        return self.session->connectedPeers().size() == 2 &&
+               self.connection->convertParticipantIDToPeerID(other, &peer) &&
+               self.recorder->has("state " + peer + " 2");
+    };
+    ASSERT_TRUE(eventually(meshed, std::chrono::seconds(20)));
+    put(folder / (std::string(name) + ".meshed"), SysData());
+    // Stays until the others have met it too.
+    ASSERT_TRUE(awaitFile(folder / "done", std::chrono::seconds(30)));
+}
+
+TEST_F(LDSessionMatch, AMemberCannotIntroducePlayersWithoutEnd) {
+    Player a("G:A");
+    a.open();
+    // A member that speaks the link itself, so that it can say what it likes.
+    auto mallory = make<LDSLinkHost>(LDSKeyPair::generate(), true);
+    mallory->setIdentity("G:M", "G:M");
+    mallory->setSink([](std::vector<LDSLinkEvent>&) {});
+    auto dataFor = [](const LDSPublicKey& key, std::uint16_t port) {
+        LDSConnectionData data;
+        data.key = key;
+        data.addresses = {LDSAddress::loopback(port)};
+        return data.encode(1024).value();
+    };
+    std::optional<LDSConnectionData> self = LDSConnectionData::decode(a.data);
+    ASSERT_TRUE(self);
+    a.connection->connectParticipantsWithConnectionDataWithSessionInfo(
+        {{"G:M", dataFor(mallory->keys().publicKey, mallory->port())}}, tokenInfo("match-token"));
+    mallory->expect(self->key, {"G:A", "match-token", self->addresses});
+    ASSERT_TRUE(eventually([&] { return mallory->isUp(self->key); }));
+
+    auto send = [&](const std::vector<std::uint8_t>& message) {
+        ASSERT_TRUE(mallory->send(self->key, LDSReliableChannel, message.data(), message.size(), true));
+    };
+    for (int i = 0; i < 200; ++i) {
+        SysData fake = dataFor(LDSKeyPair::generate().publicKey, 9);
+        send(LDSMessageWriter(LDSMessageKind::Introduction)
+                 .text("G:F" + std::to_string(i))
+                 .text(fake.view())
+                 .text("match-token")
+                 .result());
+    }
+    std::string end = "after the introductions";
+    send(LDSMessageWriter(LDSMessageKind::Data)
+             .bytes(reinterpret_cast<const std::uint8_t*>(end.data()), end.size())
+             .result());
+    ASSERT_TRUE(a.eventuallyHeard("data " + LDSPeerIDForKey(mallory->keys().publicKey) + " " + end));
+
+    std::string peer;
+    EXPECT_TRUE(a.connection->convertParticipantIDToPeerID("G:F0", &peer));
+    EXPECT_FALSE(a.connection->convertParticipantIDToPeerID("G:F199", &peer));
+    mallory->close();
 }

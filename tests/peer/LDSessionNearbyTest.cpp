@@ -1,4 +1,5 @@
 #include "LDSRecorder.h"
+#include "LDSSceneProgram.h"
 
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/peer/LDSConnectivitySettings.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -38,6 +40,26 @@ struct Nearby {
 std::string failure(const Nearby& peer, LDSessionErrorCode code) {
     return "failed " + peer.id() + " " + std::to_string(code);
 }
+
+/// The first peer heard from with a line that starts with `prefix` ("request ", say).
+std::optional<std::string> firstPeerWith(LDSRecorder& recorder, const std::string& prefix) {
+    for (const std::string& line : recorder.lines())
+        if (line.rfind(prefix, 0) == 0)
+            return line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+    return std::nullopt;
+}
+
+/// A visible peer of `session` that calls itself `name`.
+std::optional<std::string> peerNamed(LDSessionInternal& session, const std::string& name) {
+    for (const std::string& peer : session.peersWithConnectionState(LDPeerStateAvailable))
+        if (session.displayNameForPeer(peer) == name)
+            return peer;
+    return std::nullopt;
+}
+
+// What a program of the nearby scene plays, and in which session; set for the programs that the scene starts.
+constexpr const char* kRoleVariable = "LUDORA_TEST_NEARBY_ROLE";
+constexpr const char* kSessionVariable = "LUDORA_TEST_NEARBY_SESSION";
 
 class LDSessionNearby : public testing::Test {
 protected:
@@ -177,4 +199,80 @@ TEST_F(LDSessionNearby, WhenTheSideThatGaveWayDeniesTheOtherHearsOneRefusal) {
     waiter.picker->clear();
     yielder.session->connectToPeerWithTimeout(waiter.id(), 120.0);
     EXPECT_TRUE(waiter.hears("request " + yielder.id()));
+}
+
+// Scene: separate programs with no daemon find each other by name; a first invitation is denied, a second
+// accepted and carries data both ways, a third program sees both as busy, and a killed one is reported once.
+TEST_F(LDSessionNearby, ProgramsOfTheirOwnMeetCarryDataSeeEachOtherBusyAndAKilledOneIsReportedOnce) {
+    Nearby alice(sessionID, "Alice");
+    auto program = [&](const char* role) {
+        return std::make_unique<SceneProgram>(
+            "LDSessionNearbyProgram.DISABLED_Plays",
+            std::map<std::string, std::string>{{kRoleVariable, role}, {kSessionVariable, sessionID}});
+    };
+    auto bobProgram = program("bob");
+    ASSERT_TRUE(bobProgram->started());
+    std::optional<std::string> bob;
+    ASSERT_TRUE(SysMainQueue::runUntil([&] { return (bob = peerNamed(*alice.session, "Bob")).has_value(); },
+                                       std::chrono::seconds(20)));
+
+    alice.session->connectToPeerWithTimeout(*bob, 120.0);
+    ASSERT_TRUE(alice.picker->waitFor("failed " + *bob + " " + std::to_string(LDSessionConnectionRefusedError),
+                                      std::chrono::seconds(20)));
+    alice.session->connectToPeerWithTimeout(*bob, 120.0);
+    ASSERT_TRUE(alice.picker->waitFor("state " + *bob + " 2", std::chrono::seconds(20)));
+
+    alice.session->setDataReceiveHandlerWithContext(alice.picker, nullptr);
+    Ref<SysError> error;
+    ASSERT_TRUE(alice.session->sendDataToPeersWithDataMode(SysData::fromString("ping"), {*bob},
+                                                           LDSessionSendDataReliable, &error));
+    ASSERT_TRUE(alice.picker->waitFor("data " + *bob + " pong", std::chrono::seconds(20)));
+    alice.session->setBusy(true);
+
+    auto carolProgram = program("carol");
+    ASSERT_TRUE(carolProgram->started());
+    EXPECT_TRUE(carolProgram->succeeds());
+
+    // A killed program is reported once, after the disconnect time-out.
+    alice.session->setDisconnectTimeout(1.0);
+    bobProgram->kill();
+    auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(alice.picker->waitFor("state " + *bob + " 3", std::chrono::seconds(10)));
+    EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(500));
+    SysMainQueue::runUntil([] { return false; }, std::chrono::milliseconds(1500));
+    EXPECT_EQ(alice.picker->count("state " + *bob + " 3"), 1u);
+}
+
+// The other programs of that scene; run only when the scene starts them.
+TEST(LDSessionNearbyProgram, DISABLED_Plays) {
+    const char* role = std::getenv(kRoleVariable);
+    const char* sessionID = std::getenv(kSessionVariable);
+    ASSERT_TRUE(role && sessionID);
+    LDSConnectivitySettings::setLoopbackOnly(true);
+    auto within = std::chrono::seconds(20);
+    if (std::string(role) == "bob") {
+        Nearby bob(sessionID, "Bob");
+        std::optional<std::string> alice;
+        ASSERT_TRUE(SysMainQueue::runUntil([&] { return (alice = firstPeerWith(*bob.picker, "request ")).has_value(); },
+                                           within));
+        bob.session->denyConnectionFromPeer(*alice);
+        bob.picker->clear();
+        ASSERT_TRUE(bob.picker->waitFor("request " + *alice, within));
+        Ref<SysError> error;
+        ASSERT_TRUE(bob.session->acceptConnectionFromPeer(*alice, &error));
+        bob.session->setDataReceiveHandlerWithContext(bob.picker, nullptr);
+        ASSERT_TRUE(bob.picker->waitFor("data " + *alice + " ping", within));
+        ASSERT_TRUE(bob.session->sendDataToAllPeersWithDataMode(SysData::fromString("pong"), LDSessionSendDataReliable,
+                                                                &error));
+        bob.session->setBusy(true);
+        // Stays until the scene kills it.
+        SysMainQueue::runUntil([] { return false; }, std::chrono::seconds(60));
+    } else {
+        Nearby carol(sessionID, "Carol");
+        auto busy = [&](const std::string& name) {
+            std::optional<std::string> peer = peerNamed(*carol.session, name);
+            return peer && carol.session->isPeerBusy(*peer);
+        };
+        ASSERT_TRUE(SysMainQueue::runUntil([&] { return busy("Alice") && busy("Bob"); }, within));
+    }
 }

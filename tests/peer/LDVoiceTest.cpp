@@ -102,7 +102,12 @@ TEST_F(LDVoice, AToneOnOneEndIsHeardAtTheOtherAndMutingSilencesIt) {
     for (const std::string& line : recorderB->lines())
         EXPECT_EQ(line.rfind("data", 0), std::string::npos) << line;
 
+    // Muting a peer that speaks makes it silent at once.
+    std::thread speaking([&] { playThrough(*device, 1.0); });
+    EXPECT_TRUE(log->heard(LDVoiceChatStateSpeaking, peerA));
     listener->setMuteForPeer(true, peerA);
+    EXPECT_TRUE(log->heard(LDVoiceChatStateSilent, peerA));
+    speaking.join();
     EXPECT_LT(playThrough(*device, 0.5), 0.001f);
 
     sessionA->reset();
@@ -189,4 +194,28 @@ TEST_F(LDVoice, ACallRunsOverThePipeThatTheGameSupplies) {
     EXPECT_TRUE(toBob->heard("stopped bob"));
     EXPECT_TRUE(toAlice->heard("stopped alice"));
     EXPECT_LT(playThrough(*device, 0.3), 0.001f);
+}
+
+TEST_F(LDVoice, APeerHasOneUnansweredInvitationAtATime) {
+    auto bob = make<LDVoiceChatServiceFocus>();
+    auto game = std::make_shared<Pipe>(); // carries nothing back: the invitations come straight from the test
+    game->self = "bob";
+    bob->setClient(game);
+    auto invite = [&](std::uint8_t call) {
+        bob->receivedData(SysData(std::vector<std::uint8_t>{'V', 'C', 1, 0, 0, 0, call, 0, 0}), "mallory");
+    };
+    for (std::uint8_t call = 1; call <= 200; ++call)
+        invite(call);
+    // Every earlier invitation was withdrawn by the next; only the last can be taken.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(game->heard("invited by mallory"));
+    for (int i = 0; i < 199; ++i)
+        ASSERT_TRUE(game->heard("not started mallory 0"));
+    Ref<SysError> error;
+    EXPECT_FALSE(bob->acceptCallID(1, &error));
+    EXPECT_FALSE(bob->acceptCallID(199, &error));
+    EXPECT_TRUE(bob->acceptCallID(200, &error));
+    EXPECT_TRUE(game->heard("started mallory"));
+    bob->stopVoiceChatWithParticipantID("mallory");
+    EXPECT_TRUE(game->heard("stopped mallory"));
 }

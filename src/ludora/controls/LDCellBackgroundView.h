@@ -96,7 +96,7 @@ public:
     /// Descriptor 0's.
     SysTableViewCellSectionLocation sectionLocation() const;
     /// Descriptor 0's; `animated` is not used.
-    void setSectionLocationAnimated(SysTableViewCellSectionLocation location, bool animated);
+    virtual void setSectionLocationAnimated(SysTableViewCellSectionLocation location, bool animated);
     /// One location per descriptor, in order; entries beyond the descriptors are ignored.
     void setSectionLocations(const std::vector<SysTableViewCellSectionLocation>& locations);
     /// Whether any descriptor knows its location.
@@ -118,14 +118,14 @@ public:
     /// Chooses each descriptor's border art and insets for the style, theme and locations.
     void configureBorderImages();
     /// Lets a resize stretch only the middle of the border art.
-    void updateContentStretchForFrame(const DwRect& frame);
+    virtual void updateContentStretchForFrame(const DwRect& frame);
 
     // Geometry, in the view's bounds.
     DwRect rectForCellWithBounds(std::int32_t cell, const DwRect& bounds) const;
     DwRect borderRectForCell(std::int32_t cell) const;
-    DwRect fillRectForCell(std::int32_t cell) const;
+    virtual DwRect fillRectForCell(std::int32_t cell) const;
     DwRect fillRectForColumn(std::int32_t column) const;
-    DwPath fillPathForCell(std::int32_t cell) const;
+    virtual DwPath fillPathForCell(std::int32_t cell) const;
     DwPath fillPathForColumn(std::int32_t column) const;
     static DwPath pathForRectWithRoundedCornersCornerRadius(const DwRect& rect, unsigned corners, double radius);
     /// The corners (DwCorner bits) that a row rounds at its place in a group.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace ludora {
 
 LDMatch::LDMatch()
@@ -85,8 +87,40 @@ Ref<LDMatchDelegate> LDMatch::inviteDelegate() const {
 }
 
 void LDMatch::setInviteDelegate(WeakRef<LDMatchDelegate> delegate) {
-    std::lock_guard guard(_lock);
+    std::unique_lock guard(_lock);
     _inviteDelegate = std::move(delegate);
+    waitForDeliveriesElsewhere(guard);
+}
+
+LDMatch::Delivery::Delivery(Ref<LDMatch> match)
+    : _match(std::move(match)) {
+    std::lock_guard guard(_match->_lock);
+    _match->_deliveries.push_back(std::this_thread::get_id());
+}
+
+LDMatch::Delivery::~Delivery() {
+    {
+        std::lock_guard guard(_match->_lock);
+        auto& deliveries = _match->_deliveries;
+        deliveries.erase(std::find(deliveries.begin(), deliveries.end(), std::this_thread::get_id()));
+    }
+    _match->_deliveryEnded.notify_all();
+}
+
+Ref<LDMatchDelegate> LDMatch::delegateForDelivery(std::optional<Delivery>& delivery, bool invite) {
+    std::lock_guard guard(_lock);
+    Ref<LDMatchDelegate> chosen = invite ? _inviteDelegate.lock() : _delegate.lock();
+    if (chosen && !delivery)
+        delivery.emplace(self<LDMatch>());
+    return chosen;
+}
+
+void LDMatch::waitForDeliveriesElsewhere(std::unique_lock<std::recursive_mutex>& guard) {
+    // The thread of a delivery cannot wait for it; whoever calls from there knows that it is inside one.
+    std::thread::id here = std::this_thread::get_id();
+    _deliveryEnded.wait(guard, [&] {
+        return std::all_of(_deliveries.begin(), _deliveries.end(), [&](std::thread::id id) { return id == here; });
+    });
 }
 
 std::uint32_t LDMatch::expectedPlayerCount() const {
@@ -249,7 +283,8 @@ void LDMatch::sessionConnectionWithPeerFailedWithError(const Ref<LDSession>&, co
 
 void LDMatch::sessionDidFailWithError(const Ref<LDSession>&, const Ref<SysError>& error) {
     LDUsageCounters::increment("match.fail");
-    if (Ref<LDMatchDelegate> game = delegate()) {
+    std::optional<Delivery> delivery;
+    if (Ref<LDMatchDelegate> game = delegateForDelivery(delivery)) {
         Ref<LDMatch> keep = self<LDMatch>();
         game->matchDidFailWithError(keep, error);
     }

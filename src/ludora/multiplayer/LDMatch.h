@@ -6,12 +6,14 @@
 #include "ludora/multiplayer/LDMatchPacket.h"
 #include "ludora/peer/LDSessionDelegate.h"
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ludora {
@@ -42,7 +44,9 @@ public:
     std::vector<std::string> playerIDs() const;
     Ref<LDMatchDelegate> delegate() const;
     /// Stores the delegate and hands it what waited: the deferred states and data of connected players, and the
-    /// departure of players who left before any delegate was set.
+    /// departure of players who left before any delegate was set. Called on another thread while a call into a
+    /// delegate runs (perhaps into the one replaced), it returns only once that call has; on the thread of the
+    /// call itself it does not wait.
     void setDelegate(WeakRef<LDMatchDelegate> delegate);
     /// How many players the match still waits for.
     std::uint32_t expectedPlayerCount() const;
@@ -61,6 +65,7 @@ public:
     std::optional<std::string> playerFromPeer(const std::string& peerID) const;
     std::optional<std::string> peerFromPlayer(const std::string& playerID) const;
     Ref<LDMatchDelegate> inviteDelegate() const;
+    /// Waits for calls under way on other threads as `setDelegate` does.
     void setInviteDelegate(WeakRef<LDMatchDelegate> delegate);
     std::map<std::string, SysData> playerPushTokens() const;
     void setPushTokenForPlayer(const std::string& playerID, SysData pushToken);
@@ -136,15 +141,32 @@ public:
                                              const Ref<LDSession>& session, void* context) override;
 
 private:
+    /// Marks a call into a delegate under way on this thread. Begun inside the match lock, in the hold where the
+    /// delegate was chosen, so that a setter on another thread either comes first or waits for the call.
+    class Delivery {
+    public:
+        explicit Delivery(Ref<LDMatch> match);
+        ~Delivery();
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+
+    private:
+        Ref<LDMatch> _match;
+    };
+    /// The delegate, or the invite delegate, with a delivery begun in the same hold when there is one.
+    Ref<LDMatchDelegate> delegateForDelivery(std::optional<Delivery>& delivery, bool invite = false);
+    /// Waits, with the match lock held once by `guard`, until no delivery runs on another thread.
+    void waitForDeliveriesElsewhere(std::unique_lock<std::recursive_mutex>& guard);
+
     void peerDidChangeState(const std::string& peerID, LDMatchPlayerState state);
     void deliverRawData(const SysData& data, const std::string& playerID);
     void deliverGameData(const SysData& data, const std::string& playerID, bool reliable);
     void sendDataFromPlayer(const SysData& data, const std::string& playerID);
     void queueDataForPlayer(const SysData& data, const std::string& playerID);
     void sendQueuedPacketsForPlayer(const std::string& playerID);
-    void updateStateForPlayer(const std::string& playerID, LDMatchPlayerState state);
-    void sendStateCallbackForPlayer(const std::string& playerID, LDMatchPlayerState state);
-    void deferStateCallbackForPlayer(const std::string& playerID, LDMatchPlayerState state);
+    void updateStateForPlayerState(const std::string& playerID, LDMatchPlayerState state);
+    void sendStateCallbackForPlayerState(const std::string& playerID, LDMatchPlayerState state);
+    void deferStateCallbackForPlayerState(const std::string& playerID, LDMatchPlayerState state);
     void sendReinviteForPlayer(const Ref<LDPlayer>& player, const SysData& pushToken,
                                const std::optional<SysData>& sessionToken);
     void observeReinviteAnswers();
@@ -163,6 +185,9 @@ private:
     mutable std::recursive_mutex _lock;
     WeakRef<LDMatchDelegate> _delegate;
     WeakRef<LDMatchDelegate> _inviteDelegate;
+    std::condition_variable_any _deliveryEnded;
+    // The deliveries under way, each with its thread (a delivery may nest another on the same thread).
+    std::vector<std::thread::id> _deliveries;
     Ref<LDSession> _session;
     std::uint32_t _expectedPlayerCount = 0;
     std::map<std::string, LDMatchEventQueue> _playerEventQueues;

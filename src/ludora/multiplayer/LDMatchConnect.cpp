@@ -144,7 +144,8 @@ void LDMatch::conditionallyReinvitePlayerSessionToken(const std::optional<std::s
                     return;
                 auto tokens = match->playerPushTokens();
                 auto token = tokens.find(wanted);
-                Ref<LDMatchDelegate> game = match->delegate();
+                std::optional<Delivery> delivery;
+                Ref<LDMatchDelegate> game = match->delegateForDelivery(delivery);
                 if (token == tokens.end() || !game)
                     return;
                 std::optional<bool> reinvite = game->matchShouldReinvitePlayer(match, wanted);

@@ -50,10 +50,12 @@ void LDMatch::receiveDataFromPeerInSessionContext(const SysData& data, const std
         }
         setVersion(packet.data().bytes[0]);
         return;
-    case LDMatchPacketTypeInviteData:
-        if (Ref<LDMatchDelegate> invite = inviteDelegate())
+    case LDMatchPacketTypeInviteData: {
+        std::optional<Delivery> delivery;
+        if (Ref<LDMatchDelegate> invite = delegateForDelivery(delivery, true))
             invite->matchDidReceiveDataFromPlayer(self<LDMatch>(), packet.data(), *player);
         return;
+    }
     case LDMatchPacketTypeUnreliable:
         deliverGameData(packet.data(), *player, false);
         return;
@@ -66,11 +68,12 @@ void LDMatch::receiveDataFromPeerInSessionContext(const SysData& data, const std
 }
 
 void LDMatch::deliverRawData(const SysData& data, const std::string& playerID) {
+    std::optional<Delivery> delivery;
     Ref<LDMatchDelegate> invite;
     {
         std::lock_guard guard(_lock);
         if (!_delegate.lock()) {
-            invite = _inviteDelegate.lock();
+            invite = delegateForDelivery(delivery, true);
             if (!invite) {
                 // Queued in the same hold as the test, so a delegate set meanwhile finds it.
                 LD_LOG(LDLogBitMatch, "Queuing data for player; %@ (no delegate)", playerID);
@@ -98,6 +101,7 @@ void LDMatch::deliverGameData(const SysData& data, const std::string& playerID, 
 }
 
 void LDMatch::sendDataFromPlayer(const SysData& data, const std::string& playerID) {
+    std::optional<Delivery> delivery;
     Ref<LDMatchDelegate> game;
     {
         std::lock_guard guard(_lock);
@@ -110,6 +114,7 @@ void LDMatch::sendDataFromPlayer(const SysData& data, const std::string& playerI
             found->second.events.push_back(data);
             return;
         }
+        delivery.emplace(self<LDMatch>());
     }
     game->matchDidReceiveDataFromPlayer(self<LDMatch>(), data, playerID);
 }
@@ -122,11 +127,12 @@ void LDMatch::queueDataForPlayer(const SysData& data, const std::string& playerI
 }
 
 void LDMatch::sendQueuedPacketsForPlayer(const std::string& playerID) {
+    std::optional<Delivery> delivery;
     std::lock_guard guard(_lock);
     auto found = _playerEventQueues.find(playerID);
     if (found == _playerEventQueues.end())
         return;
-    Ref<LDMatchDelegate> game = _delegate.lock();
+    Ref<LDMatchDelegate> game = delegateForDelivery(delivery);
     if (!game)
         return; // the data waits for the next delegate
     Ref<LDMatch> me = self<LDMatch>();
@@ -149,8 +155,10 @@ void LDMatch::sendQueuedPacketsForPlayer(const std::string& playerID) {
 void LDMatch::setDelegate(WeakRef<LDMatchDelegate> delegate) {
     Ref<LDMatchDelegate> game = delegate.lock();
     {
-        std::lock_guard guard(_lock);
+        // Calls that chose the old delegate end before the game hears that it is replaced or cleared.
+        std::unique_lock guard(_lock);
         _delegate = std::move(delegate);
+        waitForDeliveriesElsewhere(guard);
     }
     LD_LOG(LDLogBitMatch, "delegate set: %@", game ? static_cast<const void*>(game.get()) : nullptr);
     if (!game)
@@ -167,7 +175,7 @@ void LDMatch::setDelegate(WeakRef<LDMatchDelegate> delegate) {
             state = found->second.playerState;
         }
         if (deferred != 0)
-            sendStateCallbackForPlayer(player, static_cast<LDMatchPlayerState>(deferred));
+            sendStateCallbackForPlayerState(player, static_cast<LDMatchPlayerState>(deferred));
         if (state == LDMatchPlayerStateConnected)
             sendQueuedPacketsForPlayer(player);
     }
@@ -181,7 +189,7 @@ void LDMatch::setDelegate(WeakRef<LDMatchDelegate> delegate) {
                 departed.push_back(id);
     }
     for (const std::string& player : departed)
-        sendStateCallbackForPlayer(player, LDMatchPlayerStateDisconnected);
+        sendStateCallbackForPlayerState(player, LDMatchPlayerStateDisconnected);
 }
 
 void LDMatch::sessionPeerDidChangeState(const Ref<LDSession>&, const std::string& peerID, LDPeerConnectionState state) {
@@ -198,6 +206,8 @@ void LDMatch::peerDidChangeState(const std::string& peerID, LDMatchPlayerState s
     const std::string& player = *mapped;
     std::int64_t recordedVersion = 0;
     std::optional<SysData> sessionToken;
+    // Held to the end: the state, the queued data and the re-invite all belong to this one delivery.
+    std::optional<Delivery> delivery;
     Ref<LDMatchDelegate> game, invite;
     {
         std::lock_guard guard(_lock);
@@ -216,11 +226,11 @@ void LDMatch::peerDidChangeState(const std::string& peerID, LDMatchPlayerState s
         if (record.playerState == state)
             return;
         record.playerState = state;
-        game = _delegate.lock();
+        game = delegateForDelivery(delivery);
         if (!game) {
-            invite = _inviteDelegate.lock();
+            invite = delegateForDelivery(delivery, true);
             if (!invite) // deferred in the same hold as the test, so a delegate set meanwhile finds it
-                deferStateCallbackForPlayer(player, state);
+                deferStateCallbackForPlayerState(player, state);
         }
     }
     if (state == LDMatchPlayerStateConnected && version() < recordedVersion)
@@ -228,7 +238,7 @@ void LDMatch::peerDidChangeState(const std::string& peerID, LDMatchPlayerState s
     LDUsageCounters::increment(state == LDMatchPlayerStateConnected ? "match.connect" : "match.disconnect");
     if (!game) {
         if (invite) {
-            updateStateForPlayer(player, state);
+            updateStateForPlayerState(player, state);
             invite->matchPlayerDidChangeState(self<LDMatch>(), player, state);
         }
         return;
@@ -237,7 +247,7 @@ void LDMatch::peerDidChangeState(const std::string& peerID, LDMatchPlayerState s
     std::vector<std::string> others = allIDs();
     if (_localPlayerID)
         others.erase(std::remove(others.begin(), others.end(), *_localPlayerID), others.end());
-    sendStateCallbackForPlayer(player, state);
+    sendStateCallbackForPlayerState(player, state);
     if (state == LDMatchPlayerStateConnected) {
         conditionallyRelaunchPlayer(player);
         sendQueuedPacketsForPlayer(player);
@@ -247,14 +257,15 @@ void LDMatch::peerDidChangeState(const std::string& peerID, LDMatchPlayerState s
     }
 }
 
-void LDMatch::sendStateCallbackForPlayer(const std::string& playerID, LDMatchPlayerState state) {
-    updateStateForPlayer(playerID, state);
+void LDMatch::sendStateCallbackForPlayerState(const std::string& playerID, LDMatchPlayerState state) {
+    updateStateForPlayerState(playerID, state);
     LD_LOG(LDLogBitMatch, "sending state: %d for player: %@", state, playerID);
-    if (Ref<LDMatchDelegate> game = delegate())
+    std::optional<Delivery> delivery;
+    if (Ref<LDMatchDelegate> game = delegateForDelivery(delivery))
         game->matchPlayerDidChangeState(self<LDMatch>(), playerID, state);
 }
 
-void LDMatch::updateStateForPlayer(const std::string& playerID, LDMatchPlayerState state) {
+void LDMatch::updateStateForPlayerState(const std::string& playerID, LDMatchPlayerState state) {
     std::lock_guard guard(_lock);
     auto found = _playerEventQueues.find(playerID);
     if (found != _playerEventQueues.end() && !found->second.counted) {
@@ -269,7 +280,7 @@ void LDMatch::updateStateForPlayer(const std::string& playerID, LDMatchPlayerSta
     LD_LOG(LDLogBitMatch, "expecting %d more", _expectedPlayerCount);
 }
 
-void LDMatch::deferStateCallbackForPlayer(const std::string& playerID, LDMatchPlayerState state) {
+void LDMatch::deferStateCallbackForPlayerState(const std::string& playerID, LDMatchPlayerState state) {
     LD_LOG(LDLogBitMatch, "defering state: %d callback for player: %@", state, playerID);
     std::lock_guard guard(_lock);
     _playerEventQueues[playerID].deferedPlayerState = state;

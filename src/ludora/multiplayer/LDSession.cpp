@@ -1,6 +1,5 @@
 #include "ludora/multiplayer/LDSession.h"
 
-#include "ludora/host/base/SysFormat.h"
 #include "ludora/multiplayer/LDTraceSwitch.h"
 #include "ludora/peer/LDConnection.h"
 #include "ludora/peer/LDSessionInternal.h"
@@ -71,8 +70,7 @@ LDSession::~LDSession() {
 }
 
 std::string LDSession::description() const {
-    return _impl ? SysFormat("<LDSession %p %@>", static_cast<const void*>(this), _impl->description())
-                 : SysObject::description();
+    return _impl ? _impl->description() : SysObject::description();
 }
 
 void LDSession::setDelegate(WeakRef<LDSessionDelegate> delegate) {

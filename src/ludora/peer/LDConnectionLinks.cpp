@@ -11,6 +11,8 @@ namespace ludora {
 namespace {
 
 constexpr std::size_t kMaximumKeptBytes = 16 * 1024 * 1024;
+// Members that introductions may add to a connection: no more than a link host can link with.
+constexpr std::size_t kMaximumIntroducedPlayers = 64;
 
 } // namespace
 
@@ -179,8 +181,11 @@ void LDConnection::onMessage(const std::string& participantID, const LDSLinkEven
             if (found == _participants.end())
                 return;
             // A member who is linked or linking keeps the token it was connected with.
-            if (auto known = _participants.find(*introduced);
-                known != _participants.end() && (known->second.linked || known->second.failTimer))
+            auto known = _participants.find(*introduced);
+            if (known != _participants.end() && (known->second.linked || known->second.failTimer))
+                return;
+            // Nor can a member add players without end.
+            if (known == _participants.end() && _participants.size() >= kMaximumIntroducedPlayers)
                 return;
             token = named ? *named : found->second.token;
         }

@@ -189,6 +189,18 @@ void LDVoiceChatServiceFocus::onMessage(const SysData& data, const std::string& 
     case Kind::Invite:
         if (found != _calls.end() || callID <= 0)
             return;
+        // A participant has one unanswered invitation at most: a later one replaces it, as if the earlier had
+        // been withdrawn, so that invitations cannot pile up.
+        for (auto it = _calls.begin(); it != _calls.end();) {
+            if (it->second.participantID != participantID || !it->second.incoming || it->second.running) {
+                ++it;
+                continue;
+            }
+            it = _calls.erase(it);
+            later([participantID](LDVoiceChatClient& client, const Ref<LDVoiceChatService>& wrapper) {
+                client.voiceChatServiceDidNotStartWithParticipantIDError(wrapper, participantID, nullptr);
+            });
+        }
         _calls[callID] = Call{participantID, true};
         guard.unlock();
         later([participantID, callID](LDVoiceChatClient& client, const Ref<LDVoiceChatService>& wrapper) {

@@ -79,13 +79,21 @@ void LDVoiceChatSession::setSessionVolume(float volume) {
 }
 
 void LDVoiceChatSession::setMuteForPeer(bool mute, const std::string& peerID) {
-    std::lock_guard guard(_lock);
-    if (mute) {
-        _muted.insert(peerID);
-        _streams.erase(peerID);
-    } else {
-        _muted.erase(peerID);
+    bool silenced = false;
+    {
+        std::lock_guard guard(_lock);
+        if (mute) {
+            _muted.insert(peerID);
+            _streams.erase(peerID);
+            // Nothing of a muted peer is played, so it is speaking no longer.
+            auto state = _states.find(peerID);
+            silenced = _started && state != _states.end() && state->second == LDVoiceChatStateSpeaking;
+        } else {
+            _muted.erase(peerID);
+        }
     }
+    if (silenced)
+        report(peerID, LDVoiceChatStateSilent);
 }
 
 std::vector<std::string> LDVoiceChatSession::peerList() const {

@@ -63,7 +63,7 @@ public:
     Ref<LDCellBackgroundView> cellBackgroundView() const { return themedBackgroundView(); }
     Ref<LDCellBackgroundView> selectedCellBackgroundView() const { return themedSelectedBackgroundView(); }
     /// Passes the column count and the gap to both backgrounds.
-    void updateBackgroundViews();
+    virtual void updateBackgroundViews();
 
     /// Marks the views of the highlighted column inside `view` highlighted, and every other view not.
     void multiColumnHighlightView(bool highlighted, const Ref<SysView>& view);

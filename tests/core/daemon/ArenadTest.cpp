@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -198,6 +199,88 @@ TEST_F(ArenadTest, SynchronousCallsAreAnsweredBesideARequestThatTakesLong) {
     EXPECT_EQ(LDSendRendezvous(servicePort, &again), SysKernSuccess);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "the calls waited for the request";
     SysPortDestroyReceiveRight(replyPort);
+}
+
+TEST_F(ArenadTest, ARequestWhoseReplyPortDiedBeforeItCameEndsAtOnce) {
+    // A client may send a request on one thread while another gives up its reply port, and the port's death can
+    // reach arenad first. This client writes its frames itself, in that order.
+    ::setenv("LUDORA_ARENAD_DIAGNOSTICS", "1", 1); // for the echo, a request that takes as long as it asks
+    connect();
+    ::unsetenv("LUDORA_ARENAD_DIAGNOSTICS");
+    std::filesystem::path socketPath;
+    ASSERT_EQ(SysPortSocketPath(LDDaemonServiceName, &socketPath), SysKernSuccess);
+    int fd = SysPortConnect(socketPath);
+    ASSERT_GE(fd, 0);
+    auto write = [&](SysPortFrameKind kind, std::vector<std::span<const std::uint8_t>> parts) {
+        return SysPortWriteFrame(fd, kind, parts);
+    };
+    // The next message for `port`, within 10 s.
+    auto messageFor = [&](SysPortName port) -> std::optional<std::vector<std::uint8_t>> {
+        for (;;) {
+            pollfd ready{fd, POLLIN, 0};
+            SysPortFrame frame;
+            if (::poll(&ready, 1, 10000) != 1 || !SysPortReadFrame(fd, frame))
+                return std::nullopt;
+            if (frame.kind == SysPortFrameKind::Message && frame.body.size() >= 24 &&
+                SysPortLoad32(frame.body, 8) == port)
+                return frame.body;
+        }
+    };
+    SysPortHello hello;
+    hello.processID = static_cast<std::uint32_t>(::getpid());
+    auto helloBytes = SysPortEncodeHello(hello);
+    ASSERT_TRUE(write(SysPortFrameKind::Hello, {helloBytes}));
+
+    constexpr SysPortName rendezvousReply = 0x900, deadReply = 0x901, liveReply = 0x902;
+    std::vector<std::uint8_t> rendezvous(24);
+    SysPortStore32(rendezvous, 0, SysMsgTypeCopySend | SysMsgTypeMakeSendOnce << 8);
+    SysPortStore32(rendezvous, 4, 24);
+    SysPortStore32(rendezvous, 8, SysPortServiceWireName);
+    SysPortStore32(rendezvous, 12, rendezvousReply);
+    SysPortStore32(rendezvous, 20, LDMessageRendezvous);
+    ASSERT_TRUE(write(SysPortFrameKind::Message, {rendezvous}));
+    auto reply = messageFor(rendezvousReply);
+    ASSERT_TRUE(reply && reply->size() >= 40);
+    SysPortName rawRequestPort = SysPortLoad32(*reply, 28);
+
+    auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", "LDDelayedEchoRequest"}}),
+                                                 SysPropertyList::Format::Binary);
+    ASSERT_TRUE(header);
+    auto dataRequest = [&](SysPortName replyPort, double delay) {
+        auto body =
+            SysPropertyList::dataFromValue(SysValue(SysDictionary{{"delay", delay}}), SysPropertyList::Format::XML);
+        std::vector<std::uint8_t> fixed(88);
+        SysPortStore32(fixed, 0, SysMsgBitsComplex | SysMsgTypeCopySend);
+        SysPortStore32(fixed, 4, 88);
+        SysPortStore32(fixed, 8, rawRequestPort);
+        SysPortStore32(fixed, 20, LDMessageDataRequest);
+        SysPortStore32(fixed, 24, 3);
+        SysPortStore32(fixed, 28, replyPort);
+        fixed[38] = SysMsgTypeMakeSend;
+        fixed[39] = SysMsgPortDescriptor;
+        SysPortStore32(fixed, 40, 0);
+        SysPortStore32(fixed, 44, static_cast<std::uint32_t>(header->size()));
+        fixed[51] = SysMsgOOLDescriptor;
+        SysPortStore32(fixed, 52, static_cast<std::uint32_t>(header->size()));
+        SysPortStore32(fixed, 56, static_cast<std::uint32_t>(body->size()));
+        fixed[63] = SysMsgOOLDescriptor;
+        std::memcpy(fixed.data() + 64, SysNDRStandard.bytes, sizeof SysNDRStandard);
+        SysPortStore32(fixed, 72, static_cast<std::uint32_t>(replyPort));
+        SysPortStore32(fixed, 80, static_cast<std::uint32_t>(header->size()));
+        SysPortStore32(fixed, 84, static_cast<std::uint32_t>(body->size()));
+        return write(SysPortFrameKind::Message, {fixed, header->bytes, body->bytes});
+    };
+    std::vector<std::uint8_t> death(4);
+    SysPortStore32(death, 0, deadReply);
+    ASSERT_TRUE(write(SysPortFrameKind::PortDied, {death}));
+    // Requests that arenad answers itself are answered in order: the second waits for the first to end.
+    ASSERT_TRUE(dataRequest(deadReply, 30.0));
+    ASSERT_TRUE(dataRequest(liveReply, 0.0));
+    auto answer = messageFor(liveReply);
+    ASSERT_TRUE(answer) << "the request for the dead port was held";
+    EXPECT_EQ(SysPortLoad32(*answer, 20), static_cast<std::uint32_t>(LDMessageDataResult));
+    EXPECT_EQ(SysPortLoad32(*answer, 48), liveReply) << "its context";
+    ::close(fd);
 }
 
 TEST_F(ArenadTest, OutlivesClientsThatSendGarbage) {

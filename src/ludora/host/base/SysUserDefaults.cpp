@@ -42,4 +42,12 @@ bool SysUserDefaults::boolForKey(std::string_view key) const {
     return value && value->boolValue();
 }
 
+void SysUserDefaults::setObjectForKey(std::optional<SysValue> value, std::string_view key) {
+    SysPreferences::setValue(key, std::move(value), _domain);
+}
+
+void SysUserDefaults::synchronize() {
+    SysPreferences::synchronize(_domain);
+}
+
 } // namespace ludora

@@ -26,6 +26,10 @@ public:
     std::optional<SysValue> objectForKey(std::string_view key) const;
     /// The value read leniently as a boolean (a number or a text such as "YES"); NO when absent.
     bool boolForKey(std::string_view key) const;
+    /// Stores the value in the process's own domain; none removes it.
+    void setObjectForKey(std::optional<SysValue> value, std::string_view key);
+    /// Writes what was stored and picks up changes of other processes.
+    void synchronize();
 
 private:
     std::vector<std::string> searchList() const;
