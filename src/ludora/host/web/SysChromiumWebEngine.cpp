@@ -243,9 +243,10 @@ void SysChromiumWebEngine::send(const std::string& method, SysDictionary params)
         _browser->send(method, std::move(params), _session);
 }
 
-// Input goes to the page one event at a time, each once the browser has answered the one before:
-// the browser takes typed text and keys on different paths, and would otherwise let a Tab overtake
-// the text typed before it. Pointer moves that wait are merged into the latest.
+// Input (and the game's scripts) go to the page one at a time, each once the browser has answered
+// the one before: the browser takes typed text, keys and scripts on different paths, and would
+// otherwise let a Tab overtake the text typed before it. Pointer moves that wait are merged into the
+// latest.
 void SysChromiumWebEngine::sendInput(std::string method, SysDictionary params) {
     if (!_browser || !_ready)
         return;
@@ -314,7 +315,9 @@ void SysChromiumWebEngine::stopLoading() {
 }
 
 void SysChromiumWebEngine::evaluateScript(const std::string& script) {
-    whenReady([this, script] { send("Runtime.evaluate", SysDictionary{{"expression", script}}); });
+    // In line with the input, so that what the script does (focus a field, say) comes before the
+    // keys typed after it.
+    whenReady([this, script] { sendInput("Runtime.evaluate", SysDictionary{{"expression", script}}); });
 }
 
 void SysChromiumWebEngine::setViewportSize(DwSize size) {
