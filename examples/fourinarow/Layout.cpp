@@ -40,6 +40,13 @@ Layout Layout::forSize(DwSize size) {
     double border = (layout.frame.width() - 7 * layout.cell) / 2;
     layout.grid = layout.frame.insetBy(border, border);
     layout.player = {margin, h - margin - 16, w - 2 * margin, 16};
+    // Where the column is short (a handset held sideways) the buttons get lower, so that all of them
+    // stay above the line that names the player.
+    double room = layout.player.minY() - margin / 2 - layout.buttons.minY();
+    if (room < buttonsHeight) {
+        layout.buttonHeight = std::floor((room - (buttonRows - 1) * 6) / buttonRows);
+        layout.buttons.size.height = buttonRows * layout.buttonHeight + (buttonRows - 1) * 6;
+    }
     return layout;
 }
 

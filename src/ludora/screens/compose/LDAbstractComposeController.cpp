@@ -255,6 +255,7 @@ void LDAbstractComposeController::_resetEntryViewSizeForInterfaceOrientationWith
     if (area.origin.y <= lowest)
         area.origin.y = lowest;
 
+    _laidOutGroundSize = _backgroundView->bounds().size;
     _beneathMessageView->setFrame(area);
     if (_messageView)
         _messageView->setFrame({6, 6, area.size.width - 12, area.size.height - 11});
@@ -269,6 +270,17 @@ void LDAbstractComposeController::_resetEntryViewSizeForInterfaceOrientationWith
     }
     if (isViewLoaded())
         view()->layer().addFadeTransition(0.3, SysViewAnimationCurve::easeIn);
+}
+
+void LDAbstractComposeController::viewDidLayoutSubviews() {
+    LDViewController::viewDidLayoutSubviews();
+    // A form sheet gets its size as it is presented, after the message area was placed for the size
+    // the view had before: the ground follows the view, and the area is placed again in it.
+    if (!_backgroundView || !_laidOutGroundSize)
+        return;
+    _backgroundView->setFrame(view()->bounds().insetBy(_backgroundView->backgroundInsets()));
+    if (_backgroundView->bounds().size != *_laidOutGroundSize)
+        layoutSubviewsForOrientation(interfaceOrientation());
 }
 
 void LDAbstractComposeController::viewWillAppear(bool animated) {

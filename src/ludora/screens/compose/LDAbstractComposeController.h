@@ -165,6 +165,7 @@ public:
     void loadView() override;
     void viewDidUnload() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -228,6 +229,8 @@ private:
     Ref<SysView> _beneathMessageView;
     Ref<SysTextView> _messageEntryView;
     DwRect _previousKeyboardFrame;
+    /// The ground's size when the message area was last placed, which a new size of the view outdates.
+    std::optional<DwSize> _laidOutGroundSize;
     std::string _lastMessage;
     Ref<SysView> _accessoryView;
     bool _mightHaveAccessoryView = false;
