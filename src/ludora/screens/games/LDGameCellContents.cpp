@@ -114,7 +114,12 @@ void LDGameCellContents::updateLines() {
     if (!_game)
         return;
     std::optional<std::string> name = _game->name();
-    std::optional<SysDate> played = _details ? _details->lastPlayedDate() : std::nullopt;
+    // The seconds alone: an optional date read across the branches below trips a compiler's
+    // uninitialised-use check in optimised builds.
+    std::optional<double> played;
+    if (_details)
+        if (std::optional<SysDate> date = _details->lastPlayedDate())
+            played = date->secondsSince1970;
     bool valid = isValid();
     if (SysScreen::isPad()) {
         setTextForLine(name, 0);
@@ -122,7 +127,7 @@ void LDGameCellContents::updateLines() {
         Ref<LDPlayer> player = _details ? _details->player() : nullptr;
         if (player && player.get() == LDLocalPlayer::localPlayer().get()) {
             if (played) {
-                setTextForLine(LDAbsoluteTimeAsWhenString(played->secondsSince1970), 1);
+                setTextForLine(LDAbsoluteTimeAsWhenString(*played), 1);
                 next = 2;
             } else {
                 if (!valid)
