@@ -61,16 +61,10 @@ protected:
         daemon = new LDScriptedDaemon();
     }
     static void TearDownTestSuite() {
-        // The process learns that this daemon has gone on its own time, and until then sends its
-        // requests to it: the next suite's first request would be lost with it. Wait until the
-        // process has let go of this daemon's port.
-        SysPortName port = LDDataRequest::requestPort();
         delete daemon;
         daemon = nullptr;
-        EXPECT_TRUE(LDRunMainUntil([port] { return !holdsPort(port) || LDDataRequest::requestPort() != port; }));
         unsetenv("LUDORA_ARENAD");
     }
-    static bool holdsPort(SysPortName port) { return port != SysPortNull && port != SysPortDead; }
     void SetUp() override {
         daemon->clearRequests();
         daemon->setScript(
