@@ -200,6 +200,56 @@ TEST(SysTableView, ADragThatStartsOnARowScrollsAndSelectsNothing) {
     EXPECT_EQ(f.table->contentOffset().y, 200);
 }
 
+TEST(SysTableView, AReloadUnderTheFingerKeepsTheTapOnARowThatStaysWhereItWas) {
+    struct Case {
+        const char* what;
+        bool dequeues; // off: the touched cell stays out of the table after the reload
+        int rowsAfter; // the finger is on row 3
+        bool laidOut;  // whether the table lays out again before the finger lifts
+        bool selects;
+    } cases[] = {
+        {"the touched cell shows another row", true, 30, true, true},
+        {"the touched cell waits in the pool", false, 30, true, true},
+        {"lifted before the next layout", false, 30, false, true},
+        {"the row went away", true, 3, true, false},
+        {"the row went away, lifted before the next layout", false, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(SysTableViewStyle::plain, 30);
+        f.rows->dequeues = c.dequeues;
+        Ref<RecordingCell> touched = f.cell(3);
+        DwPoint at = f.driver.screenCenter(touched);
+        f.driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, at));
+        ASSERT_TRUE(touched->isHighlighted());
+        f.rows->sections = {{}};
+        f.rows->fill(0, c.rowsAfter, 100);
+        f.table->reloadData();
+        if (c.laidOut) {
+            f.driver.render();
+            EXPECT_FALSE(touched->isHighlighted() && touched != f.cell(3)) << "the old cell lets the press go";
+            if (c.selects) {
+                EXPECT_TRUE(f.cell(3)->isHighlighted()) << "the row's new cell shows the press";
+            }
+        }
+        f.rows->log.clear();
+        f.driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, at));
+        std::vector<std::string> selections, expected;
+        std::copy_if(f.rows->log.begin(), f.rows->log.end(), std::back_inserter(selections),
+                     [](const std::string& s) { return s.find("Select") != std::string::npos; });
+        if (c.selects)
+            expected = {"willSelect {0, 3}", "didSelect {0, 3}"};
+        EXPECT_EQ(selections, expected);
+        EXPECT_EQ(f.table->indexPathForSelectedRow(),
+                  c.selects ? std::optional<SysIndexPath>(SysIndexPath{0, 3}) : std::nullopt);
+        if (c.selects) {
+            EXPECT_EQ(f.cell(3)->item, 103);
+            EXPECT_TRUE(f.cell(3)->isSelected());
+            EXPECT_FALSE(f.cell(3)->isHighlighted());
+        }
+    }
+}
+
 TEST(SysTableView, AControlLaidOverTheTableTakesTapsFirst) {
     Fixture f(SysTableViewStyle::plain, 30);
     struct Overlay : SysView {

@@ -66,6 +66,8 @@ public:
     std::optional<double> margin;
     std::optional<double> rowHeight;
     bool answersSectionCount = true;
+    /// Off: every cell is made anew, and the ones that leave the screen stay in the table's pool.
+    bool dequeues = true;
     std::vector<std::string> log;
     std::vector<SysIndexPath> cellsAsked;
     int made = 0;
@@ -85,7 +87,8 @@ public:
     Ref<SysTableViewCell> tableViewCellForRowAtIndexPath(const Ref<SysTableView>& table,
                                                          const SysIndexPath& path) override {
         cellsAsked.push_back(path);
-        auto cell = std::static_pointer_cast<RecordingCell>(table->dequeueReusableCellWithIdentifier("row"));
+        auto cell = dequeues ? std::static_pointer_cast<RecordingCell>(table->dequeueReusableCellWithIdentifier("row"))
+                             : nullptr;
         if (!cell) {
             cell = make<RecordingCell>("row");
             ++made;

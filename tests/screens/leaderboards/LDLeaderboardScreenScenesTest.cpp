@@ -5,7 +5,6 @@
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/controls/LDRibbonSegmentedControl.h"
-#include "ludora/core/daemon/LDDataRequest.h"
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysNavigationBar.h"
@@ -296,18 +295,13 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         Ref<LDTableView> rows = list->ldTableView();
         for (std::size_t section = 0; section < 2; ++section)
             for (std::size_t row = 0; row < rows->numberOfRowsInSection(section); ++row) {
-                // The list loads its ranks again each time it shows, and a reload under the finger drops the
-                // tap; the player then taps again.
-                bool opened = false;
-                for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-                    ASSERT_TRUE(s.waitFor([] { return LDDataRequest::requestQueue()->operationCount() == 0; }));
-                    Ref<SysTableViewCell> cell =
-                        rows->cellForRowAtIndexPath(SysIndexPath::forRowInSection(row, section));
-                    ASSERT_TRUE(cell);
-                    s.driver.tap(cell);
-                    opened = s.waitFor([&] { return s.screen->topViewController() == s.table(); }, 3);
-                }
-                ASSERT_TRUE(opened) << "row " << row << " of section " << section << " opened nothing";
+                // The list loads its ranks again each time it shows: one tap opens the row, even when
+                // that reload comes under the finger.
+                Ref<SysTableViewCell> cell = rows->cellForRowAtIndexPath(SysIndexPath::forRowInSection(row, section));
+                ASSERT_TRUE(cell);
+                s.driver.tap(cell);
+                ASSERT_TRUE(s.waitFor([&] { return s.screen->topViewController() == s.table(); }, 3))
+                    << "row " << row << " of section " << section << " opened nothing";
                 s.driver.advance(SysNavigationController::transitionDuration + 0.1);
                 std::optional<std::string> expected =
                     section == 0 ? std::nullopt : list->categories()[row]->categoryID();

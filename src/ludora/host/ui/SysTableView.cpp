@@ -168,10 +168,17 @@ void SysTableView::ensureLoaded() {
 
 void SysTableView::reloadData() {
     Ref<SysView> keep = self<SysView>();
+    // A finger resting on a row goes on to select it when the row is still there afterwards.
+    std::optional<SysIndexPath> pressed = _pressed;
+    WeakRef<SysTouch> pressTouch = _pressTouch;
     dropAllCells();
     _selected.reset();
     readSections(true);
     _loaded = true;
+    if (pressed && rowExists(*pressed) && !pressTouch.expired()) {
+        _pressed = pressed;
+        _pressTouch = pressTouch;
+    }
     DwPoint o = contentOffset(), high = maximumContentOffset();
     if (o.y > high.y && !isDragging())
         setContentOffset({o.x, high.y});

@@ -81,7 +81,7 @@ public:
 
     // Data.
     /// Reads the counts and heights again now and drops every cell; the cells come back at layout.
-    /// The selection is cleared.
+    /// The selection is cleared. A finger on a row that is still there goes on to select it.
     virtual void reloadData();
     std::size_t numberOfSections();
     std::size_t numberOfRowsInSection(std::size_t section);

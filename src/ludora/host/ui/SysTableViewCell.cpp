@@ -4,6 +4,7 @@
 #include "ludora/host/draw/DwPath.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/draw/SysImage.h"
+#include "ludora/host/ui/SysTableView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,6 +345,12 @@ void SysTableViewCell::layoutSubviews() {
     }
     _contentView->setFrame({b.origin.x, b.origin.y, contentWidth, b.size.height});
     layoutTexts(_contentView->bounds());
+}
+
+Ref<SysResponder> SysTableViewCell::nextResponder() const {
+    if (Ref<SysResponder> next = SysView::nextResponder())
+        return next;
+    return _table.lock();
 }
 
 std::string SysTableViewCell::description() const {

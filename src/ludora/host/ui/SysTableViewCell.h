@@ -8,6 +8,7 @@ namespace ludora {
 
 class SysLabel;
 class SysImageView;
+class SysTableView;
 
 /// The default style has one text; the subtitle style a second, smaller one below it.
 enum class SysTableViewCellStyle { defaultStyle = 0, subtitle = 3 };
@@ -75,6 +76,9 @@ public:
     virtual void _updateHighlightColorsForViewHighlighted(const Ref<SysView>& view, bool highlighted);
 
     void layoutSubviews() override;
+    /// Out of any view, the table that last showed the cell: a touch that began on it before the
+    /// table let it go still ends in the table.
+    Ref<SysResponder> nextResponder() const override;
     std::string description() const override;
 
 private:
@@ -105,6 +109,7 @@ private:
     bool _grouped = false, _separator = false;
     /// Set once a table has said how its rows look.
     bool _tableLookKnown = false;
+    WeakRef<SysTableView> _table;
 };
 
 } // namespace ludora

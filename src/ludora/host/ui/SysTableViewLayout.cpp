@@ -109,6 +109,7 @@ void SysTableView::showCell(const SysIndexPath& path, const DwRect& frame) {
         cell->setFrame(frame);
         cell->setAlpha(fadeIn ? 0 : 1);
     });
+    cell->_table = weakSelf<SysTableView>();
     bool grouped = _style == SysTableViewStyle::grouped;
     cell->_setTableLook(grouped, _separatorStyle != SysTableViewSeparatorStyle::none);
     if (grouped)

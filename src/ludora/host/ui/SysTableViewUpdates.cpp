@@ -229,6 +229,10 @@ void SysTableView::touchesEndedWithEvent(const SysTouchSet& touches, const Ref<S
     _pressed.reset();
     _pressTouch.reset();
     Ref<SysTableViewCell> cell = cellForRowAtIndexPath(path);
+    if (!cell) { // reloaded under the finger, and not laid out since
+        layoutIfNeeded();
+        cell = cellForRowAtIndexPath(path);
+    }
     if (!cell)
         return;
     if (!cell->pointInsideWithEvent(touches.front()->locationInView(cell), event)) {
