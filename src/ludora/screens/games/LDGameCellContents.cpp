@@ -114,7 +114,9 @@ void LDGameCellContents::updateLines() {
     if (!_game)
         return;
     std::optional<std::string> name = _game->name();
-    std::optional<SysDate> played = _details ? _details->lastPlayedDate() : std::nullopt;
+    std::optional<SysDate> played;
+    if (_details)
+        played = _details->lastPlayedDate();
     bool valid = isValid();
     if (SysScreen::isPad()) {
         setTextForLine(name, 0);
