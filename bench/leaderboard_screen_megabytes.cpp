@@ -26,8 +26,7 @@ int runGame(const char* answer) {
         if (!screen.scrollThroughEveryRank(nullptr) || !screen.settle())
             return 1;
         megabytes = residentMegabytes();
-        std::fprintf(stderr, "resident %.1f MB, at most %.1f MB on the way\n", megabytes,
-                     residentMegabytes("VmHWM:"));
+        std::fprintf(stderr, "resident %.1f MB, at most %.1f MB on the way\n", megabytes, residentMegabytes("VmHWM:"));
     }
     if (megabytes < 0)
         return 1;

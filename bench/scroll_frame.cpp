@@ -75,8 +75,7 @@ int main() {
     double blend = percentile(blends, 0.5);
     double frame = percentile(frames, 0.95);
     std::fprintf(stderr, "%zu frames: median %.2f ms, 95th percentile %.2f ms, slowest %.2f ms; a bare blend %.3f ms\n",
-                 frames.size(), percentile(frames, 0.5) / 1e6, frame / 1e6, percentile(frames, 1) / 1e6,
-                 blend / 1e6);
+                 frames.size(), percentile(frames, 0.5) / 1e6, frame / 1e6, percentile(frames, 1) / 1e6, blend / 1e6);
     if (blend <= 0)
         return 1;
     char line[64];

@@ -281,7 +281,14 @@ public:
                 flick(observer);
             }
         }
-        std::fprintf(stderr, "the last rank was not reached; %d rows show\n", scoreRows());
+        std::optional<SysIndexPath> more = showMoreRow();
+        std::fprintf(stderr,
+                     "the last rank was not reached: %d rows show, at %.0f of %.0f points, show more %s, loading %d\n",
+                     scoreRows(), table->contentOffset().y, table->maximumContentOffset().y,
+                     !more                                       ? "absent"
+                     : tableView()->cellForRowAtIndexPath(*more) ? "on screen"
+                                                                 : "off screen",
+                     globalSection() ? int(globalSection()->loadingState()) : -1);
         return false;
     }
 
@@ -363,19 +370,25 @@ private:
         return std::nullopt;
     }
 
-    /// Taps show more when its row is on the screen, and waits for the ranks it loads.
+    /// Taps show more when its whole row is on the screen, and waits for the ranks it loads; false when
+    /// there was nothing to tap, or the tap started nothing.
     bool tappedShowMore() {
         std::optional<SysIndexPath> more = showMoreRow();
         if (!more)
             return false;
-        Ref<SysTableViewCell> cell = tableView()->cellForRowAtIndexPath(*more);
+        Ref<LDTableView> table = tableView();
+        Ref<SysTableViewCell> cell = table->cellForRowAtIndexPath(*more);
         if (!cell)
             return false;
-        DwPoint center = _driver.screenCenter(cell);
-        if (center.y < 0 || center.y > 480)
+        double half = cell->bounds().height() / 2;
+        double bottom = _driver.screenCenter(table).y + table->bounds().height() / 2;
+        if (_driver.screenCenter(cell).y + half > bottom + 0.5)
             return false;
         Ref<LDLeaderboardSection> section = globalSection();
+        int before = scoreRows();
         _driver.tap(cell);
+        if (section->loadingState() == 2 && scoreRows() == before)
+            return false;
         return waitFor([&] { return section->loadingState() == 2; });
     }
 
