@@ -19,6 +19,7 @@ inline const SysAction<> FirstButtonTapped{"firstButtonTapped"};
 inline const SysAction<> SecondButtonTapped{"secondButtonTapped"};
 inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
 inline const SysAction<> FourthButtonTapped{"fourthButtonTapped"};
+inline const SysAction<> FifthButtonTapped{"fifthButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -96,6 +97,10 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 3)
                          me->_buttonWork[3]();
                  }));
+    handleAction(FifthButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 4)
+                         me->_buttonWork[4]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -109,7 +114,7 @@ void GameController::loadView() {
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
     for (const SysAction<>* action :
-         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped}) {
+         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped, &FifthButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
@@ -186,6 +191,18 @@ void GameController::showAchievements() {
 
 void GameController::achievementViewControllerDidFinish(const Ref<LDAchievementViewController>&) {
     dismissViewControllerAnimatedCompletion(true);
+}
+
+void GameController::showAddFriends() {
+    auto composer = make<LDFriendRequestComposeViewController>();
+    composer->setMessage("Fancy a game of four in a row?");
+    composer->setComposeViewDelegate(
+        std::static_pointer_cast<LDFriendRequestComposeViewControllerDelegate>(self<GameController>()));
+    presentViewControllerAnimatedCompletion(composer, true);
+}
+
+void GameController::friendRequestComposeViewControllerDidFinish(const Ref<LDFriendRequestComposeViewController>&) {
+    update();
 }
 
 void GameController::playComputer() {
@@ -285,7 +302,8 @@ void GameController::update() {
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)},
                         {"Leaderboards", later(&GameController::showLeaderboards)},
-                        {"Achievements", later(&GameController::showAchievements)}});
+                        {"Achievements", later(&GameController::showAchievements)},
+                        {"Add friends", later(&GameController::showAddFriends)}});
         else
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)}});

@@ -16,13 +16,15 @@
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysViewController.h"
 #include "ludora/screens/achievements/LDAchievementViewControllerDelegate.h"
+#include "ludora/screens/compose/LDFriendRequestComposeViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewControllerDelegate.h"
 
 namespace fourinarow {
 
 class GameController : public ludora::SysViewController,
                        public ludora::LDLeaderboardViewControllerDelegate,
-                       public ludora::LDAchievementViewControllerDelegate {
+                       public ludora::LDAchievementViewControllerDelegate,
+                       public ludora::LDFriendRequestComposeViewControllerDelegate {
 public:
     enum class Mode { menu, computer, nearby };
 
@@ -45,6 +47,10 @@ public:
     void showAchievements();
     /// The player is done with the achievement screen: the game dismisses it.
     void achievementViewControllerDidFinish(const ludora::Ref<ludora::LDAchievementViewController>& screen) override;
+    /// Presents the library's friend-request composer, which closes itself.
+    void showAddFriends();
+    void friendRequestComposeViewControllerDidFinish(
+        const ludora::Ref<ludora::LDFriendRequestComposeViewController>& composer) override;
 
     Mode mode() const { return _mode; }
     const Board& board() const { return _board; }

@@ -14,7 +14,7 @@ Layout Layout::forSize(DwSize size) {
     // A tablet's buttons are no taller than a handset's, only the board grows.
     layout.buttonHeight = 44;
     // The menu's buttons, one under another.
-    constexpr int buttonRows = 4;
+    constexpr int buttonRows = 5;
     double buttonsHeight = buttonRows * layout.buttonHeight + (buttonRows - 1) * 6;
     if (w <= h) {
         layout.title = {margin, margin, w - 2 * margin, std::round(h * 0.075)};

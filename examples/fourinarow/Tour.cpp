@@ -17,6 +17,7 @@
 #include "ludora/screens/achievements/LDAchievementSectionDataSource.h"
 #include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/achievements/LDAchievementViewControllerPrivate.h"
+#include "ludora/screens/compose/LDFriendRequestComposeViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardCategoryViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 #include "ludora/screens/peerpicker/LDPeerPickerViewController.h"
@@ -320,6 +321,17 @@ int tourTheScreens(Driver& driver) {
         driver.waitFor([] { return false; }, 0.5); // the pies and tokens arrive
         driver.snapBothWays("achievements");
         TOUR_CHECK(driver.tap("Done"));
+        driver.skip(0.5);
+        TOUR_CHECK(!game.presentedViewController());
+
+        // The friend-request composer with the game's message; Cancel closes it.
+        TOUR_CHECK(driver.tap("Add friends"));
+        auto composer = std::dynamic_pointer_cast<LDFriendRequestComposeViewController>(game.presentedViewController());
+        TOUR_CHECK(composer);
+        TOUR_CHECK(driver.waitFor([&] { return !composer->composeController()->composeFieldsHidden(); }, 20));
+        driver.skip(0.5);
+        driver.snapBothWays("compose");
+        composer->composeController()->cancelButtonClicked();
         driver.skip(0.5);
         TOUR_CHECK(!game.presentedViewController());
     }

@@ -230,7 +230,8 @@ TEST_F(ArenetTurnBasedTest, AnInvitationShowsOnceItsSeatIsCurrentAndADeclineMove
 TEST_F(ArenetTurnBasedTest, AnInvitationAnsweredOutsideTheGameIsAcceptedByTheGameOrDeclined) {
     auto pending = [](ArenetTestDevice& device) {
         std::vector<std::string> identifiers;
-        for (const SysValue& entry : *device.call("ld-get-pending-invitations").result().array())
+        SysValue listed = device.call("ld-get-pending-invitations").result(); // kept: the loop reads into it
+        for (const SysValue& entry : *listed.array())
             identifiers.push_back(*entry["invite-id"]->string());
         return identifiers;
     };

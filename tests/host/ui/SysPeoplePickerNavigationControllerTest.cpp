@@ -5,7 +5,12 @@
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/host/ui/SysViewController.h"
 
+#include "ludora/host/base/SysDeviceFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace ludora;
 
@@ -108,6 +113,23 @@ TEST_P(SysPeoplePickerTest, ADelegateCanTakeAPersonAtOnceAndCancelIsOffered) {
     picker->cancel();
     driver.advance(1);
     EXPECT_FALSE(root->presentedViewController()) << "without a delegate the picker closes itself";
+}
+
+TEST(SysPeoplePicker, WithoutAStoreOpensTheDevicesOwn) {
+    const auto folder = SysDeviceFolder() / "Contacts";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "cards.vcf") << "BEGIN:VCARD\nN:Hopper;Grace\nEND:VCARD\n";
+    {
+        SysUIDriver driver;
+        auto root = make<SysViewController>();
+        driver.window()->setRootViewController(root);
+        auto picker = make<SysPeoplePickerNavigationController>();
+        root->presentViewControllerAnimatedCompletion(picker, false);
+        driver.advance(1);
+        ASSERT_TRUE(picker->addressBook());
+        EXPECT_TRUE(driver.find("Grace Hopper"));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SysPeoplePickerTest, ::testing::Values(SysUIDevice::handset, SysUIDevice::tablet),

@@ -97,11 +97,13 @@ TEST(LDAbstractComposeController, ATallKeyboardPushesAHandsetsMessageUpToTheGap)
     composer.driver.setKeyboardHeight(252);
     composer.editMessage();
     EXPECT_EQ(composer.compose->previousKeyboardFrame().size.height, 252) << "from the keyboard's notice";
-    EXPECT_EQ(composer.messageArea().origin.y, resting - 34);
+    // The screen sizes the To-field area as the area asks, so the gap below it counts too.
+    const double pushed = std::max(resting - 34, composer.compose->recipientSelectionView()->frame().maxY() + 18);
+    EXPECT_EQ(composer.messageArea().origin.y, pushed);
     SysKeyboard::automaticKeyboard()->putAway();
     composer.driver.advance(1);
     EXPECT_FALSE(SysKeyboard::automaticKeyboard()->isVisible());
-    EXPECT_EQ(composer.messageArea().origin.y, resting - 34) << "the message stays when the keyboard goes";
+    EXPECT_EQ(composer.messageArea().origin.y, pushed) << "the message stays when the keyboard goes";
 }
 
 TEST(LDAbstractComposeController, TheAccessoryShowsOnlyWithTheKeyboardDownAndTheFieldsShown) {

@@ -128,12 +128,16 @@ protected:
         own->address = "me@example.org";
         auto record = LDPlayerInternal::internalRepresentation();
         record->emailAddresses = std::vector<Ref<LDPlayerEmailInternal>>{own};
+        saved = LDLocalPlayer::localPlayer()->internal();
         LDLocalPlayer::localPlayer()->setInternal(record);
     }
     void TearDown() override {
-        LDLocalPlayer::localPlayer()->setInternal(nullptr);
+        // The player as the tests before left it, for the tests after.
+        LDLocalPlayer::localPlayer()->setInternal(saved);
         std::filesystem::remove(cards);
     }
+
+    Ref<LDPlayerInternal> saved;
 
     Ref<SysTableView> table() const {
         const auto& controller = area->suggestedContactsController();

@@ -243,6 +243,45 @@ void SysChromiumWebEngine::send(const std::string& method, SysDictionary params)
         _browser->send(method, std::move(params), _session);
 }
 
+// Input (and the game's scripts) go to the page one at a time, each once the browser has answered
+// the one before: the browser takes typed text, keys and scripts on different paths, and would
+// otherwise let a Tab overtake the text typed before it. Pointer moves that wait are merged into the
+// latest.
+void SysChromiumWebEngine::sendInput(std::string method, SysDictionary params) {
+    if (!_browser || !_ready)
+        return;
+    auto isMove = [](const std::pair<std::string, SysDictionary>& input) {
+        auto type = input.second.find("type");
+        return input.first == "Input.dispatchMouseEvent" && type != input.second.end() && type->second.string() &&
+               *type->second.string() == "mouseMoved";
+    };
+    std::pair<std::string, SysDictionary> input(std::move(method), std::move(params));
+    if (!_input.empty() && isMove(_input.back()) && isMove(input))
+        _input.back() = std::move(input);
+    else
+        _input.push_back(std::move(input));
+    if (!_inputInFlight)
+        sendNextInput();
+}
+
+void SysChromiumWebEngine::sendNextInput() {
+    _inputInFlight = false;
+    if (!_browser || !_ready || _input.empty()) {
+        _input.clear();
+        return;
+    }
+    auto [method, params] = std::move(_input.front());
+    _input.pop_front();
+    _inputInFlight = true;
+    _browser->send(method, std::move(params), _session,
+                   [weak = weakSelf<SysChromiumWebEngine>()](const SysValue&, const std::string&) {
+                       SysQueue::main()->async([weak] {
+                           if (auto me = weak.lock())
+                               me->sendNextInput();
+                       });
+                   });
+}
+
 // ---- What the view asks.
 
 void SysChromiumWebEngine::loadRequest(const Ref<SysMutableURLRequest>& request) {
@@ -276,7 +315,9 @@ void SysChromiumWebEngine::stopLoading() {
 }
 
 void SysChromiumWebEngine::evaluateScript(const std::string& script) {
-    whenReady([this, script] { send("Runtime.evaluate", SysDictionary{{"expression", script}}); });
+    // In line with the input, so that what the script does (focus a field, say) comes before the
+    // keys typed after it.
+    whenReady([this, script] { sendInput("Runtime.evaluate", SysDictionary{{"expression", script}}); });
 }
 
 void SysChromiumWebEngine::setViewportSize(DwSize size) {
@@ -301,13 +342,14 @@ void SysChromiumWebEngine::pointer(SysWebPointer kind, DwPoint location) {
                         {"buttons", _buttons},      {"clickCount", kind == SysWebPointer::move ? 0 : 1}};
     if (kind == SysWebPointer::up)
         _buttons = 0;
-    send("Input.dispatchMouseEvent", std::move(event));
+    sendInput("Input.dispatchMouseEvent", std::move(event));
 }
 
 void SysChromiumWebEngine::wheel(DwPoint location, DwPoint delta) {
-    send("Input.dispatchMouseEvent",
-         SysDictionary{
-             {"type", "mouseWheel"}, {"x", location.x}, {"y", location.y}, {"deltaX", delta.x}, {"deltaY", delta.y}});
+    sendInput(
+        "Input.dispatchMouseEvent",
+        SysDictionary{
+            {"type", "mouseWheel"}, {"x", location.x}, {"y", location.y}, {"deltaX", delta.x}, {"deltaY", delta.y}});
 }
 
 void SysChromiumWebEngine::key(const SysInputEvent& event) {
@@ -319,16 +361,16 @@ void SysChromiumWebEngine::key(const SysInputEvent& event) {
                              {"key", known.name},
                              {"code", known.name},
                              {"windowsVirtualKeyCode", known.code}};
-        send("Input.dispatchKeyEvent", std::move(params));
+        sendInput("Input.dispatchKeyEvent", std::move(params));
         // Return also types a character: that is what submits a form.
         if (down && event.key == SysKeyCode::returnKey)
-            send("Input.dispatchKeyEvent", SysDictionary{{"type", "char"}, {"text", "\r"}, {"key", "Enter"}});
+            sendInput("Input.dispatchKeyEvent", SysDictionary{{"type", "char"}, {"text", "\r"}, {"key", "Enter"}});
         return;
     }
 }
 
 void SysChromiumWebEngine::insertText(const std::string& typed) {
-    send("Input.insertText", SysDictionary{{"text", typed}});
+    sendInput("Input.insertText", SysDictionary{{"text", typed}});
 }
 
 void SysChromiumWebEngine::close() {

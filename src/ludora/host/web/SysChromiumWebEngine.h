@@ -10,6 +10,7 @@
 #include "ludora/host/web/SysWebBrowser.h"
 #include "ludora/host/web/SysWebEngine.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -59,6 +60,8 @@ private:
     void startLoad(const std::string& networkID);
     void startScreencast();
     void browserEnded();
+    void sendInput(std::string method, SysDictionary params);
+    void sendNextInput();
     std::shared_ptr<SysWebEngineClient> client() const;
 
     std::weak_ptr<SysWebEngineClient> _client;
@@ -87,6 +90,9 @@ private:
     bool _screencasting = false;
     DwPoint _scroll;
     unsigned _buttons = 0;
+    /// Input waiting for the browser's answer to the input before it (see `sendInput`).
+    std::deque<std::pair<std::string, SysDictionary>> _input;
+    bool _inputInFlight = false;
 };
 
 } // namespace ludora

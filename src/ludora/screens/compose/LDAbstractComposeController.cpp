@@ -1,18 +1,27 @@
 #include "ludora/screens/compose/LDAbstractComposeController.h"
 
 #include "ludora/controls/LDCellBackgroundView.h"
+#include "ludora/core/LDLocalization.h"
+#include "ludora/host/contacts/SysContactPerson.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/draw/SysColor.h"
+#include "ludora/host/ui/SysBarButtonItem.h"
+#include "ludora/host/ui/SysButton.h"
 #include "ludora/host/ui/SysDelayedPerform.h"
 #include "ludora/host/ui/SysImageView.h"
 #include "ludora/host/ui/SysKeyboard.h"
 #include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/host/ui/SysRectValue.h"
 #include "ludora/host/ui/SysTextView.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/look/theme/LDUITheme.h"
+#include "ludora/players/LDLocalPlayer.h"
+#include "ludora/screens/compose/LDComposeRecipient.h"
 #include "ludora/screens/compose/LDComposeRecipientView.h"
+#include "ludora/screens/compose/LDRecipientGenerator.h"
 #include "ludora/screens/compose/LDRecipientSelectionView.h"
+#include "ludora/screens/compose/LDRecipientTextField.h"
 #include "ludora/tables/LDImageBackgroundView.h"
 #include "ludora/tables/LDShadowAdditions.h"
 
@@ -146,6 +155,7 @@ void LDAbstractComposeController::loadView() {
     _recipientSelectionView->setDelegate(
         std::static_pointer_cast<LDRecipientSelectionViewDelegate>(self<LDAbstractComposeController>()));
     _backgroundView->addSubview(_recipientSelectionView);
+    _setupRecipientSelectionView();
     if (_accessoryView)
         _backgroundView->addSubview(_accessoryView);
     view()->addSubview(_backgroundView);
@@ -199,10 +209,12 @@ void LDAbstractComposeController::keyboardWillShow(const SysNotification& notice
         }
     _resetEntryViewSizeForInterfaceOrientationWithKeyboardFrame(interfaceOrientation(), keyboard);
     updateViewVisibility();
+    _resetPopoverPosition();
 }
 
 void LDAbstractComposeController::keyboardWillHide(const SysNotification&) {
     updateViewVisibility();
+    _resetPopoverPosition();
 }
 
 void LDAbstractComposeController::layoutSubviewsForOrientation(SysInterfaceOrientation orientation) {
@@ -274,6 +286,7 @@ void LDAbstractComposeController::viewWillAppear(bool animated) {
     if (isEditing())
         setEditingAnimated(false, false);
     updateNavigationButtons();
+    updateEnablednessOfSendButton();
     layoutSubviewsForOrientation(interfaceOrientation());
     if (_recipientSelectionView)
         _recipientSelectionView->toField()->reflow();
@@ -319,7 +332,9 @@ void LDAbstractComposeController::viewDidDisappear(bool animated) {
 
 bool LDAbstractComposeController::shouldAutorotateToInterfaceOrientation(SysInterfaceOrientation orientation) const {
     Ref<SysViewController> presenting = presentingViewController();
-    if (presenting && presenting->presentedViewController().get() == this)
+    Ref<SysViewController> presented = presenting ? presenting->presentedViewController() : nullptr;
+    // The screen may be presented itself or as the root of a presented navigation controller.
+    if (presented && (presented.get() == this || presented == navigationController()))
         return presenting->shouldAutorotateToInterfaceOrientation(orientation);
     return orientation == SysScreen::statusBarOrientation();
 }
@@ -327,6 +342,7 @@ bool LDAbstractComposeController::shouldAutorotateToInterfaceOrientation(SysInte
 void LDAbstractComposeController::willRotateToInterfaceOrientationDuration(SysInterfaceOrientation orientation,
                                                                            double duration) {
     LDViewController::willRotateToInterfaceOrientationDuration(orientation, duration);
+    hidePopoverAnimated(false);
     if (_recipientSelectionView)
         _recipientSelectionView->willRotateToInterfaceOrientation(orientation, duration);
     layoutSubviewsForOrientation(orientation);
@@ -338,6 +354,7 @@ void LDAbstractComposeController::didRotateFromInterfaceOrientation(SysInterface
     LDViewController::didRotateFromInterfaceOrientation(from);
     if (_recipientSelectionView)
         _recipientSelectionView->didRotateFromInterfaceOrientation(from);
+    showPopoverAnimated(true);
 }
 
 void LDAbstractComposeController::reload() {
@@ -419,6 +436,274 @@ void LDAbstractComposeController::textViewDidChange(const Ref<SysTextView>& text
 void LDAbstractComposeController::scrollViewDidScroll(const Ref<SysScrollView>& scrollView) {
     if (scrollView->contentOffset().y != 0)
         scrollView->setContentOffset({0, 0});
+}
+
+// Recipients.
+
+void LDAbstractComposeController::_setupRecipientSelectionView() {
+    Ref<LDComposeRecipientView> field = _recipientSelectionView ? _recipientSelectionView->toField() : nullptr;
+    if (!field)
+        return;
+    field->setMaxRecipients(2147483647);
+    if (_recipients)
+        for (const auto& recipient : *_recipients)
+            field->addRecipient(recipient);
+}
+
+std::optional<std::vector<Ref<LDComposeRecipient>>> LDAbstractComposeController::proposedRecipients() {
+    if (!_recipientSelectionView)
+        return std::nullopt;
+    _recipientSelectionView->reallyResignFirstResponder();
+    if (!_recipientSelectionView->recipients().empty())
+        return _recipientSelectionView->recipients();
+    Ref<LDComposeRecipientView> field = _recipientSelectionView->toField();
+    if (field && !field->text().empty())
+        if (Ref<LDComposeRecipient> typed = _recipientGenerator()->recipientWithAddress(field->text()))
+            return std::vector<Ref<LDComposeRecipient>>{typed};
+    return std::nullopt;
+}
+
+void LDAbstractComposeController::addRecipients(const std::vector<Ref<LDComposeRecipient>>& recipients) {
+    if (!_recipients)
+        _recipients.emplace();
+    Ref<LDComposeRecipientView> field = _recipientSelectionView ? _recipientSelectionView->toField() : nullptr;
+    for (const auto& recipient : recipients) {
+        if (!recipient)
+            continue;
+        _recipients->push_back(recipient);
+        if (field)
+            field->addRecipient(recipient);
+    }
+    updateEnablednessOfSendButton();
+}
+
+void LDAbstractComposeController::addRecipientPropertyIdentifierAddressMakingContentEntryViewActive(
+    const Ref<SysContactPerson>& person, SysContactProperty property, std::int32_t identifier,
+    const std::string& address, bool activate) {
+    if (address.empty())
+        return;
+    auto recipient =
+        make<LDComposeRecipient>(person, person ? person->recordID : 0, property, identifier, std::optional(address));
+    if (!_recipients)
+        _recipients.emplace();
+    _recipients->push_back(recipient);
+    if (_recipientSelectionView && _recipientSelectionView->toField())
+        _recipientSelectionView->toField()->addRecipient(recipient);
+    if (activate)
+        makeContentEntryViewActive();
+}
+
+void LDAbstractComposeController::updateEnablednessOfSendButton() {
+    Ref<LDComposeRecipientView> field = _recipientSelectionView ? _recipientSelectionView->toField() : nullptr;
+    const bool nobody = _newRecipient && _recipientSelectionView && _recipientSelectionView->recipients().empty() &&
+                        !(field && !field->text().empty());
+    if (Ref<SysBarButtonItem> send = navigationItem()->rightBarButtonItem())
+        send->setEnabled(!nobody);
+    if (field && field->textField())
+        field->textField()->setPlaceholder(nobody ? LDLocalizedString("EMAIL_OR_NICKNAME") : std::string());
+}
+
+Ref<LDRecipientGenerator> LDAbstractComposeController::_recipientGenerator() {
+    if (!_generator) {
+        _generator = make<LDRecipientGenerator>();
+        _generator->setSearchContactPropertyTypes(LDContactPropertiesSearched());
+        _generator->setGenerateContactPropertyTypes(
+            std::vector<SysContactProperty>{SysContactProperty::email, SysContactProperty::instantMessage});
+    }
+    return _generator;
+}
+
+// The contact picker.
+
+DwRect LDAbstractComposeController::popoverAnchor() const {
+    if (_recipientSelectionView && _recipientSelectionView->addContactButton())
+        return _recipientSelectionView->addContactButton()->frame();
+    return {};
+}
+
+void LDAbstractComposeController::presentPopover(bool animated) {
+    if (!_composePopoverController || !_recipientSelectionView)
+        return;
+    _composePopoverController->presentPopoverFromRectInViewPermittedArrowDirectionsAnimated(
+        popoverAnchor(), _recipientSelectionView, SysPopoverArrowDirectionAny, animated);
+}
+
+void LDAbstractComposeController::showPeoplePickerWithDelegate(const Ref<LDRecipientSelectionView>&) {
+    if (_recipientSelectionView && _recipientSelectionView->toField())
+        _recipientSelectionView->composeRecipientViewDidFinishEnteringRecipient(_recipientSelectionView->toField());
+    // The picker opens the device's contacts itself when it comes on screen.
+    _peoplePickerController = make<SysPeoplePickerNavigationController>();
+    _peoplePickerController->setPeoplePickerDelegate(
+        std::static_pointer_cast<SysPeoplePickerNavigationControllerDelegate>(self<LDAbstractComposeController>()));
+    _peoplePickerController->setDisplayedProperties({SysContactProperty::email});
+    _peoplePickerController->setPlaysSounds(false);
+    _peoplePickerController->setAllowsCancel(true);
+    if (SysScreen::isPad()) {
+        pushFirstResponder();
+        if (_composePopoverController)
+            _composePopoverController->dismissPopoverAnimated(false);
+        _composePopoverController = make<SysPopoverController>(_peoplePickerController);
+        _composePopoverController->setDelegate(
+            std::static_pointer_cast<SysPopoverControllerDelegate>(self<LDAbstractComposeController>()));
+        if (_recipientSelectionView)
+            _recipientSelectionView->setPeoplePickerVisible(true);
+        presentPopover(true);
+    } else {
+        _peoplePickerController->setPromptForViewType(
+            LDLocalizedString("FRIEND_REQUEST_PEOPLE_PICKER_CHOOSE_CONTACT_PROMPT"), SysPeoplePickerViewType::people);
+        if (Ref<SysNavigationController> navigation = navigationController())
+            navigation->presentViewControllerAnimatedCompletion(_peoplePickerController, true, nullptr);
+        _savedStatusBarStyle = SysApplication::statusBarStyle();
+        SysApplication::setStatusBarStyleAnimated(SysStatusBarStyle::standard, true);
+    }
+}
+
+void LDAbstractComposeController::dismissPeoplePicker() {
+    auto me = self<LDAbstractComposeController>(); // the picker's delegate calls come from the picker
+    if (SysScreen::isPad()) {
+        if (_composePopoverController)
+            _composePopoverController->dismissPopoverAnimated(false);
+        _composePopoverController = nullptr;
+        if (_recipientSelectionView)
+            _recipientSelectionView->setPeoplePickerVisible(false);
+        popFirstResponder();
+    } else {
+        SysApplication::setStatusBarStyleAnimated(_savedStatusBarStyle, true);
+        if (Ref<SysNavigationController> navigation = navigationController())
+            if (navigation->presentedViewController())
+                navigation->dismissViewControllerAnimatedCompletion(true, nullptr);
+    }
+    _peoplePickerController = nullptr;
+}
+
+void LDAbstractComposeController::pushFirstResponder() {
+    Ref<SysWindow> window = isViewLoaded() ? view()->window() : nullptr;
+    _savedFirstResponder = window ? window->firstResponder() : nullptr;
+}
+
+void LDAbstractComposeController::popFirstResponder() {
+    Ref<SysResponder> saved = _savedFirstResponder.lock();
+    if (!saved)
+        return;
+    saved->becomeFirstResponder();
+    _savedFirstResponder.reset();
+}
+
+void LDAbstractComposeController::hidePopoverAnimated(bool animated) {
+    if (++_popoverHideCount == 1 && _composePopoverController)
+        _composePopoverController->dismissPopoverAnimated(animated);
+}
+
+void LDAbstractComposeController::showPopoverAnimated(bool animated) {
+    if (--_popoverHideCount == 0)
+        presentPopover(animated);
+}
+
+void LDAbstractComposeController::_resetPopoverPosition() {
+    if (_composePopoverController && !isPopoverHidden())
+        presentPopover(false);
+}
+
+bool LDAbstractComposeController::peoplePickerNavigationControllerShouldAllowSelectingPerson(
+    const Ref<SysPeoplePickerNavigationController>&, const Ref<SysContactPerson>& person) {
+    // The local player cannot pick an address of their own.
+    return !(person && LDLocalPlayer::localPlayer()->matchesContactRecord(*person));
+}
+
+bool LDAbstractComposeController::peoplePickerNavigationControllerShouldContinueAfterSelectingPerson(
+    const Ref<SysPeoplePickerNavigationController>&, const Ref<SysContactPerson>& person) {
+    const std::optional<SysContactMultiValue>& emails =
+        person ? person->valuesForProperty(SysContactProperty::email) : std::optional<SysContactMultiValue>();
+    if (!emails || emails->count() != 1)
+        return true;
+    const SysContactValue& only = emails->entries().front();
+    addRecipientPropertyIdentifierAddressMakingContentEntryViewActive(person, SysContactProperty::email,
+                                                                      only.identifier, only.value, true);
+    dismissPeoplePicker();
+    return false;
+}
+
+bool LDAbstractComposeController::peoplePickerNavigationControllerShouldContinueAfterSelectingPersonPropertyIdentifier(
+    const Ref<SysPeoplePickerNavigationController>&, const Ref<SysContactPerson>& person, SysContactProperty property,
+    std::int32_t identifier) {
+    if (person)
+        if (const auto& values = person->valuesForProperty(property))
+            if (const SysContactValue* value = values->entryWithIdentifier(identifier))
+                addRecipientPropertyIdentifierAddressMakingContentEntryViewActive(person, property, identifier,
+                                                                                  value->value, true);
+    dismissPeoplePicker();
+    return false;
+}
+
+void LDAbstractComposeController::peoplePickerNavigationControllerDidCancel(
+    const Ref<SysPeoplePickerNavigationController>&) {
+    dismissPeoplePicker();
+}
+
+void LDAbstractComposeController::popoverControllerDidDismissPopover(SysPopoverController&) {
+    dismissPeoplePicker();
+}
+
+// The To-field area.
+
+void LDAbstractComposeController::recipientSelectionViewRecipientListChanged(const Ref<LDRecipientSelectionView>&) {
+    Ref<LDComposeRecipientView> field = _recipientSelectionView ? _recipientSelectionView->toField() : nullptr;
+    if (field && field->maxRecipients() != 0 &&
+        field->recipients().size() >= static_cast<std::size_t>(field->maxRecipients()))
+        makeContentEntryViewActive();
+    updateTitle();
+    updateEnablednessOfSendButton();
+}
+
+void LDAbstractComposeController::recipientSelectionViewTextChanged(const Ref<LDRecipientSelectionView>&) {
+    updateEnablednessOfSendButton();
+}
+
+bool LDAbstractComposeController::recipientSelectionViewIsValidAddress(const Ref<LDRecipientSelectionView>&,
+                                                                       const std::string&) {
+    return true;
+}
+
+void LDAbstractComposeController::recipientSelectionViewReturnPressed(const Ref<LDRecipientSelectionView>&) {
+    makeContentEntryViewActive();
+}
+
+Ref<LDComposeRecipient>
+LDAbstractComposeController::recipientSelectionViewRecipientForAddress(const Ref<LDRecipientSelectionView>&,
+                                                                       const std::string& address) {
+    return _recipientGenerator()->recipientWithAddress(address);
+}
+
+Ref<LDComposeRecipient> LDAbstractComposeController::recipientSelectionViewRecipientForRecordPropertyIdentifier(
+    const Ref<LDRecipientSelectionView>&, const Ref<SysContactPerson>& person, SysContactProperty property,
+    std::int32_t identifier) {
+    return _recipientGenerator()->recipientWithRecordPropertyIdentifier(person, property, identifier);
+}
+
+std::vector<Ref<LDComposeRecipient>>
+LDAbstractComposeController::recipientSelectionViewRecipientsForText(const std::string& text) {
+    return _recipientGenerator()->resultsForText(text);
+}
+
+void LDAbstractComposeController::recipientSelectionViewContentSizeChanged(const Ref<LDRecipientSelectionView>& area,
+                                                                           DwSize size) {
+    if (!area)
+        return;
+    double height = std::min(size.height, 96.0);
+    if (!SysScreen::isPad() && area->isShowingSearchResults())
+        height = _backgroundView ? _backgroundView->contentBounds().size.height : 0;
+    const DwRect frame = area->frame();
+    area->setFrame({frame.origin.x, frame.origin.y, size.width, height});
+    _resetEntryViewSize();
+}
+
+void LDAbstractComposeController::recipientSelectionViewShowPeoplePickerWithDelegate(
+    const Ref<LDRecipientSelectionView>&, const Ref<LDRecipientSelectionView>& pickerDelegate) {
+    showPeoplePickerWithDelegate(pickerDelegate);
+}
+
+void LDAbstractComposeController::recipientSelectionViewFinishedWithPeoplePicker(const Ref<LDRecipientSelectionView>&) {
+    dismissPeoplePicker();
 }
 
 } // namespace ludora

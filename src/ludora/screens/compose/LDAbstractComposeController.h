@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/contacts/SysContactProperty.h"
+#include "ludora/host/ui/SysPeoplePickerNavigationController.h"
+#include "ludora/host/ui/SysPopoverController.h"
 #include "ludora/host/ui/SysTextBuffer.h"
 #include "ludora/host/ui/SysTextViewDelegate.h"
 #include "ludora/screens/compose/LDRecipientSelectionViewDelegate.h"
@@ -18,16 +21,26 @@ namespace ludora {
 class LDAbstractComposeController;
 class LDComposeRecipient;
 class LDImageBackgroundView;
+class LDRecipientGenerator;
 class LDRecipientSelectionView;
 class LDUITheme;
+class SysResponder;
 class SysImageView;
 class SysTextView;
 
-/// Told when the player cancels a compose screen.
+/// The owner of a compose screen. Every operation is optional and does nothing by default.
 class LDComposeControllerDelegate {
 public:
     virtual ~LDComposeControllerDelegate() = default;
     virtual void didCancelComposition(const Ref<LDAbstractComposeController>& controller) {}
+    /// Declared for owners; never sent.
+    virtual void composeControllerDataInserted(const Ref<LDAbstractComposeController>&) {}
+    /// Every time the screen has appeared.
+    virtual void composeControllerAppeared(const Ref<LDAbstractComposeController>&) {}
+    /// The player pressed Cancel.
+    virtual void composeControllerCancelled(const Ref<LDAbstractComposeController>&) {}
+    /// Every recipient of the request was reached.
+    virtual void composeControllerSendStarted(const Ref<LDAbstractComposeController>&) {}
 };
 
 /// The contacts properties that the compose screens search and offer: e-mail, first name, last name.
@@ -40,7 +53,9 @@ std::vector<SysContactProperty> LDContactPropertiesSearched();
 class LDAbstractComposeController : public LDViewController,
                                     public SysTextViewDelegate,
                                     public LDRecipientSelectionViewDelegate,
-                                    public LDBackgroundViewOwner {
+                                    public LDBackgroundViewOwner,
+                                    public SysPeoplePickerNavigationControllerDelegate,
+                                    public SysPopoverControllerDelegate {
 public:
     LDAbstractComposeController();
     void didConstruct() override;
@@ -87,6 +102,66 @@ public:
     void setupForNewRecipient() { _needsSetupForNewRecipient = true; }
     bool isNewRecipient() const { return _newRecipient; }
 
+    // Recipients.
+    /// What the To-field area holds once it has given up the keys: its recipients, else a recipient
+    /// for the typed text, else none.
+    std::optional<std::vector<Ref<LDComposeRecipient>>> proposedRecipients();
+    /// Appends each to `recipients` and to the field (once the view exists), then sets Send's state.
+    void addRecipients(const std::vector<Ref<LDComposeRecipient>>& recipients);
+    /// A value of a contacts person as a recipient; an empty address adds nothing.
+    void addRecipientPropertyIdentifierAddressMakingContentEntryViewActive(const Ref<SysContactPerson>& person,
+                                                                           SysContactProperty property,
+                                                                           std::int32_t identifier,
+                                                                           const std::string& address, bool activate);
+    /// Send is disabled, with a placeholder in the field, while a new recipient's screen has nobody
+    /// to send to; enabled in every other case.
+    virtual void updateEnablednessOfSendButton();
+    /// Made on first use.
+    Ref<LDRecipientGenerator> _recipientGenerator();
+
+    // The contact picker: in a popover on a tablet, presented over the screen on a handset.
+    void showPeoplePickerWithDelegate(const Ref<LDRecipientSelectionView>& pickerDelegate);
+    void dismissPeoplePicker();
+    const Ref<SysPeoplePickerNavigationController>& peoplePickerController() const { return _peoplePickerController; }
+    const Ref<SysPopoverController>& composePopoverController() const { return _composePopoverController; }
+    void pushFirstResponder();
+    void popFirstResponder();
+    Ref<SysResponder> savedFirstResponder() const { return _savedFirstResponder.lock(); }
+    SysStatusBarStyle savedStatusBarStyle() const { return _savedStatusBarStyle; }
+    bool isPopoverHidden() const { return _popoverHideCount > 0; }
+    void hidePopoverAnimated(bool animated);
+    void showPopoverAnimated(bool animated);
+    void _resetPopoverPosition();
+
+    bool
+    peoplePickerNavigationControllerShouldAllowSelectingPerson(const Ref<SysPeoplePickerNavigationController>& picker,
+                                                               const Ref<SysContactPerson>& person) override;
+    bool peoplePickerNavigationControllerShouldContinueAfterSelectingPerson(
+        const Ref<SysPeoplePickerNavigationController>& picker, const Ref<SysContactPerson>& person) override;
+    bool peoplePickerNavigationControllerShouldContinueAfterSelectingPersonPropertyIdentifier(
+        const Ref<SysPeoplePickerNavigationController>& picker, const Ref<SysContactPerson>& person,
+        SysContactProperty property, std::int32_t identifier) override;
+    void peoplePickerNavigationControllerDidCancel(const Ref<SysPeoplePickerNavigationController>& picker) override;
+    void popoverControllerDidDismissPopover(SysPopoverController& popover) override;
+
+    // The To-field area's questions and reports.
+    void recipientSelectionViewRecipientListChanged(const Ref<LDRecipientSelectionView>& area) override;
+    void recipientSelectionViewTextChanged(const Ref<LDRecipientSelectionView>& area) override;
+    bool recipientSelectionViewIsValidAddress(const Ref<LDRecipientSelectionView>& area,
+                                              const std::string& address) override;
+    void recipientSelectionViewReturnPressed(const Ref<LDRecipientSelectionView>& area) override;
+    Ref<LDComposeRecipient> recipientSelectionViewRecipientForAddress(const Ref<LDRecipientSelectionView>& area,
+                                                                      const std::string& address) override;
+    Ref<LDComposeRecipient> recipientSelectionViewRecipientForRecordPropertyIdentifier(
+        const Ref<LDRecipientSelectionView>& area, const Ref<SysContactPerson>& person, SysContactProperty property,
+        std::int32_t identifier) override;
+    void recipientSelectionViewContentSizeChanged(const Ref<LDRecipientSelectionView>& area, DwSize size) override;
+    void
+    recipientSelectionViewShowPeoplePickerWithDelegate(const Ref<LDRecipientSelectionView>& area,
+                                                       const Ref<LDRecipientSelectionView>& pickerDelegate) override;
+    void recipientSelectionViewFinishedWithPeoplePicker(const Ref<LDRecipientSelectionView>& area) override;
+    std::vector<Ref<LDComposeRecipient>> recipientSelectionViewRecipientsForText(const std::string& text);
+
     void loadView() override;
     void viewDidUnload() override;
     void viewWillAppear(bool animated) override;
@@ -130,6 +205,10 @@ private:
     /// The message when the screen has recipients, else the recipient field, takes the caret.
     void activateEntry();
     bool isShowingFullScreenSearch() const;
+    void _setupRecipientSelectionView();
+    /// The add-contact button's frame in the To-field area; the zero rectangle without one.
+    DwRect popoverAnchor() const;
+    void presentPopover(bool animated);
     double toFieldAreaBottom() const;
 
     Ref<LDImageBackgroundView> _backgroundView;
@@ -156,6 +235,13 @@ private:
     std::optional<std::int64_t> _rid;
     bool _sending = false;
     bool _activateEntryOnAppearance = false;
+
+    Ref<LDRecipientGenerator> _generator;
+    Ref<SysPeoplePickerNavigationController> _peoplePickerController;
+    Ref<SysPopoverController> _composePopoverController;
+    WeakRef<SysResponder> _savedFirstResponder;
+    SysStatusBarStyle _savedStatusBarStyle = SysStatusBarStyle::standard;
+    int _popoverHideCount = 0;
 
     SysSubscription _localeObservation;
     SysSubscription _keyboardShowObservation;

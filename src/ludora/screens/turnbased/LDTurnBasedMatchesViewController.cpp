@@ -22,6 +22,7 @@
 #include "ludora/multiplayer/LDTurnBasedMatch.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayer.h"
+#include "ludora/screens/turnbased/LDTurnBasedInviteViewController.h"
 #include "ludora/screens/turnbased/LDTurnBasedMatchesDataSource.h"
 #include "ludora/screens/turnbased/LDTurnBasedMatchesSection.h"
 #include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewController.h"
@@ -123,12 +124,20 @@ void LDTurnBasedMatchesViewController::cancelButtonPressed() {
     tellGame([](auto& game, const auto& screen) { game.turnBasedMatchmakerViewControllerWasCancelled(screen); });
 }
 
-void LDTurnBasedMatchesViewController::showInviteControllerAnimated(bool) {
-    if (_showingExistingMatches && _matchesDataSource && !_matchesDataSource->matchIDs().empty())
+void LDTurnBasedMatchesViewController::showInviteControllerAnimated(bool animated) {
+    auto invite = make<LDTurnBasedInviteViewController>(_matchRequest);
+    invite->setDelegate(
+        std::static_pointer_cast<LDTurnBasedInviteViewControllerDelegate>(self<LDTurnBasedMatchesViewController>()));
+    bool listBehind = _showingExistingMatches && _matchesDataSource && !_matchesDataSource->matchIDs().empty();
+    invite->setShowCancelButton(!listBehind);
+    if (listBehind)
         navigationItem()->setTitle(LDLocalizedString("TURN_BASED_MATCHMAKER_GAMES"));
+    if (Ref<SysNavigationController> navigation = navigationController())
+        navigation->pushViewControllerAnimated(invite, animated);
 }
 
-void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerWasCancelled(const Ref<SysViewController>&) {
+void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerWasCancelled(
+    const Ref<LDTurnBasedInviteViewController>&) {
     if (_showingExistingMatches && _matchesDataSource && !_matchesDataSource->matchIDs().empty()) {
         if (Ref<SysNavigationController> navigation = navigationController())
             navigation->popToViewControllerAnimated(self<SysViewController>(), true);
@@ -138,7 +147,7 @@ void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerWasCancelled
 }
 
 void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerDidCreateSession(
-    const Ref<SysViewController>&, const std::optional<std::string>& matchID) {
+    const Ref<LDTurnBasedInviteViewController>&, const std::optional<std::string>& matchID) {
     Ref<LDTurnBasedMatchesViewController> me = self<LDTurnBasedMatchesViewController>();
     LDTurnBasedMatch::loadTurnBasedMatchWithDetailsForMatchIDWithCompletionHandler(
         matchID, [me](const Ref<LDTurnBasedMatch>& match, const Ref<SysError>& error) {
@@ -151,8 +160,8 @@ void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerDidCreateSes
         });
 }
 
-void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerDidFailWithError(const Ref<SysViewController>&,
-                                                                                     const Ref<SysError>& error) {
+void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerDidFailWithError(
+    const Ref<LDTurnBasedInviteViewController>&, const Ref<SysError>& error) {
     tellGameOfError(error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/ui/SysAlertView.h"
+#include "ludora/screens/turnbased/LDTurnBasedInviteViewControllerDelegate.h"
 #include "ludora/tables/LDTableViewControllerV2.h"
 
 #include <string>
@@ -19,7 +20,9 @@ class LDTurnBasedMatchmakerViewControllerDelegate;
 /// matches in four groups. A row opens its match, or for an invitation asks to accept or decline; a swipe
 /// declines, quits or removes. Every outcome goes to the game's delegate, with the matchmaker screen that
 /// owns this one as first argument; nothing is said once that screen has gone. Main thread only.
-class LDTurnBasedMatchesViewController : public LDTableViewControllerV2, public SysAlertViewDelegate {
+class LDTurnBasedMatchesViewController : public LDTableViewControllerV2,
+                                         public SysAlertViewDelegate,
+                                         public LDTurnBasedInviteViewControllerDelegate {
 public:
     explicit LDTurnBasedMatchesViewController(Ref<LDMatchRequest> request);
     ~LDTurnBasedMatchesViewController() override;
@@ -53,15 +56,16 @@ public:
     void prepareDataSource() override;
     void cancelButtonPressed();
     void addPressed() { showInviteControllerAnimated(true); }
-    /// Goes to the new-match screen; with a list behind it, the list is titled for going back to.
+    /// Pushes a new-match screen; with a list behind it, the list is titled for going back to and the
+    /// new screen has no Cancel button.
     void showInviteControllerAnimated(bool animated);
 
     // The new-match screen's outcomes.
-    void turnBasedInviteViewControllerWasCancelled(const Ref<SysViewController>& inviteController);
-    void turnBasedInviteViewControllerDidCreateSession(const Ref<SysViewController>& inviteController,
-                                                       const std::optional<std::string>& matchID);
-    void turnBasedInviteViewControllerDidFailWithError(const Ref<SysViewController>& inviteController,
-                                                       const Ref<SysError>& error);
+    void turnBasedInviteViewControllerWasCancelled(const Ref<LDTurnBasedInviteViewController>& screen) override;
+    void turnBasedInviteViewControllerDidCreateSession(const Ref<LDTurnBasedInviteViewController>& screen,
+                                                       const std::optional<std::string>& matchID) override;
+    void turnBasedInviteViewControllerDidFailWithError(const Ref<LDTurnBasedInviteViewController>& screen,
+                                                       const Ref<SysError>& error) override;
 
     void loadView() override;
     void viewDidUnload() override;

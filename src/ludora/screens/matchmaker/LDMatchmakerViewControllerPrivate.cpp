@@ -1,0 +1,489 @@
+// The real-time matchmaker screen's model and lifecycle: its two constructions, the match that a game
+// hands in, the view's set-up and appearance, the sign-in and foreground notices, and hosted mode.
+
+#include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
+
+#include "ludora/controls/LDFocusedBarButtonItem.h"
+#include "ludora/controls/LDGameDetailHeaderView.h"
+#include "ludora/controls/LDMatchmakerNavView.h"
+#include "ludora/controls/LDNavigationBarAdditions.h"
+#include "ludora/core/LDErrors.h"
+#include "ludora/core/LDLocalization.h"
+#include "ludora/core/LDLog.h"
+#include "ludora/core/LDPreferences.h"
+#include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysFormat.h"
+#include "ludora/host/draw/SysColor.h"
+#include "ludora/host/text/SysFont.h"
+#include "ludora/host/text/SysStringDrawing.h"
+#include "ludora/host/ui/SysActivityIndicatorView.h"
+#include "ludora/host/ui/SysBarButtonItem.h"
+#include "ludora/host/ui/SysDelayedPerform.h"
+#include "ludora/host/ui/SysKeyboard.h"
+#include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysNavigationBar.h"
+#include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/host/ui/SysNavigationItem.h"
+#include "ludora/host/ui/SysWindow.h"
+#include "ludora/look/theme/LDUITheme.h"
+#include "ludora/multiplayer/LDInvite.h"
+#include "ludora/multiplayer/LDMatch.h"
+#include "ludora/multiplayer/LDMatchRequest.h"
+#include "ludora/multiplayer/LDMatchmaker.h"
+#include "ludora/multiplayer/requests/LDAcceptGameInviteDataRequest.h"
+#include "ludora/multiplayer/requests/LDGetInviteSessionTokenDataRequest.h"
+#include "ludora/players/LDGame.h"
+#include "ludora/players/LDLocalPlayer.h"
+#include "ludora/players/LDPlayer.h"
+#include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
+#include "ludora/screens/matchmaker/LDInviteStatus.h"
+#include "ludora/tables/LDBackgroundView.h"
+#include "ludora/tables/LDFormSheetAdditions.h"
+#include "ludora/tables/LDShadowAdditions.h"
+#include "ludora/tables/LDTableView.h"
+
+#include <algorithm>
+#include <set>
+
+namespace ludora {
+
+namespace {
+
+const SysAction<> playAction{"play"};
+
+bool isTablet() {
+    return SysScreen::userInterfaceIdiom() == SysUserInterfaceIdiom::pad;
+}
+
+constexpr std::int32_t statusOf(LDInviteStatus status) {
+    return static_cast<std::int32_t>(status);
+}
+
+/// A real player of a load's answer: the service stands in the shared placeholder for one it does not know.
+bool isRealPlayer(const Ref<LDPlayer>& player) {
+    return player && !player->isUnknownPlayer() && player->playerID() && !player->playerID()->empty();
+}
+
+} // namespace
+
+LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate()
+    : LDTableViewController(SysTableViewStyle::grouped)
+    , _emptyPlayer(LDPlayer::unknownPlayer())
+    , _timerTarget(make<SysObject>()) {}
+
+LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request)
+    : LDMatchmakerViewControllerPrivate() {
+    // Nothing is reserved from the request: its numbers are the game's and may be anything.
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    local->setInviteStatus(statusOf(LDInviteStatus::ready));
+    _invitedFriends.push_back(local);
+    _matchRequest = std::move(request);
+    if (_matchRequest) {
+        _numberOfInvitesRemaining = static_cast<std::int32_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(_matchRequest->maxPlayers()) - 1, INT32_MAX));
+        if (_matchRequest->playersToInvite() && !_matchRequest->playersToInvite()->empty())
+            _playersToInvite = _matchRequest->playersToInvite();
+    }
+}
+
+LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDInvite> invite)
+    : LDMatchmakerViewControllerPrivate() {
+    _acceptedInvite = std::move(invite);
+    if (_acceptedInvite) {
+        if (Ref<LDPlayer> inviter = _acceptedInvite->invitingPlayer()) {
+            inviter->setInviteStatus(statusOf(LDInviteStatus::connecting));
+            _invitedFriends.push_back(inviter);
+        }
+        _hosted = _acceptedInvite->isHosted();
+    }
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    local->setInviteStatus(statusOf(LDInviteStatus::ready));
+    _invitedFriends.push_back(local);
+}
+
+LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
+    // Nothing is armed from here on: the delayed calls go first, and an ending that runs below finds
+    // the screen ended.
+    _ended = true;
+    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(_timerTarget.get());
+    stopObserving();
+    if (_velmixMatching) {
+        LDMatchmaker::sharedMatchmaker()->cancel();
+        _velmixMatching = false;
+    }
+    if (_waitingToShowFriendPicker) {
+        _waitingToShowFriendPicker = false;
+        SysApplication::endIgnoringInteractionEvents();
+    }
+}
+
+void LDMatchmakerViewControllerPrivate::didConstruct() {
+    LDTableViewController::didConstruct();
+}
+
+Ref<SysBarButtonItem> LDMatchmakerViewControllerPrivate::playButton() {
+    return isInviting() ? navigationItem()->rightBarButtonItem() : nullptr;
+}
+
+void LDMatchmakerViewControllerPrivate::setHosted(bool hosted) {
+    if (!_acceptedInvite)
+        _hosted = hosted;
+}
+
+bool LDMatchmakerViewControllerPrivate::isValidRequest() const {
+    return _matchRequest && _matchRequest->isValidForHosted(_hosted);
+}
+
+void LDMatchmakerViewControllerPrivate::fillDefaultMessage() {
+    if (_defaultInvitationMessage)
+        return;
+    Ref<LDGame> game = LDGame::currentGame();
+    _defaultInvitationMessage = SysFormat(LDLocalizedString("DEFAULT_GAME_INVITATION_MESSAGE_FORMAT"),
+                                          game && game->name() ? *game->name() : std::string());
+}
+
+void LDMatchmakerViewControllerPrivate::fillEmptySlotsToMinimum() {
+    // Only a request that can be played fills slots: its numbers are the game's and may be anything.
+    if (!isValidRequest())
+        return;
+    while (_invitedFriends.size() < _matchRequest->minPlayers())
+        _invitedFriends.push_back(_emptyPlayer);
+}
+
+void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& match) {
+    if (!match || _match || !_matchRequest)
+        return;
+    std::vector<std::string> identifiers = match->playerIDs();
+    std::optional<std::string> localID = LDLocalPlayer::localPlayer()->playerID();
+    std::erase_if(identifiers, [&](const std::string& identifier) { return localID && identifier == *localID; });
+    if (identifiers.empty())
+        return;
+    _match = match;
+    _match->setDelegate({});
+    _loadingExistingPlayers = true;
+    WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
+    LDPlayer::loadPlayersForIdentifiersWithPiecesWithCompletionHandler(
+        identifiers, 6, [weak](const std::optional<std::vector<Ref<LDPlayer>>>& players, const Ref<SysError>& error) {
+            Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
+            if (!me)
+                return;
+            me->_loadingExistingPlayers = false;
+            if (Ref<LDTableView> table = me->ldTableView())
+                if (auto status = std::dynamic_pointer_cast<LDBackgroundView>(table->backgroundView()))
+                    status->setLoading(false);
+            if (Ref<SysBarButtonItem> play = me->playButton())
+                play->setEnabled(true);
+            // The load stands the placeholder in for every player it could not get: then the
+            // match's players are not known, whatever the error says.
+            bool failed = !players || players->empty() ||
+                          std::any_of(players->begin(), players->end(),
+                                      [](const Ref<LDPlayer>& player) { return !isRealPlayer(player); });
+            if (failed) {
+                Ref<SysError> reason = error ? error : userErrorForCodeUnderlyingError(LDErrorCode::InvalidPlayer);
+                LDLog(LDLogBitDefault, "addPlayersToMatch", [&](const char*) {
+                    return "failed to load players in existing match with error " +
+                           (reason ? reason->description() : std::string("(null)"));
+                });
+                me->reloadTableData();
+                return;
+            }
+            std::erase_if(me->_invitedFriends, [&](const Ref<LDPlayer>& slot) { return me->isEmptySlot(slot); });
+            for (const Ref<LDPlayer>& player : *players) {
+                player->setInviteStatus(statusOf(LDInviteStatus::ready));
+                me->_invitedFriends.push_back(player);
+            }
+            me->_numberAccepted = static_cast<std::int32_t>(players->size());
+            me->_numberOfInvitesRemaining = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                static_cast<std::int64_t>(me->_matchRequest->maxPlayers()) - 1 - me->_numberAccepted, INT32_MIN,
+                INT32_MAX));
+            me->fillEmptySlotsToMinimum();
+            if (me->_friendPlayers)
+                std::erase_if(*me->_friendPlayers, [&](const Ref<LDPlayer>& known) {
+                    return std::any_of(players->begin(), players->end(), [&](const Ref<LDPlayer>& loaded) {
+                        return loaded->playerID() == known->playerID();
+                    });
+                });
+            me->updateAddRemovePlayerButtons();
+            me->reloadTableData();
+        });
+    loadRanksForPlayerIDs(identifiers);
+}
+
+void LDMatchmakerViewControllerPrivate::loadView() {
+    LDTableViewController::loadView();
+    _theme = LDUITheme::sharedTheme();
+    Ref<LDTableView> table = ldTableView();
+    if (table) {
+        table->setSeparatorStyle(SysTableViewSeparatorStyle::none);
+        table->setBecomeFirstResponderOnTouch(false);
+    }
+    Ref<SysNavigationController> navigation = navigationController();
+    if (navigation && navigation->navigationBar())
+        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), _theme, 1);
+
+    Ref<SysNavigationItem> item = navigationItem();
+    if (isInviting())
+        item->setRightBarButtonItem(make<LDFocusedBarButtonItem>(LDLocalizedString("PLAY_NOW_BUTTON_TITLE"), _theme,
+                                                                 self<SysResponder>(), &playAction));
+    _navView = make<LDMatchmakerNavView>();
+    _navView->titleLabel()->setText(LDLocalizedString("LDMATCHMAKERVIEWCONTROLLER_TITLE"));
+    item->setTitleView(_navView);
+    _navSpinner = make<SysActivityIndicatorView>(SysActivityIndicatorViewStyle::white);
+    _navSpinner->setAutoresizingMask(SysViewAutoresizingFlexibleLeftMargin);
+    _navSpinner->setHidesWhenStopped(true);
+    _navSpinner->setUserInteractionEnabled(false);
+
+    if (isInviting()) {
+        setPlayerRangeText();
+        if (!_loadingExistingPlayers)
+            fillEmptySlotsToMinimum();
+    }
+    if (isTablet()) {
+        if (!_setupNotifications)
+            _formSheetInsets = navigation ? _ldAddFormSheetFrameImages(navigation) : DwEdgeInsets{};
+        set_ldShadowStyle(self<SysViewController>(), LDShadowStyle::none);
+    }
+    _headerView = make<LDGameDetailHeaderView>();
+
+    _footerLabel = make<SysLabel>(DwRect(0, 0, 0, 64));
+    _footerLabel->setOpaque(false);
+    _footerLabel->setBackgroundColor(SysColor::clearColor());
+    _footerLabel->setFont(SysFont::systemFontOfSize(16));
+    _footerLabel->setTextColor(_theme->color(LDThemeColor::darkerInfoTextColor));
+    _footerLabel->setShadowColor(_theme->color(LDThemeColor::embossColor));
+    _footerLabel->setShadowOffset(DwSize(0, 1));
+    _footerLabel->setTextAlignment(SysTextAlignment::center);
+    _footerLabel->setNumberOfLines(0);
+
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    if (isInviting()) {
+        _footerLabel->setHidden(true);
+        if (_matchRequest->maxPlayers() > _matchRequest->minPlayers()) {
+            makeSlotButtons();
+            updateAddRemovePlayerButtons();
+        }
+        if (_loadingExistingPlayers) {
+            if (auto status = table ? std::dynamic_pointer_cast<LDBackgroundView>(table->backgroundView()) : nullptr)
+                status->setLoading(true);
+            playButton()->setEnabled(false);
+        }
+    } else {
+        _footerLabel->setTextColor(_theme->color(LDThemeColor::labelColor));
+        _footerLabel->setShadowColor(_theme->color(LDThemeColor::shadowColor));
+        Ref<LDPlayer> inviter = _acceptedInvite ? _acceptedInvite->invitingPlayer() : nullptr;
+        _footerLabel->setText(SysFormat(LDLocalizedString("WAITING_FOR_HOST_FORMAT"),
+                                        inviter && inviter->alias() ? *inviter->alias() : std::string()));
+    }
+    if (!local->isAuthenticated()) {
+        if (Ref<SysBarButtonItem> play = playButton())
+            play->setEnabled(false);
+        local->setInviteStatus(statusOf(LDInviteStatus::waitingForSignIn));
+    } else if (isInviting()) {
+        fillDefaultMessage();
+    }
+    if (!_observingSignIn) {
+        _observingSignIn = true;
+        WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
+        SysNotificationCenter& center = SysNotificationCenter::defaultCenter();
+        _authenticationSubscription =
+            center.addObserver(LDPlayerAuthenticationDidChangeNotificationName, local.get(), [weak](const auto&) {
+                if (auto me = weak.lock())
+                    me->authenticatedStatusChanged();
+            });
+        if (isInviting())
+            _foregroundSubscription =
+                center.addObserver(SysApplicationWillEnterForegroundNotification, nullptr, [weak](const auto&) {
+                    if (auto me = weak.lock())
+                        me->applicationWillEnterForeground();
+                });
+    }
+}
+
+void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
+    LDTableViewController::viewWillAppear(animated);
+    if (Ref<SysWindow> window = view()->window())
+        if (Ref<SysResponder> first = window->firstResponder())
+            first->resignFirstResponder();
+    if (!_didLayout) {
+        if (_navSpinner && !_navSpinner->superview()) {
+            Ref<SysBarButtonItem> play = playButton();
+            Ref<SysNavigationController> navigation = navigationController();
+            if (play && play->customView())
+                play->customView()->addSubview(_navSpinner);
+            else if (navigation && navigation->navigationBar())
+                navigation->navigationBar()->addSubview(_navSpinner);
+        }
+        layoutSubviewsForInterfaceOrientation(interfaceOrientation());
+        _didLayout = true;
+    }
+    if (!_setupNotifications) {
+        if (isInviting()) {
+            if (!_hosted)
+                SysApplication::showNetworkPromptsIfNecessary(false);
+            if (!_loadingFriends)
+                loadFriends();
+            queryGroupActivity();
+        } else if (_hosted) {
+            loadRanks();
+        }
+        _setupNotifications = true;
+    }
+}
+
+void LDMatchmakerViewControllerPrivate::viewDidAppear(bool animated) {
+    LDTableViewController::viewDidAppear(animated);
+    if (isInviting() && !isValidRequest())
+        return;
+    if (LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted())
+        return;
+    if (_acceptedInvite)
+        return;
+    if (_playersToInvite && _numberOfInvitesRemaining >= 1) {
+        showFriendPicker();
+        if (_friendPlayers && _friendPicker)
+            preselectPlayersToInvite();
+    }
+}
+
+void LDMatchmakerViewControllerPrivate::preselectPlayersToInvite() {
+    if (!_playersToInvite || !_friendPicker)
+        return;
+    _friendPicker->selectFriends(std::set<std::string>(_playersToInvite->begin(), _playersToInvite->end()));
+    _playersToInvite.reset();
+}
+
+void LDMatchmakerViewControllerPrivate::viewDidDisappear(bool animated) {
+    LDTableViewController::viewDidDisappear(animated);
+    // Only a screen on its way out stops listening: one that is merely covered (by the sign-in
+    // screens, say) must still hear of the sign-in. A pushed friend picker leaves this screen below
+    // it on the stack, which is no departure either.
+    Ref<SysNavigationController> navigation = navigationController();
+    bool dismissed = isBeingDismissed() || (navigation && navigation->isBeingDismissed());
+    bool popped = navigation && std::find(navigation->viewControllers().begin(), navigation->viewControllers().end(),
+                                          self<SysViewController>()) == navigation->viewControllers().end();
+    if (dismissed || popped)
+        stopObserving();
+}
+
+void LDMatchmakerViewControllerPrivate::stopObserving() {
+    _authenticationSubscription.cancel();
+    _foregroundSubscription.cancel();
+}
+
+void LDMatchmakerViewControllerPrivate::didReceiveMemoryWarning() {
+    _friendPicker = nullptr;
+    LDTableViewController::didReceiveMemoryWarning();
+}
+
+void LDMatchmakerViewControllerPrivate::viewDidUnload() {
+    LDTableViewController::viewDidUnload();
+    _navView = nullptr;
+    _navSpinner = nullptr;
+    _addRemovePlayersView = nullptr;
+    _removePlayerButton = nullptr;
+    _addPlayerButton = nullptr;
+    _headerView = nullptr;
+    _footerLabel = nullptr;
+    _didLayout = false;
+}
+
+void LDMatchmakerViewControllerPrivate::applicationWillEnterForeground() {
+    _pushStatus = 0;
+}
+
+void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    if (!local->isAuthenticated())
+        return;
+    local->setInviteStatus(statusOf(LDInviteStatus::ready));
+    if (isInviting()) {
+        _pushStatus = 0;
+        std::int64_t pending =
+            static_cast<std::int64_t>(_matchRequest->maxPlayers()) - 1 - _numberOfInvitesRemaining - _numberAccepted;
+        if (pending != 0) {
+            auto request = make<LDGetInviteSessionTokenDataRequest>();
+            request->send();
+        }
+        if (!_loadingFriends)
+            loadFriends();
+        fillDefaultMessage();
+        // During an auto-match Play stays off: a second press would start a second search.
+        if (Ref<SysBarButtonItem> play = playButton())
+            play->setEnabled(!haveConnectingPlayers() && !_velmixMatching);
+    }
+    reloadTableData();
+}
+
+void LDMatchmakerViewControllerPrivate::setHostedPlayerConnected(const std::string& playerID, bool connected) {
+    if (!_hosted)
+        return;
+    std::string identifier = playerID;
+    if (_acceptedInvite && identifier == LDLocalPlayer::localPlayer()->playerID()) {
+        Ref<LDPlayer> inviter = _acceptedInvite->invitingPlayer();
+        if (inviter && inviter->playerID())
+            identifier = *inviter->playerID();
+    }
+    if (invitedPlayerWithID(identifier))
+        return;
+    if (!_acceptedInvite || !connected || identifier.empty())
+        return;
+    WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
+    LDPlayer::loadPlayersForIdentifiersWithCompletionHandler(
+        {identifier}, [weak](const std::optional<std::vector<Ref<LDPlayer>>>& players, const Ref<SysError>&) {
+            Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
+            if (!me || me->_ended || !players || players->empty())
+                return;
+            // The placeholder stands for a player that could not be loaded: it takes no slot.
+            Ref<LDPlayer> player = players->back();
+            if (!isRealPlayer(player) || me->invitedPlayerWithID(*player->playerID()))
+                return;
+            player->setInviteStatus(statusOf(LDInviteStatus::connecting));
+            me->_invitedFriends.push_back(player);
+            if (Ref<SysTableView> table = me->tableView(); table && me->isViewLoaded())
+                table->insertRowsAtIndexPathsWithRowAnimation(
+                    {SysIndexPath::forRowInSection(me->_invitedFriends.size() - 1, slotSection)},
+                    SysTableViewRowAnimation::fade);
+            me->loadRanks();
+        });
+}
+
+void LDMatchmakerViewControllerPrivate::acceptHostedInvite() {
+    if (!_acceptedInvite)
+        return;
+    auto request = make<LDAcceptGameInviteDataRequest>();
+    if (const std::optional<SysDictionary>& dictionary = _acceptedInvite->inviteDictionary())
+        if (auto version = dictionary->find("invite-version"); version != dictionary->end())
+            request->inviteVersion = static_cast<std::uint8_t>(version->second.int64Value());
+    request->invite = _acceptedInvite;
+    WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
+    request->setCompletionBlock([weak](const Ref<LDResponse>& response) {
+        // The local player's accepted invitation is cleared whatever became of the screen.
+        Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+        Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
+        if (!me || me->_ended) {
+            local->setAcceptedInvite(nullptr);
+            return;
+        }
+        Ref<SysError> error = response ? response->error : userErrorForCodeUnderlyingError(LDErrorCode::Unknown);
+        if (error) {
+            me->failedToAcceptInviteWithError(error);
+            return;
+        }
+        local->setAcceptedInvite(nullptr);
+    });
+    request->send();
+}
+
+void LDMatchmakerViewControllerPrivate::failedToAcceptInviteWithError(const Ref<SysError>& error) {
+    LDLog(LDLogBitMatch, "failedToAcceptInviteWithError",
+          [&](const char*) { return "error = " + (error ? error->description() : std::string("(null)")); });
+    if (_acceptedInvite)
+        if (Ref<LDPlayer> inviter = _acceptedInvite->invitingPlayer()) {
+            inviter->setInviteStatus(statusOf(LDInviteStatus::failed));
+            updateCellForPlayer(inviter);
+        }
+    LDLocalPlayer::localPlayer()->setAcceptedInvite(nullptr);
+}
+
+} // namespace ludora

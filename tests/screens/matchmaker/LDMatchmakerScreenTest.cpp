@@ -1,0 +1,458 @@
+// The real-time matchmaker's body over the scripted daemon: its slots for each kind of screen, adding,
+// removing and emptying slots, the notices it keeps hearing while covered, the title bar and layout,
+// the waiting time, and that its timers do not keep a released screen alive.
+
+#include "multiplayer/LDMatchFixture.h"
+#include "multiplayer/LDTurnBasedFixture.h"
+
+#include "ludora/controls/LDMatchmakerNavView.h"
+#include "ludora/core/LDLocalization.h"
+#include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/base/SysFormat.h"
+#include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/ui/SysBarButtonItem.h"
+#include "ludora/host/ui/SysButton.h"
+#include "ludora/host/ui/SysDelayedPerform.h"
+#include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/host/ui/SysNavigationItem.h"
+#include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/host/ui/SysWindow.h"
+#include "ludora/look/theme/LDUITheme.h"
+#include "ludora/multiplayer/LDInvite.h"
+#include "ludora/multiplayer/LDMatch.h"
+#include "ludora/multiplayer/LDMatchRequest.h"
+#include "ludora/players/LDLocalPlayer.h"
+#include "ludora/players/LDPlayer.h"
+#include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
+#include "ludora/screens/matchmaker/LDInviteStatus.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
+#include "ludora/tables/LDTableView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ludora;
+
+namespace {
+
+/// "me" for the local player, "-" for an empty slot, else the alias and status.
+std::vector<std::string> slots(const Ref<LDMatchmakerViewControllerPrivate>& screen) {
+    std::vector<std::string> names;
+    for (const auto& slot : screen->invitedFriends()) {
+        if (slot->isLocalPlayer())
+            names.push_back("me");
+        else if (slot == screen->emptyPlayer())
+            names.push_back("-");
+        else
+            names.push_back(slot->alias().value_or("?") + ":" + std::to_string(slot->inviteStatus()));
+    }
+    return names;
+}
+
+Ref<LDMatchRequest> request(std::uint32_t min, std::uint32_t max) {
+    auto made = make<LDMatchRequest>();
+    made->setMinPlayers(min);
+    made->setMaxPlayers(max);
+    return made;
+}
+
+Ref<LDPlayer> somebody(const std::string& alias) {
+    return make<LDPlayer>(playerRecord("G:" + alias, alias));
+}
+
+class LDMatchmakerScreenTest : public LDTurnBasedTest {
+protected:
+    void SetUp() override {
+        LDTurnBasedTest::SetUp();
+        auto profiles =
+            std::vector{playerRecord("G:ann", "ann"), playerRecord("G:bob", "bob"), playerRecord("G:cat", "cat")};
+        answerByKey([this, profiles](const std::string& key, const SysDictionary&) -> Ref<LDResponse> {
+            if (key == "ld-get-friend-player-ids")
+                return resultAnswer(friendIDs);
+            if (key == "ld-get-profile-info")
+                return LDAnswerOfRecords(profiles);
+            if (key == "ld-get-flow-rate")
+                return resultAnswer(SysValue(activity));
+            return nullptr;
+        });
+    }
+    void TearDown() override {
+        screen = nullptr;
+        navigation = nullptr;
+        LDLocalPlayer::localPlayer()->setInviteStatus(0);
+        LDTurnBasedTest::TearDown();
+    }
+    /// The screen on a navigation stack in `driver`'s window, its first loads answered.
+    Ref<LDMatchmakerViewControllerPrivate> show(Ref<LDMatchmakerViewControllerPrivate> made, SysUIDriver& on) {
+        screen = std::move(made);
+        navigation = make<SysNavigationController>(screen);
+        on.window()->setRootViewController(navigation);
+        settle(on);
+        return screen;
+    }
+    Ref<LDMatchmakerViewControllerPrivate> show(Ref<LDMatchRequest> matchRequest) {
+        return show(make<LDMatchmakerViewControllerPrivate>(std::move(matchRequest)), driver);
+    }
+    void settle(SysUIDriver& on) {
+        for (int i = 0; i < 4; ++i) {
+            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+            on.advance(0.4);
+        }
+        on.render();
+    }
+    void settle() { settle(driver); }
+    /// Puts `player` into the first empty slot as the invitations do, in status `status`.
+    void seat(const Ref<LDPlayer>& player, LDInviteStatus status) {
+        player->setInviteStatus(static_cast<std::int32_t>(status));
+        auto& list = const_cast<std::vector<Ref<LDPlayer>>&>(screen->invitedFriends());
+        auto empty = std::find(list.begin(), list.end(), screen->emptyPlayer());
+        if (empty != list.end())
+            *empty = player;
+        else
+            list.push_back(player);
+        screen->reloadTableData();
+        driver.render();
+    }
+
+    SysUIDriver driver;
+    Ref<LDMatchmakerViewControllerPrivate> screen;
+    Ref<SysNavigationController> navigation;
+    std::int64_t activity = 0;
+    SysArray friendIDs{"G:ann", "G:bob", "G:cat"};
+};
+
+TEST_F(LDMatchmakerScreenTest, AnInvitingScreenFillsItsSlotsToTheMinimumWhenItsViewLoads) {
+    auto made = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
+    EXPECT_EQ(slots(made), (std::vector<std::string>{"me"}));
+    EXPECT_EQ(made->numberOfInvitesRemaining(), 3);
+    EXPECT_EQ(LDLocalPlayer::localPlayer()->inviteStatus(), 8);
+    show(made, driver);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-"}));
+    ASSERT_TRUE(screen->addRemovePlayersView());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(LDMatchmakerViewControllerPrivate::footerSection), 2u);
+    EXPECT_TRUE(screen->friendPlayers() && screen->friendPlayers()->size() == 3u);
+    EXPECT_EQ(screen->defaultInvitationMessage(), SysFormat(LDLocalizedString("DEFAULT_GAME_INVITATION_MESSAGE_FORMAT"),
+                                                            LDGame::currentGame()->name().value_or("")));
+
+    show(request(2, 2));
+    EXPECT_FALSE(screen->addRemovePlayersView());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(LDMatchmakerViewControllerPrivate::footerSection), 1u);
+
+    // The game's numbers may be anything: an unplayable request fills no slots and reserves nothing.
+    auto huge = request(4000000000u, 4000000000u);
+    show(huge);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, TheTitleViewShowsTheRangeOfPlayers) {
+    struct Case {
+        std::uint32_t min, max;
+        std::string text;
+    };
+    const Case cases[] = {
+        {2, 2, SysFormat(LDLocalizedString("PLAYER_COUNT_PLURAL"), std::string("2"))},
+        {1, 1, SysFormat(LDLocalizedString("PLAYER_COUNT_SINGULAR"), std::string("1"))},
+        {2, 3, SysFormat(LDLocalizedString("PLAYERS_N1_OR_N_PLUS_ONE_2_FORMAT"), std::string("2"), std::string("3"))},
+        {2, 4, SysFormat(LDLocalizedString("PLAYERS_N1_TO_M2_FORMAT"), std::string("2"), std::string("4"))},
+    };
+    for (const Case& c : cases) {
+        show(request(c.min, c.max));
+        EXPECT_EQ(screen->navView()->playersLabel()->text(), c.text) << c.min << " to " << c.max;
+    }
+}
+
+TEST_F(LDMatchmakerScreenTest, AnInvitedScreenWaitsForItsInviterAndKeepsItsHostedMode) {
+    auto invite = make<LDInvite>();
+    invite->setInvitingPlayer(somebody("ann"));
+    invite->setInviter(std::string("G:ann"));
+    auto made = make<LDMatchmakerViewControllerPrivate>(invite);
+    made->setHosted(true);
+    EXPECT_FALSE(made->isHosted()) << "the invitation decides";
+    show(made, driver);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"ann:7", "me"}));
+    EXPECT_FALSE(screen->playButton());
+    EXPECT_EQ(screen->footerLabel()->text(),
+              SysFormat(LDLocalizedString("WAITING_FOR_HOST_FORMAT"), std::string("ann")));
+
+    // Peer to peer, the game's connection reports are not for this screen.
+    screen->setHostedPlayerConnected("G:bob", true);
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"ann:7", "me"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, PlayersThatCouldNotBeLoadedTakeNoSlotAndAreNoFriends) {
+    // "G:zed" has no profile: the load stands the shared placeholder in for it.
+    friendIDs = SysArray{"G:ann", "G:zed"};
+    show(request(2, 4));
+    ASSERT_TRUE(screen->friendPlayers());
+    ASSERT_EQ(screen->friendPlayers()->size(), 1u);
+    EXPECT_EQ((*screen->friendPlayers())[0]->alias(), "ann");
+    EXPECT_FALSE(screen->loadingFriendsFailed());
+
+    auto invite = make<LDInvite>();
+    invite->setInvitingPlayer(somebody("bob"));
+    invite->setInviter(std::string("G:bob"));
+    invite->setHosted(true);
+    show(make<LDMatchmakerViewControllerPrivate>(invite), driver);
+    ASSERT_TRUE(screen->isHosted());
+    screen->setHostedPlayerConnected("G:zed", true);
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me"}));
+    screen->setHostedPlayerConnected("G:cat", false);
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me"})) << "a departure of nobody shown";
+    screen->setHostedPlayerConnected("G:cat", true);
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me", "cat:7"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, AHandedInMatchIsKeptOnlyByAnInvitingScreenAndOnlyWithOtherPlayers) {
+    show(request(2, 4));
+    auto lonely = make<LDMatch>(std::string(LDBoardsLocalPlayerID));
+    screen->addPlayersToMatch(lonely);
+    EXPECT_FALSE(screen->match());
+    EXPECT_FALSE(screen->loadingExistingPlayers());
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, AHandedInMatchSeatsItsPlayersAsReadyUnlessTheyCannotBeLoaded) {
+    test::MatchEnd me(LDBoardsLocalPlayerID), ann("G:ann"), zed("G:zed");
+    me.connect(ann);
+    ann.connect(me);
+    me.connect(zed);
+    zed.connect(me);
+    ASSERT_TRUE(me.waitConnected(ann));
+    ASSERT_TRUE(me.waitConnected(zed));
+
+    // "G:zed" has no profile: its placeholder is no player, so the match's players are not known.
+    show(request(2, 4));
+    screen->addPlayersToMatch(me.match);
+    EXPECT_TRUE(screen->loadingExistingPlayers());
+    settle();
+    EXPECT_FALSE(screen->loadingExistingPlayers());
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-"})) << "nobody is seated as ready";
+    EXPECT_EQ(screen->numberAccepted(), 0);
+    EXPECT_EQ(screen->numberOfInvitesRemaining(), 3);
+
+    zed.match->disconnect();
+    ASSERT_TRUE(test::mainQueueUntil([&] { return me.match->playerIDs().size() == 1; }));
+    auto made = make<LDMatchmakerViewControllerPrivate>(request(3, 4));
+    made->addPlayersToMatch(me.match);
+    show(made, driver);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "ann:8", "-"}));
+    EXPECT_EQ(screen->numberAccepted(), 1);
+    EXPECT_EQ(screen->numberOfInvitesRemaining(), 2);
+    EXPECT_EQ(screen->match(), me.match);
+    ASSERT_TRUE(screen->friendPlayers());
+    for (const auto& offered : *screen->friendPlayers())
+        EXPECT_NE(offered->playerID(), "G:ann") << "a player of the match is no longer offered";
+    ann.match->disconnect();
+    me.match->disconnect();
+}
+
+TEST_F(LDMatchmakerScreenTest, SlotsAreAddedAndRemovedWithinTheRequestsRange) {
+    show(request(2, 4));
+    EXPECT_TRUE(screen->addPlayerButton()->isEnabled());
+    EXPECT_FALSE(screen->removePlayerButton()->isEnabled()) << "no more slots than the minimum";
+    screen->removePlayer();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-"}));
+    screen->addPlayer();
+    EXPECT_TRUE(screen->removePlayerButton()->isEnabled()) << "an empty slot is uninvolved";
+    screen->addPlayer();
+    screen->addPlayer();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-", "-", "-"}));
+    EXPECT_FALSE(screen->addPlayerButton()->isEnabled());
+
+    // Removal takes the last uninvolved slot; involved ones stay.
+    auto ann = somebody("ann"), bob = somebody("bob");
+    seat(ann, LDInviteStatus::invited);
+    seat(bob, LDInviteStatus::connecting);
+    screen->removePlayer();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "ann:2", "bob:7"}));
+    screen->removePlayer();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "ann:2", "bob:7"}));
+    EXPECT_EQ(screen->acceptedPlayerIDs(), (std::vector<std::string>{LDBoardsLocalPlayerID}));
+}
+
+TEST_F(LDMatchmakerScreenTest, AnEndedSlotEmptiesAndMovesBehindTheOthers) {
+    show(request(4, 4));
+    auto ann = somebody("ann"), bob = somebody("bob"), cat = somebody("cat");
+    seat(ann, LDInviteStatus::failed);
+    seat(bob, LDInviteStatus::invited);
+    screen->revertToEmptyPlayer(ann);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "bob:2", "-", "-"}));
+    EXPECT_EQ(ann->inviteStatus(), 0);
+
+    // A decline stays on the player, and with nobody after it the slot stays where it is.
+    seat(cat, LDInviteStatus::declined);
+    ASSERT_EQ(slots(screen), (std::vector<std::string>{"me", "bob:2", "cat:5", "-"}));
+    screen->revertToEmptyPlayer(cat);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "bob:2", "-", "-"}));
+    EXPECT_EQ(cat->inviteStatus(), 5);
+
+    // Opening the picker resets uninvolved slots, but never the local player's, even signed out.
+    LDLocalPlayer::localPlayer()->setInviteStatus(12);
+    seat(ann, LDInviteStatus::noAnswer);
+    screen->setPushStatus(1);
+    screen->showFriendPicker();
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "bob:2", "-", "-"}));
+    EXPECT_EQ(navigation->topViewController(), screen->friendPicker());
+
+    // Covered by the picker, a return to empty waits in 3-second steps until the screen shows again.
+    seat(ann, LDInviteStatus::disconnected);
+    screen->revertToEmptyPlayer(ann);
+    driver.advance(3.1);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "bob:2", "ann:9", "-"}));
+    navigation->popToViewControllerAnimated(screen, false);
+    driver.render();
+    driver.advance(3.1);
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "bob:2", "-", "-"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, ACoveredScreenStillHearsTheSignInAndStopsOnlyWhenDismissed) {
+    auto root = make<SysViewController>();
+    driver.window()->setRootViewController(root);
+    screen = make<LDMatchmakerViewControllerPrivate>(request(2, 2));
+    navigation = make<SysNavigationController>(screen);
+    root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
+    settle();
+    auto cover = make<SysViewController>();
+    navigation->presentViewControllerAnimatedCompletion(cover, false, nullptr);
+    settle();
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    local->setInviteStatus(12);
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName, local);
+    EXPECT_EQ(local->inviteStatus(), 8) << "the covered screen heard the sign-in";
+
+    cover->dismissViewControllerAnimatedCompletion(false, nullptr);
+    settle();
+    root->dismissViewControllerAnimatedCompletion(false, nullptr);
+    settle();
+    local->setInviteStatus(12);
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName, local);
+    EXPECT_EQ(local->inviteStatus(), 12) << "a dismissed screen listens no more";
+}
+
+TEST_F(LDMatchmakerScreenTest, PlayStaysOffDuringTheAutoMatchWhateverTheSignInSays) {
+    show(request(2, 3));
+    screen->setupForVelmixMatchmaking();
+    EXPECT_TRUE(screen->velmixMatching());
+    EXPECT_FALSE(screen->playButton()->isEnabled());
+    EXPECT_EQ(screen->navView()->titleLabel()->text(), LDLocalizedString("FINDING_PLAYERS"));
+    screen->authenticatedStatusChanged();
+    EXPECT_FALSE(screen->playButton()->isEnabled());
+
+    screen->matchmakingDidCancel();
+    EXPECT_FALSE(screen->velmixMatching());
+    EXPECT_TRUE(screen->playButton()->isEnabled());
+    EXPECT_EQ(screen->playButton()->title(), LDLocalizedString("PLAY_NOW_BUTTON_TITLE"));
+    EXPECT_FALSE(screen->matchingView());
+}
+
+TEST_F(LDMatchmakerScreenTest, TheWaitingTimeFollowsTheActivityAndTheEmptySlots) {
+    auto plural = [](const char* family, int n) {
+        return SysFormat(LDLocalizedString(std::string(family) + (n == 1 ? "_SINGULAR" : "_PLURAL")),
+                         std::to_string(n));
+    };
+    struct Case {
+        std::int64_t activity;
+        std::uint32_t empty;
+        std::string text;
+    };
+    const Case cases[] = {
+        {7, 2, plural("APPROX_WAIT_TIME", 20)},
+        {0, 1, plural("APPROX_WAIT_TIME_MINUTES", 2)},
+        {1, 1, plural("APPROX_WAIT_TIME_MINUTES", 1)},
+        {2, 3, plural("APPROX_WAIT_TIME_MINUTES", 1)},
+    };
+    for (const Case& c : cases) {
+        show(request(c.empty + 1, c.empty + 1));
+        screen->setAutomatchActivity(c.activity);
+        screen->updateWaitTime();
+        EXPECT_FALSE(screen->footerLabel()->isHidden());
+        EXPECT_EQ(screen->footerLabel()->text(), c.text) << c.activity << " per minute, " << c.empty << " open";
+    }
+    // With no open slot the footer goes and keeps its text.
+    auto before = screen->footerLabel()->text();
+    for (const char* alias : {"ann", "bob", "cat"})
+        seat(somebody(alias), LDInviteStatus::ready);
+    screen->updateWaitTime();
+    EXPECT_TRUE(screen->footerLabel()->isHidden());
+    EXPECT_EQ(screen->footerLabel()->text(), before);
+}
+
+TEST_F(LDMatchmakerScreenTest, TheActivityAnswerFeedsTheFooterAndThePollDoesNotHoldTheScreen) {
+    activity = 7;
+    show(request(2, 2));
+    EXPECT_EQ(screen->automatchActivity(), 7);
+    EXPECT_EQ(screen->footerLabel()->text(),
+              SysFormat(LDLocalizedString("APPROX_WAIT_TIME_PLURAL"), std::string("10")));
+
+    // The poll and a pending return to empty wait, but a screen that the game let go goes.
+    auto ann = somebody("ann");
+    seat(ann, LDInviteStatus::failed);
+    screen->scheduleRevertToEmptyPlayer(ann);
+    WeakRef<LDMatchmakerViewControllerPrivate> weak = screen;
+    driver.window()->setRootViewController(make<SysViewController>());
+    navigation = nullptr;
+    screen = nullptr;
+    driver.render();
+    EXPECT_TRUE(weak.expired());
+    driver.advance(31);
+}
+
+TEST_F(LDMatchmakerScreenTest, TheSlotButtonsAndTitleBarFollowTheDevice) {
+    show(request(2, 4));
+    EXPECT_EQ(screen->removePlayerButton()->frame(), (DwRect{0, 0, 144, 46}));
+    EXPECT_EQ(screen->addPlayerButton()->frame(), (DwRect{156, 0, 144, 46}));
+    screen->updateNavViewLayoutForOrientation(SysInterfaceOrientation::landscapeLeft);
+    EXPECT_TRUE(screen->navView()->inMiniBar());
+    screen = nullptr;
+    navigation = nullptr;
+
+    SysUIDriver tablet(SysUIDevice::tablet);
+    show(make<LDMatchmakerViewControllerPrivate>(request(2, 4)), tablet);
+    EXPECT_EQ(screen->removePlayerButton()->frame(), (DwRect{0, 8, 173, 46}));
+    EXPECT_EQ(screen->addPlayerButton()->frame(), (DwRect{185, 8, 173, 46}));
+    screen->updateNavViewLayoutForOrientation(SysInterfaceOrientation::landscapeLeft);
+    EXPECT_FALSE(screen->navView()->inMiniBar());
+}
+
+// Pictures of the slots, in the build folder, for people to look at.
+TEST_F(LDMatchmakerScreenTest, TheSlotsDrawOnTheHandsetBothWaysAndOnTheTablet) {
+    std::filesystem::path folder = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "matchmaker";
+    std::filesystem::create_directories(folder);
+    show(request(2, 4));
+    seat(somebody("ann"), LDInviteStatus::invited);
+    screen->addPlayer();
+    screen->setAutomatchActivity(3);
+    screen->updateWaitTime();
+    screen->layoutSubviewsForInterfaceOrientation(SysInterfaceOrientation::portrait);
+    screen->reloadTableData();
+    settle();
+    for (auto [orientation, suffix] : {std::pair{SysInterfaceOrientation::portrait, "portrait"},
+                                       std::pair{SysInterfaceOrientation::landscapeRight, "landscape"}}) {
+        ASSERT_TRUE(driver.window()->rotateToInterfaceOrientation(orientation, 0));
+        settle();
+        EXPECT_TRUE(driver.savePNG(folder / (std::string("slots-handset-") + suffix + ".png")));
+    }
+    driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::portrait, 0);
+    screen = nullptr;
+    navigation = nullptr;
+
+    SysUIDriver tablet(SysUIDevice::tablet);
+    auto root = make<SysViewController>();
+    tablet.window()->setRootViewController(root);
+    screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
+    navigation = make<SysNavigationController>(screen);
+    navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
+    navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
+    root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
+    settle(tablet);
+    EXPECT_TRUE(tablet.savePNG(folder / "slots-tablet.png"));
+}
+
+} // namespace
