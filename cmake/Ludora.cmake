@@ -130,6 +130,8 @@ function(ludora_benchmarks)
         target_link_libraries(bench-${stem} PRIVATE ${ARG_DEPS} benchmark::benchmark)
         target_compile_definitions(bench-${stem} PRIVATE LUDORA_BUILD_BINARY_DIR="${PROJECT_BINARY_DIR}")
         set_target_properties(bench-${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+        # The screens draw from the library's bundle.
+        add_dependencies(bench-${stem} ludora-bundle)
     endforeach()
 endfunction()
 

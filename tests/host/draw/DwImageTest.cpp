@@ -148,6 +148,56 @@ TEST(DwImage, CroppingKeepsTheScaleAndStaysInside) {
     EXPECT_FALSE(image->imageByCropping({5, 5, 2, 2}));
 }
 
+// Drawing reads an image's own rows where they lie as the drawing library's would, and copies the others
+// (padded rows, grey); either way the picture comes out the same, and the image may go right after.
+TEST(DwContext, ImagesDrawTheSameWhateverTheirRowsAndFormat) {
+    struct Case {
+        DwPixelFormat format;
+        std::size_t padding; // bytes after each row
+        double alpha;
+    };
+    const Case cases[] = {
+        {DwPixelFormat::premultipliedARGB, 0, 1},
+        {DwPixelFormat::premultipliedARGB, 12, 1},
+        {DwPixelFormat::opaqueRGB, 0, 1},
+        {DwPixelFormat::opaqueRGB, 8, 1},
+        {DwPixelFormat::grey, 0, 1},
+        {DwPixelFormat::premultipliedARGB, 0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << int(c.format) << ", padding " << c.padding << ", alpha "
+                                        << c.alpha);
+        const int w = 3, h = 2;
+        std::size_t pixel = c.format == DwPixelFormat::grey ? 1 : 4;
+        std::size_t row = pixel * w + c.padding;
+        std::vector<std::uint8_t> pixels(row * h, 0xEE); // padding that must never show
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* at = pixels.data() + std::size_t(y) * row + pixel * std::size_t(x);
+                if (c.format == DwPixelFormat::grey) {
+                    *at = x == 0 ? 0xFF : 0x00;
+                    continue;
+                }
+                // White in the first column, black elsewhere; opaque.
+                std::uint32_t word = x == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+                std::memcpy(at, &word, 4);
+            }
+        auto context = canvas(w, h);
+        {
+            Ref<DwImage> image = DwImage::createWithPixels(w, h, c.format, std::move(pixels), row);
+            ASSERT_TRUE(image);
+            context->setGlobalAlpha(c.alpha);
+            context->drawImage(image, {0, 0, double(w), double(h)});
+        }
+        Ref<DwImage> drawn = context->makeImage();
+        double a = c.alpha;
+        for (int y = 0; y < h; ++y) {
+            EXPECT_PIXEL(drawn, 0, y, DwColor::rgba(1, 1, 1, a));
+            EXPECT_PIXEL(drawn, 2, y, DwColor::rgba(0, 0, 0, a));
+        }
+    }
+}
+
 TEST(DwContext, CappedImagesKeepTheirCornersAndShrinkWhenSmall) {
     // A 9 × 9 picture: 3-pixel red corners, green edges, a blue centre.
     auto art = canvas(9, 9);

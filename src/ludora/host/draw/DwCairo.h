@@ -47,5 +47,9 @@ void DwAddRectangle(cairo_t* cr, const DwRect& rect);
 
 /// A surface over the image's pixels (grey becomes opaque RGB); the caller destroys it.
 cairo_surface_t* DwCreateSurfaceForImage(const DwImage& image);
+/// For one drawing call: a surface that reads the image's own pixels where their rows lie as Cairo's
+/// would, else a copy as above. The caller finishes it (`cairo_surface_finish`) and destroys it before
+/// the call returns, so that nothing Cairo holds on to still reads the image.
+cairo_surface_t* DwBorrowSurfaceForImage(const DwImage& image);
 
 } // namespace ludora

@@ -35,6 +35,21 @@ cairo_surface_t* DwCreateSurfaceForImage(const DwImage& image) {
     return surface;
 }
 
+cairo_surface_t* DwBorrowSurfaceForImage(const DwImage& image) {
+    int w = image.pixelWidth(), h = image.pixelHeight();
+    if (image.format() != DwPixelFormat::grey) {
+        cairo_format_t format =
+            image.format() == DwPixelFormat::premultipliedARGB ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+        int stride = cairo_format_stride_for_width(format, w);
+        if (stride > 0 && image.bytesPerRow() == std::size_t(stride) &&
+            image.pixels().size() >= std::size_t(stride) * std::size_t(h))
+            // Cairo only reads a source; the pixels stay the image's own.
+            return cairo_image_surface_create_for_data(const_cast<unsigned char*>(image.pixels().data()), format, w, h,
+                                                       stride);
+    }
+    return DwCreateSurfaceForImage(image);
+}
+
 void DwContext::clipToMask(const DwRect& rect, const Ref<DwImage>& mask) {
     if (!mask)
         return;
@@ -84,7 +99,8 @@ void DwContext::drawImage(const Ref<DwImage>& image, const DwRect& rect) {
     };
     _impl->perform(
         [&](cairo_t* cr) {
-            cairo_surface_t* source = DwCreateSurfaceForImage(*image);
+            // Drawn once and let go here: the image's pixels need no copy.
+            cairo_surface_t* source = DwBorrowSurfaceForImage(*image);
             cairo_save(cr);
             cairo_translate(cr, rect.origin.x, rect.origin.y);
             cairo_scale(cr, rect.size.width / image->pixelWidth(), rect.size.height / image->pixelHeight());
@@ -95,6 +111,7 @@ void DwContext::drawImage(const Ref<DwImage>& image, const DwRect& rect) {
             cairo_rectangle(cr, 0, 0, image->pixelWidth(), image->pixelHeight());
             cairo_fill(cr);
             cairo_restore(cr);
+            cairo_surface_finish(source);
             cairo_surface_destroy(source);
         },
         shape);

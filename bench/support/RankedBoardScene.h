@@ -1,0 +1,432 @@
+#pragma once
+
+// The leaderboard screen over a board of many ranked players, for the screen's benchmarks: a service of
+// its own in a temporary folder, its board filled straight into the service's database, and a player who
+// signs in, presents the screen in a headless window and scrolls down through every rank, flick after
+// flick, tapping show more each time the end of the shown rows comes into view.
+
+#include "arenet/ArenetDatabase.h"
+
+#include "ludora/core/daemon/LDDataRequest.h"
+#include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysClock.h"
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/host/ui/SysInputEvent.h"
+#include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/host/ui/SysWindow.h"
+#include "ludora/players/LDLocalPlayer.h"
+#include "ludora/players/LDScore.h"
+#include "ludora/screens/leaderboards/LDLeaderboardDataSource.h"
+#include "ludora/screens/leaderboards/LDLeaderboardSection.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewControllerPrivate.h"
+#include "ludora/screens/leaderboards/LDSparseLeaderboard.h"
+#include "ludora/tables/LDTableView.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace ludora::bench {
+
+namespace fs = std::filesystem;
+
+/// The ranks on the board, the local player's among them.
+constexpr int rankedPlayers = 5'000;
+/// Where the local player stands: mid-board, so that its row is set off below the shown rows until show
+/// more reaches it.
+constexpr int localRank = 2'500;
+constexpr const char* benchGame = "org.example.scroll";
+constexpr const char* benchAccount = "bench@example.org";
+constexpr const char* benchPassword = "a long password for the benchmark";
+inline const std::string binaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
+
+inline std::int64_t valueAtRank(int rank) {
+    return 100'000 - rank;
+}
+
+/// Runs a program with `input` on its standard input and its output on a pipe, leaving it running; reads
+/// its first line of output when asked, else sends the output nowhere.
+inline pid_t spawn(std::vector<std::string> arguments, const std::string& input, std::string* firstLine = nullptr) {
+    int in[2], out[2];
+    if (::pipe(in) != 0)
+        return -1;
+    if (::pipe(out) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    if (firstLine)
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (pid > 0) {
+        [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
+    }
+    ::close(in[1]);
+    if (firstLine && pid > 0) {
+        char c;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            *firstLine += c;
+    }
+    ::close(out[0]);
+    return pid;
+}
+
+inline bool runTool(std::vector<std::string> arguments, const std::string& input = {}) {
+    pid_t pid = spawn(std::move(arguments), input);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Appends the figure's line to the file that the bench script collects, when it names one.
+inline void recordFigure(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (const char* figures = std::getenv("LUDORA_FIGURES"); figures && *figures)
+        if (FILE* file = std::fopen(figures, "a")) {
+            std::fprintf(file, "%s\n", line.c_str());
+            std::fclose(file);
+        }
+}
+
+/// A service of its own with one high-to-low board, "classic", on which every rank but the local
+/// player's is held by a player of its own; the local player's account exists and has no score yet.
+/// While it serves, this process's environment points the library at it and at a device folder of its
+/// own, and programs started from here inherit that.
+class RankedService {
+public:
+    RankedService() {
+        std::string pattern = (fs::temp_directory_path() / "ludora-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return;
+        _folder = pattern;
+        fs::path data = _folder / "service";
+        fs::create_directories(data);
+        fs::create_directories(_folder / "device");
+        std::ofstream(_folder / "ludora-game.json") << R"({
+            "bundle-id": ")" << benchGame << R"(", "name": "Scroll", "default-leaderboard": "classic",
+            "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}]
+        })";
+        if (!runTool({binaries + "arenet", "--data", data, "games", "load", _folder / "ludora-game.json"}) ||
+            !runTool({binaries + "arenet", "--data", data, "accounts", "add", benchAccount, "--alias", "Bench"},
+                     std::string(benchPassword) + "\n")) {
+            std::fprintf(stderr, "the service's tool failed\n");
+            return;
+        }
+        auto began = std::chrono::steady_clock::now();
+        fill(data);
+        std::fprintf(stderr, "filled the board in %.1f s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        std::string serving;
+        _service = spawn({binaries + "arenet", "--data", data, "serve", "--port", "0", "--idle", "0"}, {}, &serving);
+        const std::string prefix = "arenet: serving ";
+        std::string fingerprint;
+        std::ifstream(data / "certificate.sha256") >> fingerprint;
+        if (serving.rfind(prefix, 0) != 0) {
+            std::fprintf(stderr, "the service did not start\n");
+            return;
+        }
+        ::setenv("LUDORA_SERVICE", serving.substr(prefix.size()).c_str(), 1);
+        ::setenv("LUDORA_SERVICE_FINGERPRINT", fingerprint.c_str(), 1);
+        ::setenv("LUDORA_HOME", (_folder / "device").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (_folder / "data").c_str(), 1);
+        _serving = true;
+    }
+    ~RankedService() {
+        if (_serving)
+            runTool({binaries + "arenactl", "stop"});
+        if (_service > 0) {
+            ::kill(_service, SIGTERM);
+            ::waitpid(_service, nullptr, 0);
+        }
+        std::error_code ignored;
+        if (!_folder.empty())
+            fs::remove_all(_folder, ignored);
+    }
+    RankedService(const RankedService&) = delete;
+    RankedService& operator=(const RankedService&) = delete;
+
+    bool serving() const { return _serving; }
+
+private:
+    static void fill(const fs::path& data) {
+        arenet::ArenetDatabase database(data / "arenet.db");
+        std::lock_guard guard(database.lock());
+        database.transaction([&] {
+            auto account = database.prepare(
+                "INSERT INTO accounts (id, player_id, name, password, alias, created) VALUES (?, ?, ?, '-', ?, 0)");
+            auto score = database.prepare("INSERT INTO scores (game, category, scope, period, account, value, "
+                                          "context, date) VALUES (?, 'classic', 2, 0, ?, ?, 0, 0)");
+            for (int rank = 1; rank <= rankedPlayers; ++rank) {
+                if (rank == localRank)
+                    continue;
+                std::int64_t id = 1'000'000 + rank;
+                std::string number = std::to_string(rank);
+                account.with(id, "G:ranked" + number, "r" + number + "@bench.example", "Ranked " + number).run();
+                account.reset();
+                score.with(benchGame, id, valueAtRank(rank)).run();
+                score.reset();
+            }
+        });
+    }
+
+    fs::path _folder;
+    pid_t _service = -1;
+    bool _serving = false;
+};
+
+inline bool runMainQueueUntil(const std::function<bool()>& done, int seconds = 60) {
+    if (SysMainQueue::runUntil(done, std::chrono::seconds(seconds)))
+        return true;
+    std::fprintf(stderr, "no answer within %d s\n", seconds);
+    return false;
+}
+
+/// Signs the bench account in as the game and reports its score, which puts it at `localRank`.
+inline bool signInAndReport() {
+    auto bundle = SysBundle::mainBundle();
+    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, benchGame);
+    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    Ref<SysError> failure;
+    bool answered = false;
+    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(benchAccount, benchPassword,
+                                                                                       [&](const Ref<SysError>& error) {
+                                                                                           failure = error;
+                                                                                           answered = true;
+                                                                                       });
+    if (!runMainQueueUntil([&] { return answered; }))
+        return false;
+    if (!failure) {
+        auto score = make<LDScore>("classic");
+        score->setValue(valueAtRank(localRank));
+        answered = false;
+        score->reportScoreWithCompletionHandler([&](const Ref<SysError>& error) {
+            failure = error;
+            answered = true;
+        });
+        if (!runMainQueueUntil([&] { return answered; }))
+            return false;
+    }
+    if (failure)
+        std::fprintf(stderr, "%s\n", failure->description().c_str());
+    return !failure;
+}
+
+/// The screen presented over a plain root in a handset window at twice the points: 640 × 960 pixels.
+class ScrollingScreen {
+public:
+    /// Called after each frame in which the table moved, with that frame's time.
+    using FrameObserver = std::function<void(std::chrono::nanoseconds)>;
+
+    ScrollingScreen()
+        : _driver(SysUIDevice::handset, 2) {
+        _driver.window()->setRootViewController(_root);
+        _screen = make<LDLeaderboardViewController>();
+        _root->presentViewControllerAnimatedCompletion(_screen, false);
+        _driver.runMainQueue();
+    }
+    ~ScrollingScreen() {
+        _root->dismissViewControllerAnimatedCompletion(false, nullptr);
+        _driver.runMainQueue();
+        _driver.window()->setRootViewController(nullptr);
+        _driver.runMainQueue();
+    }
+    ScrollingScreen(const ScrollingScreen&) = delete;
+    ScrollingScreen& operator=(const ScrollingScreen&) = delete;
+
+    SysUIDriver& driver() { return _driver; }
+
+    /// Scrolls from the top to the last rank; false, saying why on the standard error, when the screen
+    /// does not get there.
+    bool scrollThroughEveryRank(const FrameObserver& observer) {
+        if (!waitFor([&] { return globalBoard() && globalBoard()->maxRange() >= std::uint32_t(rankedPlayers); })) {
+            std::fprintf(stderr, "the screen did not load the board\n");
+            return false;
+        }
+        Ref<LDTableView> table = tableView();
+        for (int flicks = 0; flicks < 20 * rankedPlayers / int(LDSparseLeaderboard::pageSize); ++flicks) {
+            if (!tappedShowMore()) {
+                if (!showMoreRow() && table->contentOffset().y >= table->maximumContentOffset().y - 0.5)
+                    return everyRankShows();
+                flick(observer);
+            }
+        }
+        std::optional<SysIndexPath> more = showMoreRow();
+        std::fprintf(stderr,
+                     "the last rank was not reached: %d rows show, at %.0f of %.0f points, show more %s, loading %d\n",
+                     scoreRows(), table->contentOffset().y, table->maximumContentOffset().y,
+                     !more                                       ? "absent"
+                     : tableView()->cellForRowAtIndexPath(*more) ? "on screen"
+                                                                 : "off screen",
+                     globalSection() ? int(globalSection()->loadingState()) : -1);
+        return false;
+    }
+
+    /// Lets the requests that are under way finish.
+    bool settle() {
+        return waitFor([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+    }
+
+private:
+    Ref<LDLeaderboardViewControllerPrivate> table() const { return _screen->privateViewController(); }
+    Ref<LDLeaderboardDataSource> source() const { return table()->leaderboardDataSource(); }
+    Ref<LDTableView> tableView() const { return table()->ldTableView(); }
+    Ref<LDLeaderboardSection> globalSection() const { return source() ? source()->globalSection() : nullptr; }
+    Ref<LDSparseLeaderboard> globalBoard() const {
+        return globalSection() ? globalSection()->globalLeaderboard() : nullptr;
+    }
+
+    bool waitFor(const std::function<bool()>& done, int seconds = 60) {
+        bool reached = runMainQueueUntil(
+            [&] {
+                _driver.advance(0.05);
+                return done();
+            },
+            seconds);
+        _driver.render();
+        return reached;
+    }
+
+    /// One frame as a game runs it: the frame's input, the clock a sixtieth of a second on, the main
+    /// queue's work that fell due (the scroll view's steps among it, and answers that have come), and the
+    /// window's layout and drawing. Timed as a whole; reported when the table moved.
+    void frame(const SysInputEvent* input, const FrameObserver& observer) {
+        Ref<LDTableView> table = tableView();
+        double before = table->contentOffset().y;
+        auto began = std::chrono::steady_clock::now();
+        if (input)
+            _driver.window()->sendInputEvent(*input);
+        SysClock::advance(SysSeconds(1.0 / 60));
+        _driver.runMainQueue();
+        _driver.render();
+        auto took = std::chrono::steady_clock::now() - began;
+        if (observer && table->contentOffset().y != before)
+            observer(std::chrono::duration_cast<std::chrono::nanoseconds>(took));
+    }
+
+    /// A flick up the screen, 240 points in a tenth of a second, and the glide after it.
+    void flick(const FrameObserver& observer) {
+        const DwPoint from{160, 400};
+        const int steps = 6;
+        const double distance = 240;
+        SysInputEvent down = SysInputEvent::touch(SysInputEvent::Kind::touchDown, from);
+        frame(&down, observer);
+        DwPoint at = from;
+        for (int i = 1; i <= steps; ++i) {
+            at = {from.x, from.y - distance * i / steps};
+            SysInputEvent move = SysInputEvent::touch(SysInputEvent::Kind::touchMove, at);
+            frame(&move, observer);
+        }
+        SysInputEvent up = SysInputEvent::touch(SysInputEvent::Kind::touchUp, at);
+        frame(&up, observer);
+        Ref<LDTableView> table = tableView();
+        for (int frames = 0; frames < 600 && (table->isDecelerating() || table->isDragging()); ++frames)
+            frame(nullptr, observer);
+    }
+
+    /// The show-more row of the everybody section, when the section has one.
+    std::optional<SysIndexPath> showMoreRow() const {
+        Ref<LDLeaderboardSection> section = globalSection();
+        Ref<LDTableView> table = tableView();
+        if (!section)
+            return std::nullopt;
+        for (int i = 0; i < source()->numberOfSectionsInTableView(table); ++i)
+            if (source()->tableViewSectionAtIndex(table, i) == section) {
+                int rows = section->sectionRowCountInTableView(table);
+                if (rows > 0 && section->tableViewIsShowMoreRow(table, rows - 1))
+                    return SysIndexPath::forRowInSection(std::size_t(rows - 1), std::size_t(i));
+                return std::nullopt;
+            }
+        return std::nullopt;
+    }
+
+    /// Taps show more when its whole row is on the screen, and waits for the ranks it loads; false when
+    /// there was nothing to tap, or the tap started nothing.
+    bool tappedShowMore() {
+        std::optional<SysIndexPath> more = showMoreRow();
+        if (!more)
+            return false;
+        Ref<LDTableView> table = tableView();
+        Ref<SysTableViewCell> cell = table->cellForRowAtIndexPath(*more);
+        if (!cell)
+            return false;
+        double half = cell->bounds().height() / 2;
+        double bottom = _driver.screenCenter(table).y + table->bounds().height() / 2;
+        if (_driver.screenCenter(cell).y + half > bottom + 0.5)
+            return false;
+        Ref<LDLeaderboardSection> section = globalSection();
+        int before = scoreRows();
+        _driver.tap(cell);
+        if (section->loadingState() == 2 && scoreRows() == before)
+            return false;
+        return waitFor([&] { return section->loadingState() == 2; });
+    }
+
+    int scoreRows() const {
+        Ref<LDLeaderboardSection> section = globalSection();
+        return section ? section->sectionScoreCountInTableViewColumn(tableView(), 0) : 0;
+    }
+
+    /// Every rank shows, in order, each with its player.
+    bool everyRankShows() const {
+        Ref<LDLeaderboardSection> section = globalSection();
+        if (scoreRows() != rankedPlayers) {
+            std::fprintf(stderr, "%d score rows show, not %d\n", scoreRows(), rankedPlayers);
+            return false;
+        }
+        for (int i = 0; i < rankedPlayers; ++i) {
+            Ref<LDScore> score = section->tableViewScoreAtIndexColumn(tableView(), i, 0);
+            if (!score || score->rank() != i + 1 || !score->playerID()) {
+                std::fprintf(stderr, "row %d holds no score of rank %d\n", i, i + 1);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    SysUIDriver _driver;
+    Ref<SysViewController> _root = make<SysViewController>();
+    Ref<LDLeaderboardViewController> _screen;
+};
+
+/// The process's resident memory now, in megabytes; negative when it cannot be read.
+inline double residentMegabytes(const char* field = "VmRSS:") {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0; // kilobytes
+    return -1;
+}
+
+} // namespace ludora::bench
