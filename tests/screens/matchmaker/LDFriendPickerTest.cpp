@@ -20,6 +20,7 @@
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/matchmaker/LDFriendPickerCellContents.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
+#include "ludora/screens/matchmaker/LDGameInviteMessageViewController.h"
 #include "ludora/tables/LDTableHeaderSearchController.h"
 #include "ludora/tables/LDTableView.h"
 #include "ludora/tables/LDTableViewCell.h"
@@ -176,6 +177,26 @@ TEST_F(LDFriendPickerTest, AFriendFoundBySearchIsTickedFromTheResults) {
     tapRow(0);
     EXPECT_EQ(ticks(), (std::vector<std::int32_t>{0, 0, 1, 0}));
     EXPECT_TRUE(nextEnabled());
+}
+
+TEST_F(LDFriendPickerTest, NextPushesTheMessageScreenForTheTickedFriendsAndItsSendFinishes) {
+    show(3);
+    picker->setInviteMessage(std::string("Up for a game?"));
+    tapRow(0);
+    tapRow(2);
+    Ref<SysView> next = driver.find(LDLocalizedString("NEXT"));
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(driver.tap(next));
+    driver.advance(1);
+    Ref<LDGameInviteMessageViewController> screen = picker->messageViewController();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(picker->navigationController()->topViewController(), screen);
+    EXPECT_EQ(screen->players(), (std::vector<Ref<LDPlayer>>{friends[0], friends[2]}));
+    EXPECT_EQ(screen->defaultMessage(), "Up for a game?");
+    screen->done();
+    EXPECT_EQ(owner->calls, 1);
+    EXPECT_EQ(owner->chosen, (std::vector<Ref<LDPlayer>>{friends[0], friends[2]}));
+    EXPECT_EQ(owner->message.value_or(""), "Up for a game?");
 }
 
 TEST_F(LDFriendPickerTest, TheChoiceGoesBackWithTheMessageOrNoneAndAnUnderagePlayerSendsAtOnce) {

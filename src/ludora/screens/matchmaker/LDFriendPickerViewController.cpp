@@ -247,12 +247,22 @@ void LDFriendPickerViewController::selectFriends(const std::set<std::string>& pl
 }
 
 void LDFriendPickerViewController::showMessageViewController() {
-    // The message screen, where the player edits the default message for `selectedPlayers()`, is pushed
-    // from here; it answers through `gameInviteMessageViewControllerDidFinishWithMessage`.
+    // The message screen, where the player edits the default message for the ticked friends; it
+    // answers through `gameInviteMessageViewControllerDidFinishWithMessage`.
+    if (!_messageViewController) {
+        _messageViewController = make<LDGameInviteMessageViewController>();
+        _messageViewController->setTheme(_theme);
+        _messageViewController->setDelegate(
+            WeakRef<LDGameInviteMessageViewControllerDelegate>(self<LDFriendPickerViewController>()));
+        _messageViewController->setDefaultMessage(_inviteMessage.value_or(""));
+    }
+    _messageViewController->setPlayers(selectedPlayers());
+    if (Ref<SysNavigationController> navigation = navigationController())
+        navigation->pushViewControllerAnimated(_messageViewController, true);
 }
 
 void LDFriendPickerViewController::gameInviteMessageViewControllerDidFinishWithMessage(
-    const Ref<SysViewController>&, const std::optional<std::string>& message) {
+    const Ref<LDGameInviteMessageViewController>&, const std::optional<std::string>& message) {
     Ref<LDFriendPickerViewController> keep = self<LDFriendPickerViewController>();
     donePickingPlayersWithMessage(message && !message->empty() ? message : std::nullopt);
     // The owner has popped back to its own screen by now; popping once more must leave it on top.

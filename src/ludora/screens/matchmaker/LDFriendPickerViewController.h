@@ -3,6 +3,7 @@
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/screens/matchmaker/LDFriendPickerListSection.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewControllerDelegate.h"
+#include "ludora/screens/matchmaker/LDGameInviteMessageViewController.h"
 #include "ludora/tables/LDTableViewControllerV2.h"
 
 #include <optional>
@@ -22,7 +23,7 @@ class SysBarButtonItem;
 /// The screen on which the local player ticks friends to invite, up to `maxPlayers`, searching the list
 /// by name. The owner hands it the pickable friends and their ranks, pushes it, and hears the ticked
 /// friends and the message through its delegate. Main thread only.
-class LDFriendPickerViewController : public LDTableViewControllerV2 {
+class LDFriendPickerViewController : public LDTableViewControllerV2, public LDGameInviteMessageViewControllerDelegate {
 public:
     explicit LDFriendPickerViewController(Ref<LDUITheme> theme);
     void didConstruct() override;
@@ -64,8 +65,10 @@ public:
     /// The Send button of an underage player: no message.
     void done() { donePickingPlayersWithMessage(std::nullopt); }
     /// The message screen's Send; an emptied message comes as none.
-    void gameInviteMessageViewControllerDidFinishWithMessage(const Ref<SysViewController>& screen,
-                                                             const std::optional<std::string>& message);
+    void gameInviteMessageViewControllerDidFinishWithMessage(const Ref<LDGameInviteMessageViewController>& screen,
+                                                             const std::optional<std::string>& message) override;
+    /// The message screen, made at the first Next and kept.
+    const Ref<LDGameInviteMessageViewController>& messageViewController() const { return _messageViewController; }
 
     Ref<SysTableView> visibleTableView() const;
     void updateEnabledStateForVisibleCells();
@@ -93,6 +96,7 @@ private:
     std::shared_ptr<LDRankTexts> _ranks;
     DwEdgeInsets _formSheetInsets;
     std::optional<std::string> _inviteMessage;
+    Ref<LDGameInviteMessageViewController> _messageViewController;
     bool _loadingFriendsFailed = false;
     bool _hasFriendList = false;
     Ref<LDMatchmakerNavView> _navView;
