@@ -111,7 +111,12 @@ protected:
     }
     /// Presses Send and lets the answer come.
     void pressSend() {
+        int heard = game->finished + game->cancelled;
         screen()->navigationItem()->rightBarButtonItem()->sendAction();
+        // The daemon's answer comes over other threads: wait for what it leads to, an alert or a word to
+        // the game, before the screen's own steps settle.
+        SysMainQueue::runUntil([&] { return topAlert() || game->finished + game->cancelled != heard; },
+                               std::chrono::seconds(10));
         settle();
     }
     SysDictionary lastRequest() const {
