@@ -31,7 +31,8 @@ struct Side {
     ArenetTestDevice* device = nullptr;
     std::string playerID;
     Ref<LDConnection> connection;
-    Inbox<LDSConnectionEvent> events;
+    // Shared with the connection's listener, which its link thread may still call while the side goes.
+    std::shared_ptr<Inbox<LDSConnectionEvent>> events = std::make_shared<Inbox<LDSConnectionEvent>>();
     std::unique_ptr<ArenetTestPush> push;
 
     SysData blob() const {
@@ -43,7 +44,7 @@ struct Side {
     LDSPublicKey key() const { return connection->linkHost()->keys().publicKey; }
     bool hasRelay(const char* which) {
         return events
-            .take(
+            ->take(
                 [&](const LDSConnectionEvent& event) { return event.kind == Kind::Relay && event.relay.count(which); })
             .has_value();
     }
@@ -72,9 +73,9 @@ protected:
         for (Side* side : {&ann, &bob}) {
             ASSERT_EQ(side->device->signIn(side == &ann ? "ann@example.org" : "bob@example.org", password).status(), 0);
             side->connection = make<LDConnection>(side->playerID);
-            side->connection->setListener([side](std::vector<LDSConnectionEvent>& events) {
+            side->connection->setListener([inbox = side->events](std::vector<LDSConnectionEvent>& events) {
                 for (LDSConnectionEvent& event : events)
-                    side->events.put(std::move(event));
+                    inbox->put(std::move(event));
             });
             side->push = std::make_unique<ArenetTestPush>(service.port(), service.fingerprint(), side->device->token,
                                                           side->device->device);
@@ -177,7 +178,7 @@ protected:
 
     /// Reports this end's binding to the service, as the match does with the update information.
     void reportUpdate(Side& from, Side& to) {
-        auto event = from.events.take([](const LDSConnectionEvent& event) {
+        auto event = from.events->take([](const LDSConnectionEvent& event) {
             return event.kind == Kind::Relay && event.relay.count(LDSRelayUpdateInfo);
         });
         ASSERT_TRUE(event) << from.playerID << " heard of no binding";
@@ -209,7 +210,7 @@ protected:
     }
 
     static std::optional<std::string> received(Side& side) {
-        auto event = side.events.take([](const LDSConnectionEvent& event) { return event.kind == Kind::Message; });
+        auto event = side.events->take([](const LDSConnectionEvent& event) { return event.kind == Kind::Message; });
         if (!event)
             return std::nullopt;
         return std::string(event->data.view().substr(1));
@@ -242,7 +243,7 @@ TEST_P(ArenetRelaySceneTest, MatchedPlayersConnectThroughTheRelayAndExchangeData
     reportUpdate(bob, ann);
 
     for (Side* side : {&ann, &bob}) {
-        auto up = side->events.take([](const LDSConnectionEvent& event) { return event.kind == Kind::Up; });
+        auto up = side->events->take([](const LDSConnectionEvent& event) { return event.kind == Kind::Up; });
         ASSERT_TRUE(up) << side->playerID << " never connected";
         EXPECT_EQ(up->participantID, side == &ann ? bob.playerID : ann.playerID);
     }
@@ -255,7 +256,7 @@ TEST_P(ArenetRelaySceneTest, MatchedPlayersConnectThroughTheRelayAndExchangeData
     ASSERT_TRUE(relay);
     EXPECT_TRUE(relay->self.bound && relay->peer.bound) << "the link ran through the relay";
     EXPECT_EQ(service.service().relay().allocationCount(), 1u);
-    EXPECT_EQ(ann.events.size() + bob.events.size(), 0u) << "no failure, nothing else";
+    EXPECT_EQ(ann.events->size() + bob.events->size(), 0u) << "no failure, nothing else";
 }
 
 INSTANTIATE_TEST_SUITE_P(Relays, ArenetRelaySceneTest, testing::Values(true, false),
