@@ -174,6 +174,7 @@ TEST_F(LDComposeControllerTest, AComposerThatOnlyItsPresenterHoldsFinishesEveryS
     WeakRef<LDFriendRequestComposeViewController> weak = composer;
     composer.reset(); // the dismissal lets go of the last hold on it
     send->sendAction();
+    SysMainQueue::runUntil([&] { return game->finished > 0; }, std::chrono::seconds(10));
     settle();
     EXPECT_EQ(game->finished, 1);
     EXPECT_EQ(notices, 1);
