@@ -222,9 +222,27 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
     ASSERT_TRUE(row);
     shown.swipeAway(row);
     EXPECT_FALSE(shown.lists(4, matchID));
+    // The service is asked itself: the list's own refresh after the removal may be skipped as too soon after
+    // the one before, and the row is gone from the list already.
+    auto listedAtService = std::make_shared<std::optional<bool>>();
+    auto ask = [listedAtService, matchID] {
+        LDTurnBasedMatch::loadTurnBasedMatchSummaries(
+            [listedAtService, matchID](const std::optional<std::vector<Ref<LDTurnBasedMatch>>>& matches,
+                                       const Ref<SysError>& error) {
+                // A failed answer counts as still listed, so that the service is asked again.
+                bool listed = error || !matches;
+                for (const Ref<LDTurnBasedMatch>& match : matches.value_or(std::vector<Ref<LDTurnBasedMatch>>{}))
+                    listed = listed || (match && match->matchID() == matchID);
+                *listedAtService = listed;
+            });
+    };
+    ask();
     ASSERT_TRUE(shown.until([&] {
-        const auto& ids = shown.list->matchesDataSource()->matchIDs();
-        return std::find(ids.begin(), ids.end(), matchID) == ids.end() && !shown.lists(4, matchID);
+        if (*listedAtService == true) {
+            listedAtService->reset();
+            ask();
+        }
+        return *listedAtService == false && !shown.lists(4, matchID);
     })) << "removed at the service";
     leave("ann-done");
 }
