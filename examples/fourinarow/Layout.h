@@ -18,9 +18,10 @@ struct Layout {
     ludora::DwRect frame;
     ludora::DwRect grid;
     double cell = 0;
-    /// Where the buttons stack, top down, each `buttonHeight` high.
+    /// Where the buttons stack, top down, each `buttonHeight` high and `buttonGap` apart.
     ludora::DwRect buttons;
     double buttonHeight = 44;
+    double buttonGap = 6;
     /// A line at the foot that names the signed-in player.
     ludora::DwRect player;
 

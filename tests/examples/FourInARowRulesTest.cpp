@@ -1,6 +1,8 @@
-// The sample game's rules, the computer's search and the move messages between two devices.
+// The sample game's rules, the computer's search, the move messages between two devices and the match
+// data of a game by turns.
 
 #include "fourinarow/Board.h"
+#include "fourinarow/MatchData.h"
 #include "fourinarow/Nearby.h"
 #include "fourinarow/Opponent.h"
 
@@ -81,4 +83,52 @@ TEST(FourInARowNearby, OnlyAWellFormedMoveIsTakenFromTheOtherSide) {
         EXPECT_EQ(Nearby::columnOfMessage(Nearby::moveMessage(column)), column);
     for (std::string_view bad : {"move 7", "move -1", "move 12", "move", "move  3", "MOVE 3", "", "move 3\n"})
         EXPECT_EQ(Nearby::columnOfMessage(bad), std::nullopt) << bad;
+}
+
+TEST(FourInARowMatchData, TheMovesComeBackWithTheBoardTheyMake) {
+    std::vector<int> columns{0, 1, 0, 1, 0, 1, 0};
+    MatchData::Moves moves = MatchData::decode(MatchData::encode(columns));
+    ASSERT_TRUE(moves.ok()) << moves.problem;
+    EXPECT_EQ(moves.columns, columns);
+    EXPECT_EQ(moves.board.winner(), Disc::yellow);
+    EXPECT_EQ(moves.lastColumn(), 0);
+    // A match nobody has moved in yet has no data, or empty data.
+    for (const std::optional<ludora::SysData>& none : {std::optional<ludora::SysData>(), {ludora::SysData()}}) {
+        MatchData::Moves fresh = MatchData::decode(none);
+        EXPECT_TRUE(fresh.ok());
+        EXPECT_EQ(fresh.board.discCount(), 0);
+        EXPECT_EQ(fresh.lastColumn(), std::nullopt);
+    }
+}
+
+TEST(FourInARowMatchData, DataThatTheRulesCouldNotHaveMadeIsRefusedWithAReason) {
+    using Bytes = std::vector<std::uint8_t>;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* problem;
+    };
+    Bytes fortyThree{'4', 'R', 1, 43};
+    fortyThree.resize(4 + 43, 0);
+    const Case cases[] = {
+        {"shorter than its header", {'4', 'R', 1}, "cut short"},
+        {"another game's data", {'C', 'H', 1, 0}, "not a game of four in a row"},
+        {"a newer version", {'4', 'R', 2, 1, 3}, "newer version"},
+        {"version 0", {'4', 'R', 0, 1, 3}, "form the game does not know"},
+        {"fewer moves than it counts", {'4', 'R', 1, 3, 0, 1}, "cut short"},
+        {"bytes after the last move", {'4', 'R', 1, 1, 3, 3}, "goes on after its last move"},
+        {"more moves than cells", fortyThree, "more moves than the board has cells"},
+        {"a column off the board", {'4', 'R', 1, 2, 3, 7}, "Move 2 "},
+        {"a column far off the board", {'4', 'R', 1, 1, 255}, "Move 1 "},
+        {"a seventh disc in a column", {'4', 'R', 1, 7, 2, 2, 2, 2, 2, 2, 2}, "Move 7 "},
+        {"a move after the win", {'4', 'R', 1, 8, 0, 1, 0, 1, 0, 1, 0, 5}, "Move 8 "},
+    };
+    for (const Case& c : cases) {
+        MatchData::Moves moves = MatchData::decode(ludora::SysData(c.bytes));
+        EXPECT_FALSE(moves.ok()) << c.name;
+        EXPECT_NE(moves.problem.find(c.problem), std::string::npos) << c.name << ": " << moves.problem;
+        // Nothing of refused data reaches the board.
+        EXPECT_EQ(moves.board.discCount(), 0) << c.name;
+        EXPECT_TRUE(moves.columns.empty()) << c.name;
+    }
 }
