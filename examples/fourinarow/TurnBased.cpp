@@ -57,6 +57,7 @@ void TurnBased::open(const Ref<LDTurnBasedMatch>& match) {
     _match = match;
     _sending = false;
     _problem.clear();
+    _notice.clear();
     _moves = MatchData::decode(match ? match->matchData() : std::nullopt);
     if (!_moves.ok()) {
         _problem = _moves.problem;
@@ -75,6 +76,7 @@ void TurnBased::close() {
     _moves = {};
     _sending = false;
     _problem.clear();
+    _notice.clear();
 }
 
 bool TurnBased::isShowing(const Ref<LDTurnBasedMatch>& match) const {
@@ -140,20 +142,23 @@ bool TurnBased::play(int column) {
 
 void TurnBased::moveSent(const Ref<SysError>& error) {
     _sending = false;
-    if (!error) {
+    if (!error && !_moves.board.isOver()) {
         changed();
         return;
     }
     logError("the move was not sent", error);
-    // The match object already shows the move as made: take the service's word for where it stands.
+    // After the last move the service has ended the match; after a failure the match object shows the
+    // move as made all the same. Either way the service's word says where it stands.
     auto me = self<TurnBased>();
     LDTurnBasedMatch::loadTurnBasedMatchWithDetailsForMatchIDWithCompletionHandler(
-        _match->matchID(), [me, shown = _match](const Ref<LDTurnBasedMatch>& fresh, const Ref<SysError>& loadError) {
+        _match->matchID(), [me, shown = _match, error](const Ref<LDTurnBasedMatch>& fresh, const Ref<SysError>&) {
             if (me->_match != shown)
                 return;
             if (fresh)
                 me->open(fresh);
-            if (!fresh || loadError)
+            if (error && fresh)
+                me->_notice = "Your move didn't reach the service. Try it again.";
+            else if (error)
                 me->_problem = "The game can't reach the service just now. Try again from the menu.";
             me->changed();
         });
@@ -208,6 +213,8 @@ std::string TurnBased::statusText() const {
             return "You win: " + name + " left the game.";
         return "This game is over.";
     }
+    if (!_notice.empty())
+        return _notice;
     if (isLocalTurn())
         return "Your turn against " + name + (local == Disc::yellow ? ": you play yellow" : ": you play red");
     if (!other || !other->playerID() || other->status() == LDTurnBasedParticipantStatus::Matching)

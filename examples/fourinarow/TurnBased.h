@@ -89,8 +89,10 @@ private:
     ludora::Ref<ludora::LDTurnBasedMatch> _match;
     MatchData::Moves _moves;
     bool _sending = false;
-    /// What went wrong with the match on the board, when something did.
+    /// What keeps the match on the board from being played, when something does.
     std::string _problem;
+    /// A word about the last move, when it did not go through.
+    std::string _notice;
     std::map<std::string, std::string> _names;
     ludora::Ref<ludora::SysAlertView> _invitationAlert;
     ludora::Ref<ludora::LDTurnBasedMatch> _invitation;
