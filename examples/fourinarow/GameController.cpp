@@ -9,6 +9,8 @@
 #include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 
+#include <algorithm>
+
 using namespace ludora;
 
 namespace fourinarow {
@@ -137,7 +139,11 @@ void GameController::loadView() {
 }
 
 Layout GameController::layout() const {
-    return Layout::forSize(_overlay ? _overlay->bounds().size : SysScreen::mainScreenBounds().size);
+    // A game's board grows into the room that the menu's buttons leave.
+    int shown = 0;
+    for (const auto& button : _buttons)
+        shown += button->isHidden() ? 0 : 1;
+    return Layout::forSize(_overlay ? _overlay->bounds().size : SysScreen::mainScreenBounds().size, std::max(shown, 2));
 }
 
 void GameController::layOut() {

@@ -7,13 +7,13 @@ using namespace ludora;
 
 namespace fourinarow {
 
-Layout Layout::forSize(DwSize size) {
+Layout Layout::forSize(DwSize size, int buttonRows) {
     Layout layout;
     double w = size.width, h = size.height;
     double margin = std::round(std::min(w, h) * 0.04);
-    // The menu's buttons, one under another. A tablet's are no taller than a handset's, only the board
-    // grows; a handset's are a little lower, so that the board keeps its size beside six of them.
-    constexpr int buttonRows = 6;
+    // The buttons, one under another. A tablet's are no taller than a handset's, only the board grows;
+    // a handset's are a little lower, so that the board keeps its size beside the menu's six.
+    buttonRows = std::max(buttonRows, 1);
     bool handset = std::min(w, h) < 600;
     layout.buttonHeight = handset ? 38 : 44;
     layout.buttonGap = handset ? 4 : 6;

@@ -292,9 +292,9 @@ void TurnBased::askAboutInvitation(const Ref<LDTurnBasedMatch>& match) {
     auto ask = [me, match, message](const std::string& inviter) {
         if (me->_invitation != match)
             return;
-        me->_invitationAlert =
-            make<SysAlertView>(inviter + " invites you", message && !message->empty() ? *message : "Fancy a game?", me,
-                               "Decline", std::vector<std::string>{"Accept"});
+        me->_invitationAlert = make<SysAlertView>("An invitation from " + inviter,
+                                                  message && !message->empty() ? *message : "Fancy a game?", me,
+                                                  "Decline", std::vector<std::string>{"Accept"});
         me->_invitationAlert->show();
         me->changed();
     };
