@@ -1,7 +1,8 @@
-// The sample game's rules, the computer's search, the move messages between two devices and the match
-// data of a game by turns.
+// The sample game's rules, the computer's search, the move messages between two devices, the match
+// data of a game by turns and where things stand on the screen.
 
 #include "fourinarow/Board.h"
+#include "fourinarow/Layout.h"
 #include "fourinarow/MatchData.h"
 #include "fourinarow/Nearby.h"
 #include "fourinarow/Opponent.h"
@@ -130,5 +131,37 @@ TEST(FourInARowMatchData, DataThatTheRulesCouldNotHaveMadeIsRefusedWithAReason) 
         // Nothing of refused data reaches the board.
         EXPECT_EQ(moves.board.discCount(), 0) << c.name;
         EXPECT_TRUE(moves.columns.empty()) << c.name;
+    }
+}
+
+TEST(FourInARowLayout, TheMenusSixButtonsAndTheBoardFitEveryScreenWithoutOverlapping) {
+    using ludora::DwRect;
+    auto inside = [](const DwRect& inner, const DwRect& outer) {
+        return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+               inner.maxY() <= outer.maxY();
+    };
+    auto apart = [](const DwRect& a, const DwRect& b) {
+        return a.maxX() <= b.minX() || b.maxX() <= a.minX() || a.maxY() <= b.minY() || b.maxY() <= a.minY();
+    };
+    for (ludora::DwSize size : {ludora::DwSize{320, 480}, {480, 320}, {768, 1024}, {1024, 768}}) {
+        for (int rows : {6, 2}) {
+            Layout l = Layout::forSize(size, rows);
+            std::string where = std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + ", " +
+                                std::to_string(rows) + " buttons";
+            DwRect screen{0, 0, size.width, size.height};
+            DwRect buttons = l.buttons;
+            buttons.size.height = rows * l.buttonHeight + (rows - 1) * l.buttonGap;
+            for (const DwRect& part : {l.title, l.status, l.frame, buttons, l.player})
+                EXPECT_TRUE(inside(part, screen)) << where;
+            EXPECT_TRUE(apart(buttons, l.frame)) << where;
+            EXPECT_TRUE(apart(buttons, l.player)) << where;
+            EXPECT_TRUE(apart(l.frame, l.player)) << where;
+            EXPECT_GE(l.buttonHeight, 34) << where << ": a ribbon's title needs the height";
+            // A tap in the middle of each column's top cell picks that column.
+            for (int column = 0; column < Board::columns; ++column) {
+                DwRect cell = l.cellRect(column, Board::rows - 1);
+                EXPECT_EQ(l.columnAt({cell.midX(), cell.midY()}), column) << where;
+            }
+        }
     }
 }
