@@ -84,6 +84,12 @@ void LDDataRequest::performWork() {
     SysData headerBytes = serialised(header, SysPropertyList::Format::Binary);
     SysData bodyBytes = serialised(body, SysPropertyList::Format::XML);
     SysPortName port = requestPort();
+    {
+        // Noted before the message goes, so that the port's death finds the request however soon it comes.
+        std::lock_guard guard(_lock);
+        if (_round == round)
+            _sentToPort = port;
+    }
     if (SysKernReturn result = LDSendDataRequest(port, replyPort, context, headerBytes, bodyBytes);
         result != SysKernSuccess)
         failSend(result, round);
