@@ -71,6 +71,27 @@ TEST_F(LDDataRequestTest, AReplacedRequestPortThatDiesEndsOnlyTheRequestsSentToI
     EXPECT_TRUE(lateRecord.answers[0]->result == SysValue("still here")) << "not ended by the old port's death";
 }
 
+TEST_F(LDDataRequestTest, ARequestWhosePortDiedBeforeItsMessageLeftMeetsTheDaemonAfresh) {
+    // Warm up, so that the process holds a request port.
+    auto first = make<LDTestRequest>();
+    LDHandlerRecord firstRecord;
+    first->setCompletionBlock(firstRecord.handler());
+    first->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !firstRecord.answers.empty(); }));
+    // The port is gone before its death is noticed: no watch fires for a right that is simply dropped.
+    SysPortName port = LDDataRequest::requestPort();
+    ASSERT_EQ(SysPortDeallocate(port), SysKernSuccess);
+
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("met")); });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_TRUE(record.answers[0]->result == SysValue("met")) << "not error 1";
+    EXPECT_NE(LDDataRequest::requestPort(), port);
+}
+
 TEST_F(LDDataRequestTest, EnteringTheBackgroundCancelsAllButTheBackgroundCapable) {
     auto held = HeldRequests::make();
     daemon->setScript([held](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {

@@ -102,6 +102,8 @@ public:
     static Ref<SysOperationQueue> requestQueue();
     /// Forgets the request port (and the network activity); the next request meets arenad afresh.
     static void _resetRequestPort();
+    /// Forgets `port` as the request port, unless another has replaced it already.
+    static void _forgetRequestPort(SysPortName port);
     /// Cancels the requests in the queue with `error`: all when `force`, else those that
     /// do not survive the background; other operations only when `force`.
     static void _cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force);

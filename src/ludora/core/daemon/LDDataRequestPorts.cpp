@@ -54,8 +54,7 @@ void requestPortDidDie(SysPortName port) {
         watches().byPort.erase(found);
     }
     LDNetworkActivityManager::sharedManager()->resetNetworkActivity();
-    SysPortName expected = port;
-    sRequestPort().compare_exchange_strong(expected, SysPortNull);
+    LDDataRequest::_forgetRequestPort(port);
     // Only the requests that wait on this port are lost. A port that a newer one replaced (after the move to
     // the background, or a second rendezvous) may die late, and a request may already have met arenad afresh
     // once the port was forgotten: those, and the ones still to be sent, go on.
@@ -143,6 +142,11 @@ Ref<SysOperationQueue> LDDataRequest::requestQueue() {
 void LDDataRequest::_resetRequestPort() {
     LDNetworkActivityManager::sharedManager()->resetNetworkActivity();
     sRequestPort().store(SysPortNull);
+}
+
+void LDDataRequest::_forgetRequestPort(SysPortName port) {
+    SysPortName expected = port;
+    sRequestPort().compare_exchange_strong(expected, SysPortNull);
 }
 
 void LDDataRequest::_cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force) {
