@@ -61,7 +61,7 @@ void carryHeaderState(const Ref<LDLeaderboardDataSource>& from, const Ref<LDLead
 
 LDAbstractLeaderboardViewController::LDAbstractLeaderboardViewController(Ref<LDGame> game)
     : LDTableViewControllerV2(SysTableViewStyle::grouped)
-    , _game(std::move(game)) {}
+    , LDLeaderboardScreenFields(std::move(game), nullptr) {}
 
 void LDAbstractLeaderboardViewController::didConstruct() {
     LDTableViewControllerV2::didConstruct();
