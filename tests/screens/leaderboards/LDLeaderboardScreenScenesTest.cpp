@@ -1,6 +1,7 @@
 // The leaderboard screen through the library, the device's daemon and the service, all real: one
-// service in a temporary folder with 130 ranked players, a seeding device that reports their scores
-// and friend requests, and the local player's device, which presents the screen and taps through it.
+// service in a temporary folder with 130 ranked players (a few of whom also hold a month-old best), a
+// seeding device that reports their scores and friend requests, and the local player's device, which
+// presents the screen and taps through it, starts its game again, and at last sees the service go.
 
 #include "players/support/LDServiceScene.h"
 
@@ -260,7 +261,7 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         s.driver.runMainQueue();
     }
     {
-        SCOPED_TRACE("scene 3: Today, remembered, and the bar's control in landscape");
+        SCOPED_TRACE("scene 3: Today shows other rows than All Time");
         Screen s;
         ASSERT_TRUE(s.loaded());
         std::vector<Ref<LDScore>> allTime = s.globalScores();
@@ -273,14 +274,10 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         today.x -= ribbon->bounds().width() / 3;
         s.driver.tapAt(today);
         EXPECT_EQ(s.table()->timeScope(), LDLeaderboardTimeScope::Today);
-        auto onToday = [](Screen& screen) {
-            return screen.waitFor([&] {
-                return screen.source() && screen.source()->loaded() && screen.globalBoard() &&
-                       screen.globalBoard()->timeScope() == LDLeaderboardTimeScope::Today &&
-                       screen.globalBoard()->maxRange() > 0;
-            });
-        };
-        ASSERT_TRUE(onToday(s));
+        ASSERT_TRUE(s.waitFor([&] {
+            return s.source() && s.source()->loaded() && s.globalBoard() &&
+                   s.globalBoard()->timeScope() == LDLeaderboardTimeScope::Today && s.globalBoard()->maxRange() > 0;
+        }));
         // Today holds only the scores reported today: the veterans in their own order, below their old bests.
         std::vector<Ref<LDScore>> todays = s.globalScores();
         ASSERT_GT(todays.size(), std::size_t(veterans));
@@ -290,10 +287,23 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         }
         s.root->dismissViewControllerAnimatedCompletion(false, nullptr);
         s.driver.runMainQueue();
+    }
+}
 
+// The same device's game started again: the screen opens on the scope chosen before, then the category list
+// and the screen's own ways of ending.
+TEST(LDLeaderboardScreenScene, DISABLED_PlayerAgain) {
+    useSceneGame();
+    ASSERT_TRUE(signIn(accountAt(localRank)));
+    {
+        SCOPED_TRACE("scene 3: after a restart on Today, and the bar's control in landscape");
         Screen again;
         EXPECT_EQ(again.table()->timeScope(), LDLeaderboardTimeScope::Today);
-        ASSERT_TRUE(onToday(again));
+        ASSERT_TRUE(again.waitFor([&] {
+            return again.source() && again.source()->loaded() && again.globalBoard() &&
+                   again.globalBoard()->timeScope() == LDLeaderboardTimeScope::Today &&
+                   again.globalBoard()->maxRange() > 0;
+        }));
         ASSERT_FALSE(again.globalScores().empty());
         EXPECT_EQ(again.globalScores()[0]->value(), 10000 - 1);
         again.driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight, 0);
@@ -414,14 +424,16 @@ TEST(LDLeaderboardScreenScene, RankedPlayersFriendsAndTheLocalPlayerThroughTheSc
                            accountAt(rank), std::to_string(veteranScore(rank)), "--days-ago", "30"}),
                   0);
     SceneService service(data);
-    for (const char* device : {"seeder", "player"}) {
+    // The player's game runs twice on its device, so that the second run starts from what the first remembered.
+    const std::pair<const char*, const char*> runs[] = {
+        {"seeder", "Seeder"}, {"player", "Player"}, {"player", "PlayerAgain"}};
+    for (const auto& [device, test] : runs) {
         std::string home = (folder.path() / device).string();
         std::filesystem::create_directories(home);
         auto environment = service.deviceEnvironment(home);
         environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
         environment.push_back("LUDORA_TEST_SERVICE_PID=" + std::to_string(service.pid()));
-        runDeviceTest(std::string("LDLeaderboardScreenScene.DISABLED_") + (device[0] == 's' ? "Seeder" : "Player"),
-                      environment);
+        runDeviceTest(std::string("LDLeaderboardScreenScene.DISABLED_") + test, environment);
         stopDaemon(environment);
     }
 }
