@@ -263,6 +263,10 @@ void LDAbstractLeaderboardViewController::authenticatedStatusChanged() {
     if (!_categoryID && current)
         _categoryID = current->defaultCategory();
     setGame(current);
+    // A data source made while signed out (the aggregate board of no category) does not show the category
+    // taken now.
+    if (_leaderboardDataSource && _leaderboardDataSource->categoryID() != _categoryID)
+        prepareDataSource();
     reloadScoresWithCompletionHandlerAndError(nullptr);
 }
 
