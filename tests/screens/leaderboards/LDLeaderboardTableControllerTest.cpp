@@ -181,6 +181,11 @@ TEST_F(LDLeaderboardTableControllerTest, HandsetLandscapePutsTheScopeIntoTheBar)
     ASSERT_TRUE(controller->landscapeScopeControl());
     controller->willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation::landscapeRight, 0);
     EXPECT_EQ(controller->navigationItem()->titleView(), controller->landscapeScopeControl());
+    // The bar's control is the small one, also once sized to fit its titles.
+    EXPECT_EQ(controller->landscapeScopeControl()->frame().height(),
+              SysSegmentedControl::defaultHeightForControlSize(SysControlSize::small));
+    ASSERT_TRUE(controller->portraitScopeControl());
+    EXPECT_EQ(controller->portraitScopeControl()->controlSize(), SysControlSize::regular);
     EXPECT_FALSE(controller->leaderboardDataSource()->showControlSection());
     controller->willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation::portrait, 0);
     EXPECT_EQ(controller->navigationItem()->titleView(), nullptr);

@@ -406,8 +406,8 @@ void LDAbstractLeaderboardViewController::setupScopeContainer(const std::vector<
         auto control = make<SysSegmentedControl>(titles);
         control->setSegmentedControlStyle(SysSegmentedControlStyle::bar);
         control->setBarStyle(SysBarStyle::black);
+        control->setControlSize(size);
         _ldApplyTheme(*control, _theme);
-        (void)size;
         return control;
     };
     double height = SysSegmentedControl::defaultHeightForControlSize(SysControlSize::regular);
