@@ -45,6 +45,13 @@ void settle() {
 
 } // namespace
 
+extern "C" const char* __lsan_default_suppressions();
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("LUDORA_ARENAD", "/nonexistent", 1); // never start a daemon
     static char folder[] = "/tmp/ludora-fuzz-pages-XXXXXX";
@@ -55,9 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
     Stage& s = stage();
     s.driver = std::make_unique<SysUIDriver>();
-    s.engine = make<test::SysScriptedWebEngine>();
-    s.engine->page(SetupPage, {});
-    LDServerWebViewController::setWebEngineFactory([engine = s.engine] { return engine; });
+    LDServerWebViewController::setWebEngineFactory([] { return stage().engine; });
     s.root = make<SysViewController>();
     s.driver->window()->setRootViewController(s.root);
     s.driver->runMainQueue();
@@ -66,6 +71,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     Stage& s = stage();
+    // A screen closes its engine as it goes, so each one has an engine of its own.
+    s.engine = make<test::SysScriptedWebEngine>();
+    s.engine->page(SetupPage, {});
     LDAccountScreenSettings settings;
     settings.mode = size > 0 && bytes[0] % 2 ? LDAccountScreenMode::edit : LDAccountScreenMode::setup;
     settings.url = SetupPage;
