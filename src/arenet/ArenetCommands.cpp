@@ -1,5 +1,6 @@
 #include "ArenetCommands.h"
 
+#include "ArenetDatabase.h"
 #include "ArenetFiles.h"
 #include "ArenetServer.h"
 #include "ArenetService.h"
@@ -146,6 +147,12 @@ int setState(const std::string& data, const std::string& name, const std::string
     return 0;
 }
 
+int backup(const std::string& data, const std::string& file) {
+    ArenetDatabase::backup(ArenetService::databasePath(folderOf(data)), file);
+    std::cout << "arenet: backed up to " << file << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int ArenetCommands::run(int argc, char** argv) {
@@ -187,6 +194,11 @@ int ArenetCommands::run(int argc, char** argv) {
     setStateCommand->add_option("STATE", state, "active, underage, disabled, change-password, authorize or blocked")
         ->required();
 
+    std::string backupFile;
+    auto* backupCommand =
+        app.add_subcommand("backup", "copy the database to FILE, safely while a service serves the same folder");
+    backupCommand->add_option("FILE", backupFile, "the copy to write (replaced once whole)")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -201,6 +213,8 @@ int ArenetCommands::run(int argc, char** argv) {
             return addAccount(data, name, alias, firstName, lastName);
         if (*setStateCommand)
             return setState(data, name, state);
+        if (*backupCommand)
+            return backup(data, backupFile);
     } catch (const std::exception& error) {
         std::cerr << "arenet: " << error.what() << std::endl;
         return 1;

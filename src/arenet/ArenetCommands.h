@@ -1,7 +1,7 @@
 #pragma once
 
 // The command line: `arenet serve`, `arenet games load FILE`, `arenet accounts add NAME --alias ALIAS`
-// (the password on standard input) and `arenet accounts set-state NAME STATE`.
+// (the password on standard input), `arenet accounts set-state NAME STATE` and `arenet backup FILE`.
 
 namespace ludora::arenet {
 
