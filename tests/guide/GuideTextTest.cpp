@@ -63,8 +63,9 @@ std::map<std::string, std::string> markedTexts(const fs::path& folder) {
                 body.clear();
             } else if (text == endMarker) {
                 EXPECT_TRUE(name) << entry.path() << ": an end without a beginning";
-                if (name)
+                if (name) {
                     EXPECT_TRUE(texts.emplace(*name, dedented(body)).second) << "two blocks named " << *name;
+                }
                 name.reset();
             } else if (name) {
                 body.push_back(line);
@@ -79,13 +80,14 @@ std::vector<std::string> guideBlocks(const fs::path& guide) {
     std::vector<std::string> blocks;
     std::optional<Lines> block;
     for (const auto& line : linesOf(guide)) {
-        if (!block && line == "```cpp")
+        if (!block && line == "```cpp") {
             block.emplace();
-        else if (block && line == "```") {
+        } else if (block && line == "```") {
             blocks.push_back(dedented(*block));
             block.reset();
-        } else if (block)
+        } else if (block) {
             block->push_back(line);
+        }
     }
     EXPECT_FALSE(block) << "a ```cpp block of the guide has no end";
     return blocks;
