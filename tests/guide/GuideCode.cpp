@@ -198,7 +198,10 @@ public:
         session->setDelegate(self<NearbyGame>());
         playNearby(session, peerID); // its messages: LDSession::sendDataToPeersWithDataMode
     }
-    void peerPickerControllerDidCancel(const Ref<LDPeerPickerController>& picker) override { _picker = nullptr; }
+    void peerPickerControllerDidCancel(const Ref<LDPeerPickerController>& picker) override {
+        _picker = nullptr;
+        endNearbyGame();
+    }
     // A nearby session calls back on the main queue.
     void sessionPeerDidChangeState(const Ref<LDSession>& session, const std::string& peerID,
                                    LDPeerConnectionState state) override {
@@ -215,8 +218,10 @@ std::shared_ptr<MatchPlay> makeMatchPlay() {
     return std::make_shared<MatchPlay>();
 }
 
-Ref<NearbyGame> makeNearbyGame() {
-    return make<NearbyGame>();
+Ref<NearbyGame> pickNearby() {
+    auto game = make<NearbyGame>();
+    game->pick();
+    return game;
 }
 
 void renderElsewhere(std::vector<int> moves) {

@@ -26,6 +26,7 @@ struct Told {
     bool pictureShown = false;
     bool pictureShownOnMain = false;
     int framesDrawn = 0;
+    int nearbyEnded = 0;
     std::vector<Ref<SysError>> errors;
 };
 Told& told();
@@ -64,7 +65,8 @@ void sendMove(const Ref<LDMatch>& match, int column);
 std::shared_ptr<TurnEvents> listenForTurns();
 void takeTurn(const Ref<LDTurnBasedMatch>& match, const SysData& allMovesSoFar);
 void findTurnBasedMatch();
-Ref<NearbyGame> makeNearbyGame();
+/// A nearby game whose picker is up.
+Ref<NearbyGame> pickNearby();
 void renderElsewhere(std::vector<int> moves);
 
 } // namespace guide

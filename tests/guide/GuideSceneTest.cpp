@@ -7,7 +7,11 @@
 
 #include "players/support/LDServiceScene.h"
 
+#include "ludora/host/base/SysLocale.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/peer/LDBluetoothSupport.h"
+#include "ludora/peer/LDSConnectivitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +55,9 @@ void showMatch(const Ref<LDTurnBasedMatch>&) {}
 void applyMove(const SysData&, const std::string&) {}
 void startMatch(const Ref<LDMatch>&) {}
 void playNearby(const Ref<LDSession>&, const std::string&) {}
-void endNearbyGame() {}
+void endNearbyGame() {
+    ++told().nearbyEnded;
+}
 std::string renderBoardPicture(const std::vector<int>& moves) {
     return std::to_string(moves.size()) + " discs";
 }
@@ -100,6 +106,21 @@ TEST(GuideScene, TheLoopRunsTheMainQueueDrawsAndEndsOnQuit) {
     SDL_Quit();
 }
 
+// The picker goes up over the game's window and its Cancel comes back to the game. Nearby sessions look for each
+// other on this machine alone.
+TEST(GuideScene, TheNearbyPickerShowsAndItsCancelReachesTheGame) {
+    SysLocale::setPreferredLanguages({"en"});
+    LDSConnectivitySettings::setLoopbackOnly(true);
+    LDBluetoothSupport::setBluetoothStatus(LDBluetoothStatusReady);
+    SysUIDriver driver;
+    auto nearby = guide::pickNearby();
+    Ref<SysView> cancel;
+    RUN_UNTIL((driver.render(), cancel = driver.find("Cancel")));
+    // The panel takes touches once it has come in.
+    RUN_UNTIL(driver.tap(cancel) && guide::told().nearbyEnded == 1);
+    SysLocale::setPreferredLanguages({});
+}
+
 // The device: its daemon already holds the account, as after a first sign-in.
 TEST(GuideScene, DISABLED_Device) {
     ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
@@ -116,6 +137,11 @@ TEST(GuideScene, DISABLED_Device) {
     guide::readBoard();
     RUN_UNTIL(told.boardShown || !told.errors.empty());
     EXPECT_EQ(told.boardLines, std::vector<std::string>{"1 1,250"});
+    SysUIDriver driver;
+    auto menu = make<SysViewController>();
+    driver.window()->setRootViewController(menu);
+    guide::showLeaderboardScreen(menu);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LDLeaderboardViewController>(menu->presentedViewController()));
 
     auto events = guide::listenForTurns();
     guide::findTurnBasedMatch();
