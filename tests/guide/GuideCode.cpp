@@ -126,8 +126,9 @@ void findRealTimeMatch(const std::shared_ptr<MatchPlay>& play) {
 void sendMove(const Ref<LDMatch>& match, int column) {
     // guide-begin: realtime-send
     Ref<SysError> error;
-    if (!match->sendDataToAllPlayersWithDataMode(SysData::fromString(std::to_string(column)), LDMatchDataModeReliable,
-                                                 &error))
+    SysData move = SysData::fromString(std::to_string(column));
+    bool sent = match->sendDataToAllPlayersWithDataMode(move, LDMatchDataModeReliable, &error);
+    if (!sent && error) // not sent, without an error: nobody is connected yet
         showError(error);
     // guide-end
 }
