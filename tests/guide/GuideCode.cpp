@@ -128,7 +128,7 @@ void sendMove(const Ref<LDMatch>& match, int column) {
     Ref<SysError> error;
     SysData move = SysData::fromString(std::to_string(column));
     bool sent = match->sendDataToAllPlayersWithDataMode(move, LDMatchDataModeReliable, &error);
-    if (!sent && error) // not sent, without an error: nobody is connected yet
+    if (!sent && error) // false with no error: nobody has connected yet
         showError(error);
     // guide-end
 }
@@ -197,7 +197,7 @@ public:
                                                      const Ref<LDSession>& session) override {
         picker->dismiss();
         session->setDelegate(self<NearbyGame>());
-        playNearby(session, peerID); // its messages: LDSession::sendDataToPeersWithDataMode
+        playNearby(session, peerID);
     }
     void peerPickerControllerDidCancel(const Ref<LDPeerPickerController>& picker) override {
         _picker = nullptr;
