@@ -190,8 +190,9 @@ TEST(ArenetProcessTest, ABackupOfALiveServiceHoldsWhatWasCommittedAndRestores) {
     add.wait();
     auto serve = std::make_unique<Child>(
         std::vector<std::string>{"--data", data.string(), "serve", "--port", "0", "--idle", "0"});
+    unsigned short port = portOf(serve->readLine());
     std::string fingerprint = fingerprintIn(data);
-    ArenetTestDevice device(portOf(serve->readLine()), fingerprint);
+    ArenetTestDevice device(port, fingerprint);
     ASSERT_EQ(device.signIn("ann@example.org", "pw").status(), 0);
     ASSERT_EQ(device.call("ld-submit-score", SysDictionary{{"score-value", 77}, {"category", "classic"}}).status(), 0);
 
