@@ -1,5 +1,5 @@
-// The guide's code run as a game runs it: the loop over SDL's software renderer, and sign-in, scores,
-// achievements, a board, a turn-based match, a real-time search and work off the main thread against a real
+// The guide's code run as a game runs it: the loop over SDL's software renderer, the nearby picker, and sign-in,
+// scores, achievements, a board, a turn-based match, a real-time search and work off the main thread against a real
 // service and the device's real daemon. The device runs in a process of its own (this program again, with one
 // disabled test).
 
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 
 using namespace ludora;
 using namespace ludora::test;
@@ -122,7 +123,21 @@ TEST(GuideScene, TheNearbyPickerShowsAndItsCancelReachesTheGame) {
     SysLocale::setPreferredLanguages({});
 }
 
-// The device: its daemon already holds the account, as after a first sign-in.
+// A first run of the game on the device signs in with the password, as the player would in the library's alert;
+// the device's daemon keeps the account (never the password).
+TEST(GuideScene, DISABLED_FirstSignIn) {
+    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
+    guide::describeInCode();
+    bool done = false;
+    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
+        "ann@example.org", password, [&](const Ref<SysError>& error) {
+            EXPECT_FALSE(error) << error->description();
+            done = true;
+        });
+    RUN_UNTIL(done);
+}
+
+// The game started again: its daemon holds the account, so the guide's silent sign-in finds it.
 TEST(GuideScene, DISABLED_Device) {
     ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
     auto& told = guide::told();
@@ -159,6 +174,8 @@ TEST(GuideScene, DISABLED_Device) {
     guide::renderElsewhere({3});
     RUN_UNTIL(told.pictureShown);
     EXPECT_TRUE(told.pictureShownOnMain);
+    // The scene reads that this test really ran to its end.
+    std::ofstream(std::string(variable("LUDORA_TEST_DEVICE")) + "/guide-ran");
 }
 
 TEST(GuideScene, TheGuidesCodeRunsAgainstTheServiceAndTheDaemon) {
@@ -179,10 +196,9 @@ TEST(GuideScene, TheGuidesCodeRunsAgainstTheServiceAndTheDaemon) {
     std::filesystem::create_directories(device);
     auto environment = service.deviceEnvironment(device);
     environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-    ASSERT_EQ(runTool({sceneBinaries + "arenactl", "setup-account", "ann@example.org"}, std::string(password) + "\n",
-                      environment),
-              0);
+    runDeviceTest("GuideScene.DISABLED_FirstSignIn", environment);
     runDeviceTest("GuideScene.DISABLED_Device", environment);
+    EXPECT_TRUE(std::filesystem::exists(device + "/guide-ran"));
     stopDaemon(environment);
 }
 
