@@ -248,15 +248,16 @@ TEST(ArenetProcessTest, ABackupOfALiveServiceHoldsWhatWasCommittedAndRestores) {
     ASSERT_EQ(device.signIn("ann@example.org", "pw").status(), 0);
     ASSERT_EQ(device.call("ld-submit-score", SysDictionary{{"score-value", 77}, {"category", "classic"}}).status(), 0);
 
-    ArenetDatabase writer(data / "arenet.db");
-    writer.execute("BEGIN IMMEDIATE");
-    writer.execute("INSERT INTO accounts (player_id, name, password, alias, created) "
-                   "VALUES ('G:9', 'uncommitted@example.org', 'x', 'Nobody', 0)");
+    auto writer = std::make_unique<ArenetDatabase>(data / "arenet.db");
+    writer->execute("BEGIN IMMEDIATE");
+    writer->execute("INSERT INTO accounts (player_id, name, password, alias, created) "
+                    "VALUES ('G:9', 'uncommitted@example.org', 'x', 'Nobody', 0)");
     std::filesystem::path copy = folder.path() / "arenet-backup.db";
     Child backup({"--data", data.string(), "backup", copy.string()});
     std::string said = backup.readAll();
     EXPECT_EQ(backup.wait(), 0) << said;
-    writer.execute("COMMIT");
+    writer->execute("COMMIT");
+    writer.reset();
     EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "arenet-backup.db.part"));
