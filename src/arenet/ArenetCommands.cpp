@@ -6,8 +6,8 @@
 
 #include "ludora/host/base/SysEnvironment.h"
 #include "ludora/host/base/SysLog.h"
+#include "programs/ProgramCommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <boost/asio/ip/address.hpp>
 
 #include <csignal>
@@ -138,7 +138,8 @@ int setState(const std::string& data, const std::string& name, const std::string
 } // namespace
 
 int ArenetCommands::run(int argc, char** argv) {
-    CLI::App app{"arenet: the game service"};
+    CLI::App app{"The game service: one process serves every device over HTTPS.", "arenet"};
+    programs::programDescribe(app);
     app.require_subcommand(1);
     std::string data;
     app.add_option("--data", data, "the data folder (default: $XDG_DATA_HOME/ludora/arenet)");
@@ -176,11 +177,8 @@ int ArenetCommands::run(int argc, char** argv) {
     setStateCommand->add_option("STATE", state, "active, underage, disabled, change-password, authorize or blocked")
         ->required();
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error);
-    }
+    if (auto status = programs::programParse(app, argc, argv))
+        return *status;
     try {
         if (*serveCommand)
             return serve(data, serveOptions);
@@ -192,9 +190,9 @@ int ArenetCommands::run(int argc, char** argv) {
             return setState(data, name, state);
     } catch (const std::exception& error) {
         std::cerr << "arenet: " << error.what() << std::endl;
-        return 1;
+        return programs::ProgramStatusFailed;
     }
-    return 2;
+    return programs::ProgramStatusUsage;
 }
 
 } // namespace ludora::arenet
