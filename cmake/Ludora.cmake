@@ -33,6 +33,10 @@ set(LUDORA_RESOURCE_DIR ${LUDORA_BUNDLE_DIR})
 # else names them: in the installed prefix, then (with LUDORA_BUILD_TREE_LOOKUP) in
 # this build tree. A package that is installed elsewhere is built without the
 # second, so that nothing in it names the machine it was built on.
+if(NOT LUDORA_BUILD_TREE_LOOKUP)
+    # Source file names (in log call sites and debug information) are kept relative to the sources.
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endif()
 function(ludora_build_tree_lookup target)
     if(LUDORA_BUILD_TREE_LOOKUP)
         target_compile_definitions(${target} PRIVATE

@@ -35,6 +35,7 @@ foreach(library ${LUDORA_LIBRARIES})
 endforeach()
 # The prefix as seen from the file's own folder, so that the prefix may move.
 file(RELATIVE_PATH LUDORA_PC_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" LUDORA_PC_PREFIX "${LUDORA_PC_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ludora.pc.in ${PROJECT_BINARY_DIR}/package/ludora.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/ludora.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

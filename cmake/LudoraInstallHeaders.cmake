@@ -3,6 +3,7 @@
 # headers reached from the roots below by following the library's own includes, so a
 # header that only the library's sources use stays out.
 
+cmake_policy(VERSION 3.25)
 set(src ${LUDORA_SOURCE_DIR}/src)
 set(roots ludora/Ludora.h ludora/host/sdl/SysSDLAdapter.h)
 file(GLOB_RECURSE examples ${LUDORA_SOURCE_DIR}/examples/*.cpp ${LUDORA_SOURCE_DIR}/examples/*.h)

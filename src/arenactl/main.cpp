@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
     using namespace ludora::arenactl;
     CLI::App app{"The device's tool for arenad. LUDORA_HOME names the device.", "arenactl"};
     ludora::programs::programDescribe(app);
-    app.require_subcommand(1);
 
     app.add_subcommand("status", "Who is signed in, and which service the device uses");
 

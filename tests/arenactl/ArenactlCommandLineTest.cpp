@@ -17,7 +17,7 @@ TEST(ArenactlCommandLineTest, AnswersEachCommandLineWithItsStatus) {
                                        {{"--help"}, 0, "Exit status: 0 done, 1 failed, 2"},
                                        {{"decline", "--help"}, 0, "--reason"},
                                        {{"--version"}, 0, "arenactl "},
-                                       {{}, 2, "subcommand"},
+                                       {{}, 2, "give one of the commands"},
                                        {{"--bogus"}, 2, "--bogus"},
                                        {{"frobnicate"}, 2, "frobnicate"},
                                        {{"notifications", "--sounds", "loud"}, 2, "loud"},
