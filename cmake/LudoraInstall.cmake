@@ -14,9 +14,7 @@ set(LUDORA_LIBRARIES ludora-screens ludora-tables ludora-controls ludora-multipl
                      ludora-look ludora-core ludora-peer ludora-host)
 set(LUDORA_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Ludora)
 
-install(TARGETS ludora ${LUDORA_LIBRARIES} EXPORT LudoraTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS ludora ${LUDORA_LIBRARIES} EXPORT LudoraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT LudoraTargets NAMESPACE Ludora:: DESTINATION ${LUDORA_PACKAGE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/LudoraConfig.cmake.in
     ${PROJECT_BINARY_DIR}/package/LudoraConfig.cmake

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     using namespace ludora::arenactl;
     CLI::App app{"The device's tool for arenad. LUDORA_HOME names the device.", "arenactl"};
     ludora::programs::programDescribe(app);
+    // One command at a time; a missing one is reported after parsing (programParse).
+    app.require_subcommand(0, 1);
 
     app.add_subcommand("status", "Who is signed in, and which service the device uses");
 

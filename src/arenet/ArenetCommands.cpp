@@ -140,6 +140,8 @@ int setState(const std::string& data, const std::string& name, const std::string
 int ArenetCommands::run(int argc, char** argv) {
     CLI::App app{"The game service: one process serves every device over HTTPS.", "arenet"};
     programs::programDescribe(app);
+    // One command at a time; a missing one is reported after parsing (programParse).
+    app.require_subcommand(0, 1);
     std::string data;
     app.add_option("--data", data, "the data folder (default: $XDG_DATA_HOME/ludora/arenet)");
 
@@ -157,11 +159,13 @@ int ArenetCommands::run(int argc, char** argv) {
                              "(default: LUDORA_SERVICE_IDLE, else 300)");
 
     auto* games = app.add_subcommand("games", "the games that the service knows");
+    games->require_subcommand(0, 1);
     std::string gameFile;
     auto* load = games->add_subcommand("load", "load or replace a game from its JSON file");
     load->add_option("FILE", gameFile, "the game's description")->required();
 
     auto* accounts = app.add_subcommand("accounts", "the service's accounts");
+    accounts->require_subcommand(0, 1);
     std::string name, alias, state;
     auto* add = accounts->add_subcommand("add", "add an account; the password is read from standard input");
     add->add_option("NAME", name, "the account name, an e-mail address")->required();

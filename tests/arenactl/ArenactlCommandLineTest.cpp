@@ -20,6 +20,7 @@ TEST(ArenactlCommandLineTest, AnswersEachCommandLineWithItsStatus) {
                                        {{}, 2, "give one of the commands"},
                                        {{"--bogus"}, 2, "--bogus"},
                                        {{"frobnicate"}, 2, "frobnicate"},
+                                       {{"stop", "sign-out"}, 2, "sign-out"},
                                        {{"notifications", "--sounds", "loud"}, 2, "loud"},
                                        {{"decline", "ID", "--reason", "9"}, 2, "9"},
                                        {{"forget-game"}, 2, "bundle-id"},

@@ -43,8 +43,14 @@ std::optional<fs::path> prefixOnPath() {
 } // namespace
 
 std::optional<fs::path> LDInstalledPrefix() {
+    // The running program's own prefix: PREFIX/bin/game, or PREFIX/libexec/ludora/arenad.
     if (fs::path own = SysApplication::systemRootDirectory(); holdsBundle(own))
         return own;
+    if (fs::path self = SysApplication::executablePath();
+        self.parent_path().filename() == "ludora" && self.parent_path().parent_path().filename() == "libexec") {
+        if (fs::path prefix = self.parent_path().parent_path().parent_path(); holdsBundle(prefix))
+            return prefix;
+    }
 #ifdef LUDORA_BUILD_BINARY_DIR
     // What is built beside this library uses that build, never an installation that PATH happens to name.
     if (std::error_code ignored; fs::is_directory(LUDORA_BUILD_BINARY_DIR, ignored))
