@@ -91,15 +91,22 @@ void SysScrollView::setBounds(const DwRect& bounds) {
 }
 
 void SysScrollView::setContentOffsetAnimated(DwPoint offset, bool animated) {
+    // A motion cut short here never finishes, so its indicators go now or they would stay.
+    const bool wasMoving = _motionX.kind != AxisMotion::Kind::none || _motionY.kind != AxisMotion::Kind::none;
     stopMotion();
     DwPoint now = contentOffset();
     if (!animated) {
         setContentOffset(offset);
+        if (wasMoving)
+            hideIndicators();
         return;
     }
     AxisMotion x = easeTo(now.x, offset.x, animationSeconds), y = easeTo(now.y, offset.y, animationSeconds);
-    if (x.kind == AxisMotion::Kind::none && y.kind == AxisMotion::Kind::none)
+    if (x.kind == AxisMotion::Kind::none && y.kind == AxisMotion::Kind::none) {
+        if (wasMoving)
+            hideIndicators();
         return; // already there: nothing moves and nothing ends
+    }
     showIndicators();
     startMotion(x, y, MotionEnd::scrollingAnimation);
 }
