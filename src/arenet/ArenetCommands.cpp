@@ -1,5 +1,6 @@
 #include "ArenetCommands.h"
 
+#include "ArenetDatabase.h"
 #include "ArenetFiles.h"
 #include "ArenetGames.h"
 #include "ArenetLeaderboards.h"
@@ -8,8 +9,8 @@
 
 #include "ludora/host/base/SysEnvironment.h"
 #include "ludora/host/base/SysLog.h"
+#include "programs/ProgramCommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <boost/asio/ip/address.hpp>
 
 #include <chrono>
@@ -149,6 +150,12 @@ int setState(const std::string& data, const std::string& name, const std::string
     return 0;
 }
 
+int backup(const std::string& data, const std::string& file) {
+    ArenetDatabase::backup(ArenetService::databasePath(folderOf(data)), file);
+    std::cout << "arenet: backed up to " << file << std::endl;
+    return 0;
+}
+
 struct ScoreOptions {
     std::string game;
     std::string category;
@@ -184,8 +191,10 @@ int addScore(const std::string& data, const ScoreOptions& options) {
 } // namespace
 
 int ArenetCommands::run(int argc, char** argv) {
-    CLI::App app{"arenet: the game service"};
-    app.require_subcommand(1);
+    CLI::App app{"The game service: one process serves every device over HTTPS.", "arenet"};
+    programs::programDescribe(app);
+    // One command at a time; a missing one is reported after parsing (programParse).
+    app.require_subcommand(0, 1);
     std::string data;
     app.add_option("--data", data, "the data folder (default: $XDG_DATA_HOME/ludora/arenet)");
 
@@ -203,13 +212,13 @@ int ArenetCommands::run(int argc, char** argv) {
                              "(default: LUDORA_SERVICE_IDLE, else 300)");
 
     auto* games = app.add_subcommand("games", "the games that the service knows");
-    games->require_subcommand(1);
+    games->require_subcommand(0, 1);
     std::string gameFile;
     auto* load = games->add_subcommand("load", "load or replace a game from its JSON file");
     load->add_option("FILE", gameFile, "the game's description")->required();
 
     auto* accounts = app.add_subcommand("accounts", "the service's accounts");
-    accounts->require_subcommand(1);
+    accounts->require_subcommand(0, 1);
     std::string name, alias, state;
     auto* add = accounts->add_subcommand("add", "add an account; the password is read from standard input");
     add->add_option("NAME", name, "the account name, an e-mail address")->required();
@@ -223,7 +232,7 @@ int ArenetCommands::run(int argc, char** argv) {
         ->required();
 
     auto* scores = app.add_subcommand("scores", "the scores on the games' leaderboards");
-    scores->require_subcommand(1);
+    scores->require_subcommand(0, 1);
     ScoreOptions scoreOptions;
     auto* addScoreCommand =
         scores->add_subcommand("add", "record an account's score, dated now or some days ago (before serving)");
@@ -233,11 +242,13 @@ int ArenetCommands::run(int argc, char** argv) {
     addScoreCommand->add_option("VALUE", scoreOptions.value, "the score")->required();
     addScoreCommand->add_option("--days-ago", scoreOptions.daysAgo, "how long ago it was reported (default 0)");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error);
-    }
+    std::string backupFile;
+    auto* backupCommand =
+        app.add_subcommand("backup", "copy the database to FILE, safely while a service serves the same folder");
+    backupCommand->add_option("FILE", backupFile, "the copy to write (replaced once whole)")->required();
+
+    if (auto status = programs::programParse(app, argc, argv))
+        return *status;
     try {
         if (*serveCommand)
             return serve(data, serveOptions);
@@ -249,11 +260,13 @@ int ArenetCommands::run(int argc, char** argv) {
             return setState(data, name, state);
         if (*addScoreCommand)
             return addScore(data, scoreOptions);
+        if (*backupCommand)
+            return backup(data, backupFile);
     } catch (const std::exception& error) {
         std::cerr << "arenet: " << error.what() << std::endl;
-        return 1;
+        return programs::ProgramStatusFailed;
     }
-    return 2;
+    return programs::ProgramStatusUsage;
 }
 
 } // namespace ludora::arenet
