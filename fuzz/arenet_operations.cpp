@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "/tmp/ludora-fuzz-arenet-XXXXXX";
     if (!::mkdtemp(name))
         std::abort();
+    std::atexit([] { std::filesystem::remove_all(name); });
     std::filesystem::path folder(name);
     Fixture& shared = fixture();
     shared.service =

@@ -5,6 +5,7 @@
 #include "ludora/look/theme/LDImageAtlas.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "/tmp/ludora-fuzz-atlas-XXXXXX";
     if (!::mkdtemp(name))
         std::abort();
+    std::atexit([] { std::filesystem::remove_all(name); });
     folder() = name;
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "ludora/screens/account/LDAccountViewController.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 using namespace ludora;
@@ -55,8 +56,10 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("LUDORA_ARENAD", "/nonexistent", 1); // never start a daemon
     static char folder[] = "/tmp/ludora-fuzz-pages-XXXXXX";
-    if (::mkdtemp(folder))
+    if (::mkdtemp(folder)) {
         ::setenv("LUDORA_HOME", folder, 1);
+        std::atexit([] { std::filesystem::remove_all(folder); });
+    }
     auto bundle = SysBundle::mainBundle();
     bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
     bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");

@@ -7,6 +7,7 @@
 #include "arenad/ArenadPush.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 using namespace ludora;
@@ -14,8 +15,10 @@ using namespace ludora;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("LUDORA_SERVICE", "https://127.0.0.1:9", 1);
     static char folder[] = "/tmp/ludora-fuzz-push-XXXXXX";
-    if (::mkdtemp(folder))
+    if (::mkdtemp(folder)) {
         ::setenv("LUDORA_HOME", folder, 1);
+        std::atexit([] { std::filesystem::remove_all(folder); });
+    }
     return 0;
 }
 
