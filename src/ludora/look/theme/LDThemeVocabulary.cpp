@@ -36,7 +36,7 @@ constexpr LDThemeColorEntry kColors[] = {
     {C::secondaryButtonTitleColor, "secondaryButtonTitleColor", E::rgb, nullptr, 0.42f, 0.74f, 0.53f, 1,
      C::secondaryButtonTitleColor},
     {C::tableSectionHeaderColor, "tableSectionHeaderColor", E::alias, nullptr, 0, 0, 0, 0, C::secondaryLabelColor},
-    {C::infoTextColor, "infoTextColor", E::rgb255, nullptr, 23, 67, 43, 1.0f, C::infoTextColor},
+    {C::infoTextColor, "infoTextColor", E::rgb255, nullptr, 232, 244, 234, 1.0f, C::infoTextColor},
     {C::darkerInfoTextColor, "darkerInfoTextColor", E::rgb255, nullptr, 13, 38, 25, 1.0f, C::darkerInfoTextColor},
     {C::highlightedInfoTextColor, "highlightedInfoTextColor", E::rgb255, nullptr, 18, 52, 33, 1.0f,
      C::highlightedInfoTextColor},
