@@ -36,12 +36,42 @@ DwColor over(const DwColor& text, const DwColor& ground) {
     return DwColor::rgba(mix(text.red, ground.red), mix(text.green, ground.green), mix(text.blue, ground.blue));
 }
 
-TEST(LDThemeContrastTest, InfoTextReadsOnTheFelt) {
-    ScreenAs screen(2, SysUserInterfaceIdiom::phone);
-    auto atlas = LDImageAtlas::imageAtlasWithNameInBundle("Ludora", LDLudoraBundle());
-    if (atlas->imageLookup().empty())
-        GTEST_SKIP() << "the library's bundle holds no art: " << atlas->path();
-    auto theme = make<LDUITheme>(atlas);
+/// The mean colour of a picture's pixels within `points`.
+DwColor meanColor(const Ref<SysImage>& image, const DwRect& points) {
+    const Ref<DwImage>& pixels = image->dwImage();
+    double scale = image->scale();
+    DwColor mean = DwColor::rgba(0, 0, 0);
+    int count = 0;
+    for (int y = int(points.minY() * scale); y < int(points.maxY() * scale); ++y)
+        for (int x = int(points.minX() * scale); x < int(points.maxX() * scale); ++x) {
+            DwColor pixel = pixels->pixelAt(x, y);
+            mean.red += pixel.red;
+            mean.green += pixel.green;
+            mean.blue += pixel.blue;
+            ++count;
+        }
+    if (count > 0) {
+        mean.red /= count;
+        mean.green /= count;
+        mean.blue /= count;
+    }
+    return mean;
+}
+
+class LDThemeContrastTest : public testing::Test {
+protected:
+    void SetUp() override {
+        auto atlas = LDImageAtlas::imageAtlasWithNameInBundle("Ludora", LDLudoraBundle());
+        if (atlas->imageLookup().empty())
+            GTEST_SKIP() << "the library's bundle holds no art: " << atlas->path();
+        theme = make<LDUITheme>(atlas);
+    }
+
+    ScreenAs screen{2, SysUserInterfaceIdiom::phone};
+    Ref<LDUITheme> theme;
+};
+
+TEST_F(LDThemeContrastTest, InfoTextReadsOnTheFelt) {
     Ref<SysImage> felt = theme->backgroundImage();
     ASSERT_TRUE(felt && felt->dwImage());
     const Ref<DwImage>& pixels = felt->dwImage();
@@ -71,6 +101,19 @@ TEST(LDThemeContrastTest, InfoTextReadsOnTheFelt) {
         const char* name = LDThemeColorEntryFor(body).operation;
         EXPECT_GE(contrast(luminance(over(text->dwColor(), mean)), luminance(mean)), 4.5) << name << " on the mean";
         EXPECT_GE(contrasts[contrasts.size() / 2], 4.5) << name << " on the median pixel";
+    }
+}
+
+TEST_F(LDThemeContrastTest, ThePointsOnTheComparisonsTokensRead) {
+    // The comparison writes a player's points across the middle of the token in dark grey.
+    const double grey = luminance(DwColor::rgba(63 / 255.0, 63 / 255.0, 63 / 255.0));
+    for (LDThemeImage name :
+         {LDThemeImage::achievementsTokenLocalPlayer, LDThemeImage::achievementsTokenFriendPlayer}) {
+        Ref<SysImage> token = theme->image(name);
+        ASSERT_TRUE(token && token->dwImage());
+        DwSize size = token->size();
+        DwColor face = meanColor(token, {size.width * 0.3, size.height * 0.3, size.width * 0.4, size.height * 0.3});
+        EXPECT_GE(contrast(grey, luminance(face)), 4.5) << LDThemeImageEntryFor(name).operation;
     }
 }
 
