@@ -88,7 +88,7 @@ TEST_F(LDThemeContrastTest, InfoTextReadsOnTheFelt) {
             mean.green += ground.green / count;
             mean.blue += ground.blue / count;
         }
-    for (LDThemeColor body : {LDThemeColor::infoTextColor}) {
+    for (LDThemeColor body : {LDThemeColor::infoTextColor, LDThemeColor::darkerInfoTextColor}) {
         Ref<SysColor> text = theme->color(body);
         ASSERT_TRUE(text);
         std::vector<double> contrasts;

@@ -37,7 +37,7 @@ constexpr LDThemeColorEntry kColors[] = {
      C::secondaryButtonTitleColor},
     {C::tableSectionHeaderColor, "tableSectionHeaderColor", E::alias, nullptr, 0, 0, 0, 0, C::secondaryLabelColor},
     {C::infoTextColor, "infoTextColor", E::rgb255, nullptr, 232, 244, 234, 1.0f, C::infoTextColor},
-    {C::darkerInfoTextColor, "darkerInfoTextColor", E::rgb255, nullptr, 13, 38, 25, 1.0f, C::darkerInfoTextColor},
+    {C::darkerInfoTextColor, "darkerInfoTextColor", E::rgb255, nullptr, 240, 242, 222, 1.0f, C::darkerInfoTextColor},
     {C::highlightedInfoTextColor, "highlightedInfoTextColor", E::rgb255, nullptr, 18, 52, 33, 1.0f,
      C::highlightedInfoTextColor},
     {C::focusButtonTextColor, "focusButtonTextColor", E::rgb, nullptr, 0.58f, 0.29f, 0.13f, 1, C::focusButtonTextColor},
