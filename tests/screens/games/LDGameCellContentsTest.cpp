@@ -1,6 +1,10 @@
 #include "screens/achievements/LDAchievementsFixture.h"
 
+#include "core/daemon/LDDataRequestFixture.h"
+
+#include "ludora/core/LDLog.h"
 #include "ludora/core/LDNumberFormatting.h"
+#include "ludora/host/base/SysLog.h"
 #include "ludora/host/draw/DwContext.h"
 #include "ludora/host/draw/DwImage.h"
 #include "ludora/host/draw/SysImage.h"
@@ -8,12 +12,14 @@
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/look/text/LDTextElement.h"
 #include "ludora/look/theme/LDUITheme.h"
+#include "ludora/players/LDIconKey.h"
 #include "ludora/screens/games/LDFriendGameCellContents.h"
 #include "ludora/screens/games/LDGameCellContents.h"
 #include "ludora/screens/games/LDGameRecommendationCellContents.h"
 #include "ludora/screens/games/LDPurchasableGameCellContents.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace ludora {
 namespace {
@@ -176,6 +182,49 @@ TEST_F(LDGameCellContentsTest, TheStoreStarsAreLitToTheAverageRatingInTenths) {
         }
     }
     EXPECT_GT(compared, 0) << "the lit stars differ from the dark ones";
+}
+
+TEST_F(LDGameCellContentsTest, AnIconArrivingAfterTheRowMovedToAnotherGameIsDropped) {
+    std::vector<std::string> logged;
+    std::mutex lock;
+    LDLogSetBitsForTesting(LDLogBitDefault);
+    SysLog::setSink([&](std::string_view line) {
+        std::lock_guard guard(lock);
+        logged.emplace_back(line);
+    });
+    auto held = HeldRequests::make();
+    daemon->setScript(HeldRequests::script(held));
+
+    auto record = gameRecordOfBundle("org.example.late-icon", 1, 10);
+    record->icons = SysDictionary{
+        {LDIconKey("pad-game-list", "phone-game-list"), SysValue(std::string("https://example.org/late-icon.png"))}};
+    auto late = make<LDGame>(record);
+    auto row = LDGameCellContents::gameCellContentsWithTheme(LDUITheme::sharedTheme());
+    row->setGame(late);
+    row->refreshExpensiveContent();
+    Ref<SysImage> meanwhile = row->image();
+    ASSERT_TRUE(meanwhile) << "the default icon while the game's loads";
+    ASSERT_TRUE(daemon->waitForRequests(1));
+
+    row->prepareForReuse();
+    row->setGame(game);
+    auto icon = DwContext::createBitmap({57, 57}, 1);
+    icon->setFillColor(DwColor::rgba(0.9, 0.1, 0.1));
+    icon->fillRect({0, 0, 57, 57});
+    daemon->answer(held->at(0), answerWith(SysData::fromString(icon->makeImage()->pngData())));
+    bool dropped = LDRunMainUntil([&] {
+        std::lock_guard guard(lock);
+        for (const std::string& line : logged)
+            if (line.find("ignoring older load of icon for game") != std::string::npos)
+                return true;
+        return false;
+    });
+    SysLog::setSink(nullptr);
+    LDLogSetBitsForTesting(0);
+    EXPECT_TRUE(dropped);
+    Ref<SysImage> arrived = late->cachedIconForStyle(LDGameIconStyle::ListWithShine);
+    ASSERT_TRUE(arrived) << "the icon came and is kept for the game's next row";
+    EXPECT_NE(row->image(), arrived) << "the other game's row does not take it";
 }
 
 } // namespace
