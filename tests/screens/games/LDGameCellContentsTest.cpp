@@ -1,7 +1,5 @@
 #include "screens/achievements/LDAchievementsFixture.h"
 
-#include "core/daemon/LDDataRequestFixture.h"
-
 #include "ludora/core/LDLog.h"
 #include "ludora/core/LDNumberFormatting.h"
 #include "ludora/host/base/SysLog.h"
@@ -192,26 +190,28 @@ TEST_F(LDGameCellContentsTest, AnIconArrivingAfterTheRowMovedToAnotherGameIsDrop
         std::lock_guard guard(lock);
         logged.emplace_back(line);
     });
-    auto held = HeldRequests::make();
-    daemon->setScript(HeldRequests::script(held));
-
+    holdRequests();
+    // An address of this run alone, so that no icon kept from an earlier run answers at once.
+    static int runs = 0;
+    std::string address = "https://example.org/late-icon-" + std::to_string(++runs) + ".png";
     auto record = gameRecordOfBundle("org.example.late-icon", 1, 10);
-    record->icons = SysDictionary{
-        {LDIconKey("pad-game-list", "phone-game-list"), SysValue(std::string("https://example.org/late-icon.png"))}};
+    record->icons = SysDictionary{{LDIconKey("pad-game-list", "phone-game-list"), SysValue(address)}};
     auto late = make<LDGame>(record);
     auto row = LDGameCellContents::gameCellContentsWithTheme(LDUITheme::sharedTheme());
     row->setGame(late);
     row->refreshExpensiveContent();
     Ref<SysImage> meanwhile = row->image();
     ASSERT_TRUE(meanwhile) << "the default icon while the game's loads";
-    ASSERT_TRUE(daemon->waitForRequests(1));
+    LDScriptedDaemon::Request load = sent(0);
 
     row->prepareForReuse();
     row->setGame(game);
     auto icon = DwContext::createBitmap({57, 57}, 1);
     icon->setFillColor(DwColor::rgba(0.9, 0.1, 0.1));
     icon->fillRect({0, 0, 57, 57});
-    daemon->answer(held->at(0), answerWith(SysData::fromString(icon->makeImage()->pngData())));
+    auto answer = LDResponse::response();
+    answer->result = SysValue(SysData::fromString(icon->makeImage()->pngData()));
+    daemon->answer(load, answer);
     bool dropped = LDRunMainUntil([&] {
         std::lock_guard guard(lock);
         for (const std::string& line : logged)
