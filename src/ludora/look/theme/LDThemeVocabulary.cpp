@@ -38,7 +38,7 @@ constexpr LDThemeColorEntry kColors[] = {
     {C::tableSectionHeaderColor, "tableSectionHeaderColor", E::alias, nullptr, 0, 0, 0, 0, C::secondaryLabelColor},
     {C::infoTextColor, "infoTextColor", E::rgb255, nullptr, 232, 244, 234, 1.0f, C::infoTextColor},
     {C::darkerInfoTextColor, "darkerInfoTextColor", E::rgb255, nullptr, 240, 242, 222, 1.0f, C::darkerInfoTextColor},
-    {C::highlightedInfoTextColor, "highlightedInfoTextColor", E::rgb255, nullptr, 18, 52, 33, 1.0f,
+    {C::highlightedInfoTextColor, "highlightedInfoTextColor", E::rgb255, nullptr, 255, 255, 255, 1.0f,
      C::highlightedInfoTextColor},
     {C::focusButtonTextColor, "focusButtonTextColor", E::rgb, nullptr, 0.58f, 0.29f, 0.13f, 1, C::focusButtonTextColor},
     {C::typedTextColor, "typedTextColor", E::white, nullptr, 1.0f, 1.0f, 1.0f, 1.0f, C::typedTextColor},
