@@ -3,6 +3,7 @@
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/screens/matchmaker/LDFriendPickerListSection.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewControllerDelegate.h"
 #include "ludora/tables/LDTableViewController.h"
 
 #include <cstdint>
@@ -24,13 +25,6 @@ class SysActivityIndicatorView;
 class SysBarButtonItem;
 class SysButton;
 class SysLabel;
-
-/// What the real-time matchmaker screen tells the game. Every call's first argument is the public
-/// screen that holds the body.
-class LDMatchmakerViewControllerDelegate {
-public:
-    virtual ~LDMatchmakerViewControllerDelegate() = default;
-};
 
 /// The order of the friends offered on the real-time matchmaker: by sort name, localized and ignoring case.
 bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& second, void* context = nullptr);
