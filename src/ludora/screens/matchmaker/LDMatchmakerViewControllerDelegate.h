@@ -36,8 +36,8 @@ public:
         return false;
     }
     /// Hosted: an invited player accepted; the game connects that player and reports it to the screen.
-    virtual void matchmakerViewControllerDidReceiveAcceptFromHostedPlayer(
-        const Ref<LDMatchmakerViewController>& screen, const std::string& playerID) {}
+    virtual void matchmakerViewControllerDidReceiveAcceptFromHostedPlayer(const Ref<LDMatchmakerViewController>& screen,
+                                                                          const std::string& playerID) {}
 };
 
 } // namespace ludora

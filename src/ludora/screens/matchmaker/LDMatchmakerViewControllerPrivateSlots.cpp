@@ -399,6 +399,9 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
         return;
     case 1:
         break;
+    case 2:
+        showAlertForTag(noPushAlert);
+        return;
     default:
         return;
     }
@@ -435,6 +438,7 @@ void LDMatchmakerViewControllerPrivate::cancelInviteForPlayerAtIndex(std::uint32
         _friendPlayers->push_back(player);
         sortPlayers(*_friendPlayers);
     }
+    sendStatusUpdate();
     revertToEmptyPlayerAnimated(player, true);
 }
 
