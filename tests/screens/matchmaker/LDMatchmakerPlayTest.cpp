@@ -11,6 +11,8 @@
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
 
+#include <filesystem>
+
 using namespace ludora;
 using namespace ludora::test;
 
@@ -227,6 +229,28 @@ TEST_F(LDMatchmakerPlayTest, TheCancelItemAndAnUnplayableRequestEndTheScreenOnce
     game->lines.clear();
     showInviting(4000000000u, 4000000000u);
     EXPECT_EQ(game->lines, std::vector<std::string>{"error 13"});
+}
+
+// Pictures of the auto-match look and of the question before Play, in the build folder, for people to look at.
+TEST_F(LDMatchmakerPlayTest, TheSearchAndTheQuestionDraw) {
+    std::filesystem::path folder = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "matchmaker";
+    std::filesystem::create_directories(folder);
+    holdingSearches->store(true);
+    showInviting(2, 4);
+    seat(somebody("ann"), LDInviteStatus::ready);
+    screen->setNumberAccepted(1);
+    screen->setNumberOfInvitesRemaining(2);
+    screen->addPlayer();
+    screen->play();
+    settle();
+    EXPECT_TRUE(driver.savePNG(folder / "play-finding-players.png"));
+    screen->cancelButtonPressed();
+    settle();
+    seat(somebody("bob"), LDInviteStatus::invited);
+    screen->setNumberOfInvitesRemaining(1);
+    screen->play();
+    settle();
+    EXPECT_TRUE(driver.savePNG(folder / "play-pending-question.png"));
 }
 
 } // namespace

@@ -229,3 +229,37 @@ TEST_F(LDMatchmakerStatusTest, MatchCallsThatArriveAfterAnEndingDoNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LDMatchmakerStatusTest, TheInvitersDoneOrComboHandsAnInvitedScreenItsMatch) {
+    struct Case {
+        SysData message;
+        const char* from;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {LDMatchmakerStatusTest::withCount(LDInviteDataMessageTypeComboMatched, 1), "G:bob", {}},
+        {LDMatchmakerStatusTest::word(LDInviteDataMessageTypeDone), "G:bob", {}},
+        {LDMatchmakerStatusTest::withCount(LDInviteDataMessageTypeComboMatched, 1), "G:ann", {"match"}},
+        {LDMatchmakerStatusTest::word(LDInviteDataMessageTypeDone), "G:ann", {"match"}},
+    };
+    for (const Case& c : cases) {
+        MatchEnd me(LDBoardsLocalPlayerID);
+        game = std::make_shared<MatchmakerRecorder>();
+        showInvited();
+        seat(somebody("bob"), LDInviteStatus::ready);
+        screen->setMatch(me.match);
+        me.match->setInviteDelegate(screen);
+        std::thread([&] { screen->matchDidReceiveDataFromPlayer(me.match, c.message, c.from); }).join();
+        drain();
+        EXPECT_EQ(game->lines, c.lines) << c.from;
+        if (!c.lines.empty()) {
+            EXPECT_EQ(game->found, me.match);
+            EXPECT_FALSE(screen->match());
+            EXPECT_FALSE(me.match->inviteDelegate());
+        }
+    }
+}
+
+} // namespace
