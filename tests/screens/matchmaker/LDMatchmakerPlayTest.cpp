@@ -188,7 +188,7 @@ TEST_F(LDMatchmakerPlayTest, PendingInvitationsAskFirstAndAnotherAlertReplacesTh
     showInviting(2, 3);
     seat(somebody("ann"), LDInviteStatus::invited);
     screen->setNumberOfInvitesRemaining(1);
-    screen->play();
+    screen->playButton()->sendAction();
     ASSERT_TRUE(screen->alert());
     EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::uninvitePlayersAlert);
     ASSERT_TRUE(driver.pressAlertButton(LDLocalizedString("WAIT_ALERT_BUTTON")));
