@@ -6,6 +6,8 @@
 
 #include "ludora/controls/LDMatchmakerNavView.h"
 #include "ludora/core/LDLocalization.h"
+#include "ludora/host/base/SysDeviceFolder.h"
+#include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysNavigationController.h"
@@ -226,9 +228,26 @@ TEST_F(LDMatchmakerPlayTest, TheCancelItemAndAnUnplayableRequestEndTheScreenOnce
     cancelItem->sendAction();
     EXPECT_EQ(game->lines, std::vector<std::string>{"cancelled"});
 
-    game->lines.clear();
-    showInviting(4000000000u, 4000000000u);
-    EXPECT_EQ(game->lines, std::vector<std::string>{"error 13"});
+    // On display, an unplayable request ends the screen with error 13 and restricted multiplayer games with
+    // error 10; the request is judged first.
+    const auto facts = SysDeviceFolder() / "device.json";
+    struct Case {
+        std::uint32_t min, max;
+        bool restricted;
+        const char* line;
+    };
+    for (const Case& c : {Case{4000000000u, 4000000000u, false, "error 13"}, Case{2, 2, true, "error 10"},
+                          Case{4000000000u, 4000000000u, true, "error 13"}}) {
+        if (c.restricted) {
+            ASSERT_TRUE(SysJSON::writeFile(
+                facts, SysDictionary{{"restrictions", SysDictionary{{"multiplayer", SysValue(2)}}}}));
+        }
+        game->lines.clear();
+        showInviting(c.min, c.max);
+        EXPECT_EQ(game->lines, std::vector<std::string>{c.line}) << c.min << (c.restricted ? " restricted" : "");
+        std::error_code ignored;
+        std::filesystem::remove(facts, ignored);
+    }
 }
 
 // Pictures of the auto-match look and of the question before Play, in the build folder, for people to look at.
