@@ -7,17 +7,21 @@
 #include "ludora/controls/LDGameDetailHeaderView.h"
 #include "ludora/controls/LDMatchmakerNavView.h"
 #include "ludora/controls/LDNavigationBarAdditions.h"
+#include "ludora/core/LDBundleAdditions.h"
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/audio/SysAudioPlayer.h"
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/base/SysURL.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
 #include "ludora/host/text/SysStringDrawing.h"
 #include "ludora/host/ui/SysActivityIndicatorView.h"
+#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysDelayedPerform.h"
 #include "ludora/host/ui/SysKeyboard.h"
@@ -65,12 +69,25 @@ bool isRealPlayer(const Ref<LDPlayer>& player) {
     return player && !player->isUnknownPlayer() && player->playerID() && !player->playerID()->empty();
 }
 
+/// The game's own invite sound, else the library's; none when neither is found.
+Ref<SysAudioPlayer> inviteSoundPlayer() {
+    std::optional<std::filesystem::path> path = _ldPathForInviteSound(SysBundle::mainBundle());
+    if (!path)
+        if (Ref<SysBundle> library = LDLudoraBundle())
+            path = library->pathForResource("LDInvite", "aif");
+    if (!path)
+        return nullptr;
+    std::optional<SysURL> url = SysURL::fileURLWithPath(*path, false);
+    return url ? SysAudioPlayer::playerWithContentsOfURL(*url) : nullptr;
+}
+
 } // namespace
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate()
     : LDTableViewController(SysTableViewStyle::grouped)
     , _emptyPlayer(LDPlayer::unknownPlayer())
-    , _timerTarget(make<SysObject>()) {}
+    , _timerTarget(make<SysObject>())
+    , _audioPlayer(inviteSoundPlayer()) {}
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request)
     : LDMatchmakerViewControllerPrivate() {
@@ -111,6 +128,15 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
     if (_velmixMatching) {
         LDMatchmaker::sharedMatchmaker()->cancel();
         _velmixMatching = false;
+    }
+    if (isInviting())
+        cancelPendingInvitesAndMarkInviteComplete(true);
+    // The match may outlive the screen.
+    if (_match)
+        _match->setInviteDelegate({});
+    if (_noPushAlert) {
+        _noPushAlert->setDelegate({});
+        _noPushAlert->dismissWithClickedButtonIndexAnimated(0, true);
     }
     if (_waitingToShowFriendPicker) {
         _waitingToShowFriendPicker = false;
@@ -318,9 +344,12 @@ void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
         _didLayout = true;
     }
     if (!_setupNotifications) {
+        observeInvitationNotices();
         if (isInviting()) {
             if (!_hosted)
                 SysApplication::showNetworkPromptsIfNecessary(false);
+            if (_pushStatus == 0)
+                checkIfPushEnabled();
             if (!_loadingFriends)
                 loadFriends();
             queryGroupActivity();
@@ -337,8 +366,11 @@ void LDMatchmakerViewControllerPrivate::viewDidAppear(bool animated) {
         return;
     if (LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted())
         return;
-    if (_acceptedInvite)
+    if (_acceptedInvite) {
+        if (!_sentAccept)
+            acceptInvite();
         return;
+    }
     if (_playersToInvite && _numberOfInvitesRemaining >= 1) {
         showFriendPicker();
         if (_friendPlayers && _friendPicker)
@@ -369,6 +401,11 @@ void LDMatchmakerViewControllerPrivate::viewDidDisappear(bool animated) {
 void LDMatchmakerViewControllerPrivate::stopObserving() {
     _authenticationSubscription.cancel();
     _foregroundSubscription.cancel();
+    _localAcceptedSubscription.cancel();
+    _playersToInviteSubscription.cancel();
+    _inviteeAcceptedSubscription.cancel();
+    _inviteeDeclinedSubscription.cancel();
+    _inviterCancelledSubscription.cancel();
 }
 
 void LDMatchmakerViewControllerPrivate::didReceiveMemoryWarning() {
@@ -390,6 +427,7 @@ void LDMatchmakerViewControllerPrivate::viewDidUnload() {
 
 void LDMatchmakerViewControllerPrivate::applicationWillEnterForeground() {
     _pushStatus = 0;
+    checkIfPushEnabled();
 }
 
 void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
@@ -399,10 +437,20 @@ void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
     local->setInviteStatus(statusOf(LDInviteStatus::ready));
     if (isInviting()) {
         _pushStatus = 0;
+        checkIfPushEnabled();
         std::int64_t pending =
             static_cast<std::int64_t>(_matchRequest->maxPlayers()) - 1 - _numberOfInvitesRemaining - _numberAccepted;
         if (pending != 0) {
             auto request = make<LDGetInviteSessionTokenDataRequest>();
+            WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
+            request->setCompletionBlock([weak](const Ref<LDResponse>& response) {
+                Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
+                if (!me || me->_ended || !response)
+                    return;
+                // Neither a token nor an error: the service holds no invitation of this player any more.
+                if (response->result.isNull() && !response->error)
+                    me->cancelPendingInvitesAndMarkInviteComplete(false);
+            });
             request->send();
         }
         if (!_loadingFriends)
@@ -411,6 +459,8 @@ void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
         // During an auto-match Play stays off: a second press would start a second search.
         if (Ref<SysBarButtonItem> play = playButton())
             play->setEnabled(!haveConnectingPlayers() && !_velmixMatching);
+    } else if (_acceptedInvite && !_sentAccept) {
+        acceptInvite();
     }
     reloadTableData();
 }
@@ -470,6 +520,8 @@ void LDMatchmakerViewControllerPrivate::acceptHostedInvite() {
             me->failedToAcceptInviteWithError(error);
             return;
         }
+        if (!me->_acceptedInvite->isCancelled())
+            me->observeInviterCancelled();
         local->setAcceptedInvite(nullptr);
     });
     request->send();

@@ -3,9 +3,11 @@
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/screens/matchmaker/LDFriendPickerListSection.h"
+#include "ludora/screens/matchmaker/LDFriendPickerViewControllerDelegate.h"
 #include "ludora/tables/LDTableViewController.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ class LDMatchmakerNavView;
 class LDPlayer;
 class LDUITheme;
 class SysActivityIndicatorView;
+class SysAlertView;
+class SysAudioPlayer;
 class SysBarButtonItem;
 class SysButton;
 class SysLabel;
@@ -30,6 +34,10 @@ class SysLabel;
 class LDMatchmakerViewControllerDelegate {
 public:
     virtual ~LDMatchmakerViewControllerDelegate() = default;
+    /// Hosted mode: the invited player `playerID` accepted; the game connects that player itself.
+    virtual void
+    matchmakerViewControllerDidReceiveAcceptFromHostedPlayer(const Ref<SysNavigationController>& viewController,
+                                                             const std::string& playerID) {}
 };
 
 /// The order of the friends offered on the real-time matchmaker: by sort name, localized and ignoring case.
@@ -43,8 +51,10 @@ bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& s
 ///
 /// The screen's duties lie in a file each: model and lifecycle here, the slots and their table in
 /// `LDMatchmakerViewControllerPrivateSlots.cpp`, the title bar, layout and waiting time in
-/// `LDMatchmakerViewControllerPrivateLayout.cpp`.
-class LDMatchmakerViewControllerPrivate : public LDTableViewController {
+/// `LDMatchmakerViewControllerPrivateLayout.cpp`, the invitations it sends in
+/// `LDMatchmakerViewControllerPrivateInvitations.cpp` and the acceptance of the one it was made
+/// with in `LDMatchmakerViewControllerPrivateAcceptance.cpp`.
+class LDMatchmakerViewControllerPrivate : public LDTableViewController, public LDFriendPickerViewControllerDelegate {
 public:
     static constexpr std::size_t headerSection = 0;
     static constexpr std::size_t slotSection = 1;
@@ -138,6 +148,37 @@ public:
     void setHostedPlayerConnected(const std::string& playerID, bool connected);
     void acceptHostedInvite();
     void failedToAcceptInviteWithError(const Ref<SysError>& error);
+
+    // Invitations.
+    /// Alert tag: push notices are off, so nobody can be invited.
+    static constexpr int noPushAlertTag = 104;
+    void
+    friendPickerViewControllerDidFinishWithPlayersInviteMessage(const Ref<LDFriendPickerViewController>& picker,
+                                                                const std::vector<Ref<LDPlayer>>& players,
+                                                                const std::optional<std::string>& message) override;
+    void invitePlayersWithMessage(const std::vector<Ref<LDPlayer>>& players, const std::optional<std::string>& message);
+    void invitePlayersWithMessageConnectionData(const std::vector<Ref<LDPlayer>>& players,
+                                                const std::optional<std::string>& message,
+                                                const std::optional<SysData>& connectionData);
+    void failedToInvitePlayers(const std::vector<Ref<LDPlayer>>& players);
+    void checkIfPushEnabled();
+    void inviteeAcceptedNotification(const SysNotification& notice);
+    void inviteeDeclinedNotification(const SysNotification& notice);
+    /// Withdraws every invitation still unanswered; `complete` ends the invitation as a whole.
+    void cancelPendingInvitesAndMarkInviteComplete(bool complete);
+    /// Shows that push notices are off instead of the friend picker.
+    void showNoPushAlert();
+    /// Per invitee, the devices that got the invitation and have not answered yet.
+    const std::map<std::string, std::vector<SysData>>& pushTokens() const { return _pushTokens; }
+    /// None when no invite sound was found.
+    const Ref<SysAudioPlayer>& audioPlayer() const { return _audioPlayer; }
+    const Ref<SysAlertView>& noPushAlert() const { return _noPushAlert; }
+
+    // Invite acceptance.
+    void acceptInvite();
+    void inviterCancelledNotification(const SysNotification& notice);
+    void localPlayerAcceptedGameInvite(const SysNotification& notice);
+    void playersToInviteNotification(const SysNotification& notice);
 
     // Slots and their table.
     Ref<LDPlayer> invitedPlayerWithID(const std::string& playerID) const;
@@ -247,6 +288,20 @@ private:
     Ref<SysObject> _timerTarget;
     SysSubscription _authenticationSubscription;
     SysSubscription _foregroundSubscription;
+
+    // Invitations and their acceptance.
+    void observeInvitationNotices();
+    void observeInviterCancelled();
+    void playInviteSound();
+    std::map<std::string, std::vector<SysData>> _pushTokens;
+    Ref<SysAudioPlayer> _audioPlayer;
+    Ref<SysAlertView> _noPushAlert;
+    Ref<SysObject> _noPushAlertDelegate;
+    SysSubscription _localAcceptedSubscription;
+    SysSubscription _playersToInviteSubscription;
+    SysSubscription _inviteeAcceptedSubscription;
+    SysSubscription _inviteeDeclinedSubscription;
+    SysSubscription _inviterCancelledSubscription;
 };
 
 } // namespace ludora

@@ -400,12 +400,14 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
     case 1:
         break;
     default:
+        showNoPushAlert();
         return;
     }
     resetUninvolvedPlayersWithAnimation(true);
     if (!_friendPicker) {
         _friendPicker = make<LDFriendPickerViewController>(_theme ? _theme : LDUITheme::sharedTheme());
         _friendPicker->setFormSheetInsets(formSheetInsets());
+        _friendPicker->setDelegate(self<LDMatchmakerViewControllerPrivate>());
     }
     _friendPicker->setMaxPlayers(_numberOfInvitesRemaining);
     _friendPicker->setLoadingFriendsFailed(_loadingFriendsFailed);
