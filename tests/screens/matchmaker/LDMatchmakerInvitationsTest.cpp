@@ -100,6 +100,10 @@ protected:
                 return resultAnswer(SysArray{"G:ann", "G:bob", "G:cat"});
             if (key == "ld-get-profile-info")
                 return LDAnswerOfRecords(profiles);
+            if (key == "ld-get-invite-session-token") {
+                std::lock_guard guard(lock);
+                return tokenAnswer;
+            }
             if (key == "LDIsPushEnabledRequest") {
                 std::lock_guard guard(lock);
                 return pushAnswer ? pushAnswer : resultAnswer(SysValue(true));
@@ -203,6 +207,7 @@ protected:
     std::mutex lock;
     Ref<LDResponse> inviteAnswer;
     Ref<LDResponse> pushAnswer;
+    Ref<LDResponse> tokenAnswer;
     Ref<SysMemoryAudioDevice> audio;
     SysUIDriver driver;
     Ref<EndableScreen> screen;
@@ -396,6 +401,34 @@ TEST_F(LDMatchmakerInvitationsTest, WithdrawalTakesBackOnlyUnansweredInvitations
     EXPECT_EQ(lines->size(), 1u);
     driver.advance(3.1);
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "bob:7", "-"}));
+}
+
+TEST_F(LDMatchmakerInvitationsTest, ASignInWithdrawsTheInvitationsThatTheServiceNoLongerHolds) {
+    show(request(3, 3));
+    choose({"ann"});
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    // A token: the invitations stand.
+    {
+        std::lock_guard guard(lock);
+        tokenAnswer = resultAnswer(SysData::fromString("token"));
+    }
+    local->setAuthenticatedPostNotification(true, true);
+    idle();
+    EXPECT_EQ(requestsFor("ld-get-invite-session-token").size(), 1u);
+    EXPECT_EQ(slots(screen)[1], "ann:2");
+
+    // Neither a token nor an error: they are withdrawn, this invitation only.
+    {
+        std::lock_guard guard(lock);
+        tokenAnswer = LDResponse::response();
+    }
+    daemon->clearRequests();
+    local->setAuthenticatedPostNotification(true, true);
+    idle();
+    EXPECT_EQ(slots(screen)[1], "ann:4");
+    auto withdrawn = requestsFor("ld-invitation-cancel");
+    ASSERT_EQ(withdrawn.size(), 1u);
+    EXPECT_FALSE(in(withdrawn[0].header, "cancel"));
 }
 
 TEST_F(LDMatchmakerInvitationsTest, ADestroyedScreenWithdrawsWhatIsOpenAndAnEndedOneInvitesNobody) {
