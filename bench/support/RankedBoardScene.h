@@ -5,6 +5,8 @@
 // signs in, presents the screen in a headless window and scrolls down through every rank, flick after
 // flick, tapping show more each time the end of the shown rows comes into view.
 
+#include "BenchProcesses.h"
+
 #include "arenet/ArenetDatabase.h"
 
 #include "ludora/core/daemon/LDDataRequest.h"
@@ -53,70 +55,9 @@ constexpr int localRank = 2'500;
 constexpr const char* benchGame = "org.example.scroll";
 constexpr const char* benchAccount = "bench@example.org";
 constexpr const char* benchPassword = "a long password for the benchmark";
-inline const std::string binaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
 
 inline std::int64_t valueAtRank(int rank) {
     return 100'000 - rank;
-}
-
-/// Runs a program with `input` on its standard input and its output on a pipe, leaving it running; reads
-/// its first line of output when asked, else sends the output nowhere.
-inline pid_t spawn(std::vector<std::string> arguments, const std::string& input, std::string* firstLine = nullptr) {
-    int in[2], out[2];
-    if (::pipe(in) != 0)
-        return -1;
-    if (::pipe(out) != 0) {
-        ::close(in[0]);
-        ::close(in[1]);
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    if (firstLine)
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (pid > 0) {
-        [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
-    }
-    ::close(in[1]);
-    if (firstLine && pid > 0) {
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            *firstLine += c;
-    }
-    ::close(out[0]);
-    return pid;
-}
-
-inline bool runTool(std::vector<std::string> arguments, const std::string& input = {}) {
-    pid_t pid = spawn(std::move(arguments), input);
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-/// Appends the figure's line to the file that the bench script collects, when it names one.
-inline void recordFigure(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-    if (const char* figures = std::getenv("LUDORA_FIGURES"); figures && *figures)
-        if (FILE* file = std::fopen(figures, "a")) {
-            std::fprintf(file, "%s\n", line.c_str());
-            std::fclose(file);
-        }
 }
 
 /// A service of its own with one high-to-low board, "classic", on which every rank but the local
@@ -125,60 +66,24 @@ inline void recordFigure(const std::string& line) {
 /// own, and programs started from here inherit that.
 class RankedService {
 public:
-    RankedService() {
-        std::string pattern = (fs::temp_directory_path() / "ludora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
+    RankedService()
+        : _service(gameFile(), benchAccount, "Bench", benchPassword) {
+        if (!_service.prepared())
             return;
-        _folder = pattern;
-        fs::path data = _folder / "service";
-        fs::create_directories(data);
-        fs::create_directories(_folder / "device");
-        std::ofstream(_folder / "ludora-game.json") << R"({
-            "bundle-id": ")" << benchGame << R"(", "name": "Scroll", "default-leaderboard": "classic",
-            "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}]
-        })";
-        if (!runTool({binaries + "arenet", "--data", data, "games", "load", _folder / "ludora-game.json"}) ||
-            !runTool({binaries + "arenet", "--data", data, "accounts", "add", benchAccount, "--alias", "Bench"},
-                     std::string(benchPassword) + "\n")) {
-            std::fprintf(stderr, "the service's tool failed\n");
-            return;
-        }
         auto began = std::chrono::steady_clock::now();
-        fill(data);
+        fill(_service.data());
         std::fprintf(stderr, "filled the board in %.1f s\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        std::string serving;
-        _service = spawn({binaries + "arenet", "--data", data, "serve", "--port", "0", "--idle", "0"}, {}, &serving);
-        const std::string prefix = "arenet: serving ";
-        std::string fingerprint;
-        std::ifstream(data / "certificate.sha256") >> fingerprint;
-        if (serving.rfind(prefix, 0) != 0) {
-            std::fprintf(stderr, "the service did not start\n");
-            return;
-        }
-        ::setenv("LUDORA_SERVICE", serving.substr(prefix.size()).c_str(), 1);
-        ::setenv("LUDORA_SERVICE_FINGERPRINT", fingerprint.c_str(), 1);
-        ::setenv("LUDORA_HOME", (_folder / "device").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (_folder / "data").c_str(), 1);
-        _serving = true;
+        _service.serve();
     }
-    ~RankedService() {
-        if (_serving)
-            runTool({binaries + "arenactl", "stop"});
-        if (_service > 0) {
-            ::kill(_service, SIGTERM);
-            ::waitpid(_service, nullptr, 0);
-        }
-        std::error_code ignored;
-        if (!_folder.empty())
-            fs::remove_all(_folder, ignored);
-    }
-    RankedService(const RankedService&) = delete;
-    RankedService& operator=(const RankedService&) = delete;
 
-    bool serving() const { return _serving; }
+    bool serving() const { return _service.serving(); }
 
 private:
+    static std::string gameFile() {
+        return std::string(R"({"bundle-id": ")") + benchGame + R"(", "name": "Scroll", "default-leaderboard": "classic",
+            "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}]})";
+    }
     static void fill(const fs::path& data) {
         arenet::ArenetDatabase database(data / "arenet.db");
         std::lock_guard guard(database.lock());
@@ -200,17 +105,8 @@ private:
         });
     }
 
-    fs::path _folder;
-    pid_t _service = -1;
-    bool _serving = false;
+    BenchService _service;
 };
-
-inline bool runMainQueueUntil(const std::function<bool()>& done, int seconds = 60) {
-    if (SysMainQueue::runUntil(done, std::chrono::seconds(seconds)))
-        return true;
-    std::fprintf(stderr, "no answer within %d s\n", seconds);
-    return false;
-}
 
 /// Signs the bench account in as the game and reports its score, which puts it at `localRank`.
 inline bool signInAndReport() {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 namespace ludora::arenet {
@@ -55,7 +56,17 @@ std::string publicBaseOf(const ServeOptions& options, unsigned short port) {
     return "https://" + host + ":" + std::to_string(port);
 }
 
+/// Each device holds a push connection open: take as many descriptors as the system lets this user have.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int serve(const std::string& data, const ServeOptions& options) {
+    raiseDescriptorLimit();
     // Signals are taken on a thread of their own, which asks the server to stop. They are blocked
     // before any other thread starts, so that each thread inherits the mask.
     sigset_t signals;

@@ -5,6 +5,9 @@
 
 #include "ludora/host/base/SysDate.h"
 #include "ludora/host/base/SysLog.h"
+#include "ludora/host/base/SysString.h"
+
+#include <algorithm>
 
 namespace ludora::arenet {
 
@@ -41,36 +44,11 @@ const ArenetPage* pageAt(std::string_view path) {
     return nullptr;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
+/// A form field's text: "+" for a space and percent escapes.
 std::optional<std::string> formDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%') {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            int high = hexDigit(text[i + 1]);
-            int low = hexDigit(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), '+', ' ');
+    return SysStringByRemovingPercentEscapes(spaced);
 }
 
 // The scheme, host and port of an absolute address ("https://a.example:8443/x" gives "https://a.example:8443").

@@ -1,22 +1,11 @@
 #include "ludora/controls/LDColorAdditions.h"
 
+#include "ludora/host/base/SysString.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace ludora {
-
-namespace {
-
-unsigned hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return unsigned(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return unsigned(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return unsigned(c - 'A' + 10);
-    return 0;
-}
-
-} // namespace
 
 Ref<SysColor> copy(const Ref<SysColor>& color) {
     if (!color)
@@ -29,7 +18,7 @@ Ref<SysColor> _ldColorFromRGBAHexString(std::string_view text) {
         return SysColor::colorWithRGBA(0, 0, 0, 0);
     std::uint32_t value = 0;
     for (char c : text)
-        value = value << 4 | hexDigit(c);
+        value = value << 4 | unsigned(std::max(SysHexDigitValue(c), 0));
     auto byte = [&](int shift) {
         return double((value >> shift) & 0xff) / 255.0;
     };

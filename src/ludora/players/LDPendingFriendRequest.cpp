@@ -1,6 +1,7 @@
 #include "ludora/players/LDPendingFriendRequest.h"
 
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/base/SysString.h"
 
 namespace ludora {
 
@@ -22,58 +23,10 @@ const SysValue* numberOrTextOf(const SysDictionary& push, const char* key) {
     return value.isNumber() || value.string() || value.kind() == SysValue::Kind::Bool ? &value : nullptr;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool isValidUTF8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t extra;
-        if (byte < 0x80)
-            extra = 0;
-        else if ((byte >> 5) == 0x6 && byte >= 0xC2)
-            extra = 1;
-        else if ((byte >> 4) == 0xE)
-            extra = 2;
-        else if ((byte >> 3) == 0x1E && byte <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        if (i + extra >= text.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 /// Percent escapes decoded as UTF-8; none for a broken escape or bytes that are no UTF-8.
 std::optional<std::string> percentDecoded(const std::string& text) {
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            decoded += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        decoded += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    if (!isValidUTF8(decoded))
+    std::optional<std::string> decoded = SysStringByRemovingPercentEscapes(text);
+    if (!decoded || !SysStringIsValidUTF8(*decoded))
         return std::nullopt;
     return decoded;
 }

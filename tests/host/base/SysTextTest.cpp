@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace ludora {
 namespace {
@@ -30,6 +33,34 @@ TEST(SysStringTest, EscapesWhatAURLMayNotHoldAndWhatTheCallerNames) {
     EXPECT_EQ(SysStringByAddingPercentEscapes("a b%c/é"), "a%20b%25c/%C3%A9");
     EXPECT_EQ(SysStringByAddingPercentEscapes("a&b=c/d", "&=/"), "a%26b%3Dc%2Fd");
     EXPECT_EQ(SysStringByAddingPercentEscapes("\r\n<>\"", ""), "%0D%0A%3C%3E%22");
+}
+
+TEST(SysStringTest, TellsWellFormedUTF8) {
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    for (const Case& c : std::vector<Case>{{"", true},
+                                           {"plain", true},
+                                           {"Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", true},
+                                           {"\xC3", false},             // cut short
+                                           {"\x80", false},             // a stray continuation
+                                           {"\xC0\xAF", false},         // overlong
+                                           {"\xE0\x80\xAF", false},     // overlong in three bytes
+                                           {"\xED\xA0\x80", false},     // a surrogate
+                                           {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+                                           {"a\xE2\x82", false}})
+        EXPECT_EQ(SysStringIsValidUTF8(c.text), c.valid) << SysHexString(c.text.data(), c.text.size());
+}
+
+TEST(SysStringTest, RemovesPercentEscapesAndSaysWhatBecomesOfABrokenOne) {
+    EXPECT_EQ(SysStringByRemovingPercentEscapes("a%20b%2fc%2F"), "a b/c/");
+    EXPECT_EQ(SysStringByRemovingPercentEscapes("100%41"), "100A");
+    for (const char* broken : {"%", "a%4", "%zz", "%4g"}) {
+        EXPECT_EQ(SysStringByRemovingPercentEscapes(broken), std::nullopt) << broken;
+        EXPECT_EQ(SysStringByRemovingPercentEscapes(broken, SysBrokenPercentEscape::keep), broken) << broken;
+    }
+    EXPECT_EQ(SysStringByRemovingPercentEscapes("50%%41", SysBrokenPercentEscape::keep), "50%A");
 }
 
 TEST(SysStringTest, MakesDistinctVersionFourUUIDs) {

@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysDigest.h"
+#include "ludora/host/base/SysFileDescriptor.h"
 #include "ludora/host/base/SysString.h"
 
 #include <cerrno>
@@ -63,18 +64,6 @@ Ref<SysError> posixError(int number, const std::string& what) {
                           SysDictionary{{SysLocalizedDescriptionKey, SysValue(what + ": " + std::strerror(number))}});
 }
 
-bool writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 bool SysFileManager::writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
@@ -86,7 +75,7 @@ bool SysFileManager::writeFileAtomically(const std::filesystem::path& path, std:
             *error = posixError(errno, "The file \"" + path.string() + "\" could not be written");
         return false;
     }
-    bool written = writeAll(descriptor, bytes);
+    bool written = SysWriteAll(descriptor, bytes);
     int number = written ? 0 : errno;
     // mkstemp makes the file readable by its owner only; a cached file is an ordinary one.
     (void)::fchmod(descriptor, 0644);

@@ -1,5 +1,6 @@
 #include "ludora/host/base/SysPropertyList.h"
 
+#include "ludora/host/base/SysFileDescriptor.h"
 #include "ludora/host/base/SysJSONReader.h"
 
 #include <cerrno>
@@ -68,18 +69,6 @@ std::optional<nlohmann::json> toJSON(const SysValue& value) {
         break;
     }
     return std::nullopt;
-}
-
-bool writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 } // namespace
@@ -153,7 +142,7 @@ bool SysJSON::writeFile(const std::filesystem::path& path, const SysValue& value
     if (::stat(path.c_str(), &existing) == 0)
         ::fchmod(descriptor, existing.st_mode & 07777);
     int failure = 0;
-    if (!writeAll(descriptor, *text) || ::fsync(descriptor) != 0)
+    if (!SysWriteAll(descriptor, *text) || ::fsync(descriptor) != 0)
         failure = errno ? errno : EIO;
     if (::close(descriptor) != 0 && !failure)
         failure = errno;

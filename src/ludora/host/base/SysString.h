@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,21 @@ std::string SysStringByTrimmingWhitespaceAndNewlines(std::string_view text);
 
 /// `text` upper-cased by the rules of `locale`.
 std::string SysStringUppercase(std::string_view text, const SysLocale& locale);
+
+/// The value of a hexadecimal digit (either case), or -1 for any other character.
+int SysHexDigitValue(char c);
+
+/// Whether `text` is well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no
+/// surrogates and nothing above U+10FFFF.
+bool SysStringIsValidUTF8(std::string_view text);
+
+/// What `SysStringByRemovingPercentEscapes` does with a "%" that two hexadecimal digits do not follow.
+enum class SysBrokenPercentEscape { fail, keep };
+
+/// `text` with each "%XX" replaced by its byte. A broken escape gives none, or stays as it is with `keep`.
+/// The bytes are not checked: the caller says what they must be.
+std::optional<std::string>
+SysStringByRemovingPercentEscapes(std::string_view text, SysBrokenPercentEscape broken = SysBrokenPercentEscape::fail);
 
 /// `text`'s UTF-8 bytes with "%XX" for every byte that may not stand in a URL as it is, for "%" itself,
 /// and for every character of `alsoEscape`.

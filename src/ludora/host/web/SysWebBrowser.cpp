@@ -1,6 +1,7 @@
 #include "ludora/host/web/SysWebBrowser.h"
 
 #include "ludora/host/base/SysBase64.h"
+#include "ludora/host/base/SysFileDescriptor.h"
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/base/SysQueue.h"
@@ -50,19 +51,6 @@ int highDescriptor(int descriptor) {
     int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 10);
     ::close(descriptor);
     return moved;
-}
-
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 std::optional<std::string> onPath(const std::string& name) {
@@ -301,7 +289,7 @@ void SysWebBrowser::send(const std::string& method, SysDictionary params, const 
     if (text) {
         text->push_back('\0');
         std::lock_guard guard(_writeLock);
-        sent = isRunning() && writeAll(_toBrowser, *text);
+        sent = isRunning() && SysWriteAll(_toBrowser, *text);
     }
     if (!sent) {
         Reply pending;

@@ -2,6 +2,7 @@
 
 #include "ludora/core/LDLog.h"
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysString.h"
 #include "ludora/host/device/SysScreen.h"
 
 #include <cmath>
@@ -13,30 +14,6 @@ namespace {
 std::uint32_t readUInt32(std::string_view bytes, std::size_t at) {
     auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-bool isValidUTF8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra;
-        if (c < 0x80)
-            extra = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-            extra = 1;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        if (i + extra >= text.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 } // namespace
@@ -83,7 +60,7 @@ void LDImageAtlas::processHeader() {
         std::string_view name = rest.substr(0, nameLength);
         auto scale = static_cast<unsigned char>(rest[nameLength + 1]);
         std::uint32_t length = readUInt32(rest, nameLength + 2);
-        bool servable = offset + length <= bytes.size() && scale > 0 && isValidUTF8(name);
+        bool servable = offset + length <= bytes.size() && scale > 0 && SysStringIsValidUTF8(name);
         if (servable)
             _imageLookup.insert_or_assign(std::string(name), Entry{length, offset, static_cast<float>(scale)});
         else

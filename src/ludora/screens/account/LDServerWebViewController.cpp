@@ -16,6 +16,7 @@
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysLocale.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/base/SysString.h"
 #include "ludora/host/base/SysURL.h"
 #include "ludora/host/contacts/SysContactStore.h"
 #include "ludora/host/device/SysScreen.h"
@@ -90,50 +91,10 @@ std::vector<std::string> split(const std::string& text) {
     }
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool isValidUTF8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2))
-            return false;
-        std::uint32_t point = length == 1 ? c : c & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
-            (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 /// Undoes "%XX" escapes; a "%" without two hex digits stays. None when the bytes are not UTF-8.
 std::optional<std::string> percentUnescaped(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-            out.push_back(char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    if (!isValidUTF8(out))
+    std::optional<std::string> out = SysStringByRemovingPercentEscapes(text, SysBrokenPercentEscape::keep);
+    if (!out || !SysStringIsValidUTF8(*out))
         return std::nullopt;
     return out;
 }
