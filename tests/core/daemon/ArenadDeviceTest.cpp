@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -230,7 +231,8 @@ protected:
 
     std::filesystem::path home;
     test::ArenadFakeService service;
-    bool tokenGood = true;
+    /// Read by the service's threads.
+    std::atomic<bool> tokenGood = true;
     SysPortName servicePort = SysPortNull;
     SysPortName requestPort = SysPortNull;
 };

@@ -7,17 +7,21 @@
 #include "ludora/controls/LDGameDetailHeaderView.h"
 #include "ludora/controls/LDMatchmakerNavView.h"
 #include "ludora/controls/LDNavigationBarAdditions.h"
+#include "ludora/core/LDBundleAdditions.h"
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/audio/SysAudioPlayer.h"
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/base/SysURL.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
 #include "ludora/host/text/SysStringDrawing.h"
 #include "ludora/host/ui/SysActivityIndicatorView.h"
+#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysDelayedPerform.h"
 #include "ludora/host/ui/SysKeyboard.h"
@@ -65,12 +69,25 @@ bool isRealPlayer(const Ref<LDPlayer>& player) {
     return player && !player->isUnknownPlayer() && player->playerID() && !player->playerID()->empty();
 }
 
+/// The game's own invite sound, else the library's; none when neither is found.
+Ref<SysAudioPlayer> inviteSoundPlayer() {
+    std::optional<std::filesystem::path> path = _ldPathForInviteSound(SysBundle::mainBundle());
+    if (!path)
+        if (Ref<SysBundle> library = LDLudoraBundle())
+            path = library->pathForResource("LDInvite", "aif");
+    if (!path)
+        return nullptr;
+    std::optional<SysURL> url = SysURL::fileURLWithPath(*path, false);
+    return url ? SysAudioPlayer::playerWithContentsOfURL(*url) : nullptr;
+}
+
 } // namespace
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate()
     : LDTableViewController(SysTableViewStyle::grouped)
     , _emptyPlayer(LDPlayer::unknownPlayer())
-    , _timerTarget(make<SysObject>()) {}
+    , _timerTarget(make<SysObject>())
+    , _audioPlayer(inviteSoundPlayer()) {}
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request)
     : LDMatchmakerViewControllerPrivate() {
@@ -112,11 +129,14 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
         LDMatchmaker::sharedMatchmaker()->cancel();
         _velmixMatching = false;
     }
+    if (isInviting())
+        cancelPendingInvitesAndMarkInviteComplete(true);
     if (_waitingToShowFriendPicker) {
         _waitingToShowFriendPicker = false;
         SysApplication::endIgnoringInteractionEvents();
     }
-    cancelAlertWithoutDelegateCallback();
+    // Nothing is left on screen for a screen that is gone.
+    removeAlertAnimated(false);
     // The match may outlive the screen: it must not keep calling a screen that is gone.
     if (_match)
         _match->setInviteDelegate({});
@@ -330,9 +350,12 @@ void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
         _didLayout = true;
     }
     if (!_setupNotifications) {
+        observeInvitationNotices();
         if (isInviting()) {
             if (!_hosted)
                 SysApplication::showNetworkPromptsIfNecessary(false);
+            if (_pushStatus == 0)
+                checkIfPushEnabled();
             if (!_loadingFriends)
                 loadFriends();
             queryGroupActivity();
@@ -353,8 +376,11 @@ void LDMatchmakerViewControllerPrivate::viewDidAppear(bool animated) {
         finishWithError(userErrorForCodeUnderlyingError(LDErrorCode::ParentalControlsBlocked));
         return;
     }
-    if (_acceptedInvite)
+    if (_acceptedInvite) {
+        if (!_sentAccept)
+            acceptInvite();
         return;
+    }
     if (_playersToInvite && _numberOfInvitesRemaining >= 1) {
         showFriendPicker();
         if (_friendPlayers && _friendPicker)
@@ -385,6 +411,11 @@ void LDMatchmakerViewControllerPrivate::viewDidDisappear(bool animated) {
 void LDMatchmakerViewControllerPrivate::stopObserving() {
     _authenticationSubscription.cancel();
     _foregroundSubscription.cancel();
+    _localAcceptedSubscription.cancel();
+    _playersToInviteSubscription.cancel();
+    _inviteeAcceptedSubscription.cancel();
+    _inviteeDeclinedSubscription.cancel();
+    _inviterCancelledSubscription.cancel();
 }
 
 void LDMatchmakerViewControllerPrivate::didReceiveMemoryWarning() {
@@ -406,6 +437,7 @@ void LDMatchmakerViewControllerPrivate::viewDidUnload() {
 
 void LDMatchmakerViewControllerPrivate::applicationWillEnterForeground() {
     _pushStatus = 0;
+    checkIfPushEnabled();
 }
 
 void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
@@ -415,10 +447,22 @@ void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
     local->setInviteStatus(statusOf(LDInviteStatus::ready));
     if (isInviting()) {
         _pushStatus = 0;
+        checkIfPushEnabled();
         std::int64_t pending =
             static_cast<std::int64_t>(_matchRequest->maxPlayers()) - 1 - _numberOfInvitesRemaining - _numberAccepted;
         if (pending != 0) {
             auto request = make<LDGetInviteSessionTokenDataRequest>();
+            WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
+            request->setCompletionBlock([weak](const Ref<LDResponse>& response) {
+                Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
+                if (!me || me->_ended || !response)
+                    return;
+                // Neither a token nor an error: the service holds no invitation of this player any more.
+                if (response->result.isNull() && !response->error) {
+                    me->cancelPendingInvitesAndMarkInviteComplete(false);
+                    me->sendStatusUpdate();
+                }
+            });
             request->send();
         }
         if (!_loadingFriends)
@@ -427,6 +471,8 @@ void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
         // During an auto-match Play stays off: a second press would start a second search.
         if (Ref<SysBarButtonItem> play = playButton())
             play->setEnabled(!haveConnectingPlayers() && !_velmixMatching);
+    } else if (_acceptedInvite && !_sentAccept) {
+        acceptInvite();
     }
     reloadTableData();
 }
@@ -492,6 +538,10 @@ void LDMatchmakerViewControllerPrivate::acceptHostedInvite() {
             me->failedToAcceptInviteWithError(error);
             return;
         }
+        if (me->_acceptedInvite->isCancelled())
+            me->cancel();
+        else
+            me->observeInviterCancelled();
         local->setAcceptedInvite(nullptr);
     });
     request->send();

@@ -5,11 +5,13 @@
 #include "ludora/host/ui/SysAlertView.h"
 #include "ludora/multiplayer/LDMatchDelegate.h"
 #include "ludora/screens/matchmaker/LDFriendPickerListSection.h"
+#include "ludora/screens/matchmaker/LDFriendPickerViewControllerDelegate.h"
 #include "ludora/screens/matchmaker/LDMatchmakerViewControllerDelegate.h"
 #include "ludora/tables/LDTableViewController.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ class LDMatchmakerNavView;
 class LDPlayer;
 class LDUITheme;
 class SysActivityIndicatorView;
+class SysAlertView;
+class SysAudioPlayer;
 class SysBarButtonItem;
 class SysButton;
 class SysLabel;
@@ -41,7 +45,9 @@ bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& s
 ///
 /// The screen's duties lie in a file each: model and lifecycle here, the slots and their table in
 /// `LDMatchmakerViewControllerPrivateSlots.cpp`, the title bar, layout and waiting time in
-/// `LDMatchmakerViewControllerPrivateLayout.cpp`, the messages between the screens of a match in
+/// `LDMatchmakerViewControllerPrivateLayout.cpp`, the invitations it sends in
+/// `LDMatchmakerViewControllerPrivateInvitations.cpp`, the acceptance of the one it was made with in
+/// `LDMatchmakerViewControllerPrivateAcceptance.cpp`, the messages between the screens of a match in
 /// `LDMatchmakerViewControllerPrivateStatus.cpp`, and Play, Cancel, the endings and the alerts in
 /// `LDMatchmakerViewControllerPrivateEnding.cpp`.
 ///
@@ -49,6 +55,7 @@ bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& s
 /// each call is handed to the main queue and dropped there once the screen has ended or let go of
 /// that match.
 class LDMatchmakerViewControllerPrivate : public LDTableViewController,
+                                          public LDFriendPickerViewControllerDelegate,
                                           public LDMatchDelegate,
                                           public SysAlertViewDelegate {
 public:
@@ -64,7 +71,6 @@ public:
         uninvitePlayersAlert = 101,
         inviteCancelledAlert = 102,
         inviterDisconnectedAlert = 103,
-        noPushAlert = 104,
         unexpectedConnectionAlert = 105,
     };
 
@@ -155,6 +161,37 @@ public:
     void setHostedPlayerConnected(const std::string& playerID, bool connected);
     void acceptHostedInvite();
     void failedToAcceptInviteWithError(const Ref<SysError>& error);
+
+    // Invitations.
+    /// Alert tag: push notices are off, so nobody can be invited.
+    static constexpr int noPushAlertTag = 104;
+    void
+    friendPickerViewControllerDidFinishWithPlayersInviteMessage(const Ref<LDFriendPickerViewController>& picker,
+                                                                const std::vector<Ref<LDPlayer>>& players,
+                                                                const std::optional<std::string>& message) override;
+    void invitePlayersWithMessage(const std::vector<Ref<LDPlayer>>& players, const std::optional<std::string>& message);
+    void invitePlayersWithMessageConnectionData(const std::vector<Ref<LDPlayer>>& players,
+                                                const std::optional<std::string>& message,
+                                                const std::optional<SysData>& connectionData);
+    void failedToInvitePlayers(const std::vector<Ref<LDPlayer>>& players);
+    void checkIfPushEnabled();
+    void inviteeAcceptedNotification(const SysNotification& notice);
+    void inviteeDeclinedNotification(const SysNotification& notice);
+    /// Withdraws every invitation still unanswered; `complete` ends the invitation as a whole.
+    void cancelPendingInvitesAndMarkInviteComplete(bool complete);
+    /// Shows that push notices are off instead of the friend picker.
+    void showNoPushAlert();
+    /// Per invitee, the devices that got the invitation and have not answered yet.
+    const std::map<std::string, std::vector<SysData>>& pushTokens() const { return _pushTokens; }
+    /// None when no invite sound was found.
+    const Ref<SysAudioPlayer>& audioPlayer() const { return _audioPlayer; }
+    Ref<SysAlertView> noPushAlert() const { return _alert && _alert->tag() == noPushAlertTag ? _alert : nullptr; }
+
+    // Invite acceptance.
+    void acceptInvite();
+    void inviterCancelledNotification(const SysNotification& notice);
+    void localPlayerAcceptedGameInvite(const SysNotification& notice);
+    void playersToInviteNotification(const SysNotification& notice);
 
     // Slots and their table.
     Ref<LDPlayer> invitedPlayerWithID(const std::string& playerID) const;
@@ -308,6 +345,18 @@ private:
     SysSubscription _authenticationSubscription;
     SysSubscription _foregroundSubscription;
 
+    // Invitations and their acceptance.
+    void observeInvitationNotices();
+    void observeInviterCancelled();
+    void playInviteSound();
+    std::map<std::string, std::vector<SysData>> _pushTokens;
+    Ref<SysAudioPlayer> _audioPlayer;
+    SysSubscription _localAcceptedSubscription;
+    SysSubscription _playersToInviteSubscription;
+    SysSubscription _inviteeAcceptedSubscription;
+    SysSubscription _inviteeDeclinedSubscription;
+    SysSubscription _inviterCancelledSubscription;
+
     // Status exchange and endings.
     Ref<SysAlertView> _alert;
     /// Stops observing and cancels the delayed calls: what every ending does first.
@@ -316,6 +365,7 @@ private:
     void detachFromMatch();
     /// The cancellation without its guard: also the ending of a match or players that nobody takes.
     void reportCancellation();
+    void removeAlertAnimated(bool animated);
     Ref<LDPlayer> inviterRow() const;
     bool isFromInviter(const std::string& playerID) const;
     void updatePlayButtonForConnections();

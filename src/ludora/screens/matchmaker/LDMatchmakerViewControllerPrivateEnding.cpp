@@ -181,6 +181,8 @@ void LDMatchmakerViewControllerPrivate::cleanupStateForCancelOrError() {
         // The search's answer finds the screen ended; nothing is left for the destruction to cancel.
         _velmixMatching = false;
     }
+    if (isInviting())
+        cancelPendingInvitesAndMarkInviteComplete(true);
     if (_match) {
         Ref<SysError> ignored;
         _match->sendInviteDataError(LDInviteDataMessage::headerOnly(LDInviteDataMessageTypeCancelled), &ignored);
@@ -203,6 +205,8 @@ void LDMatchmakerViewControllerPrivate::finishWithMatch(const Ref<LDMatch>& matc
         return;
     Ref<LDMatchmakerViewControllerPrivate> keep = self<LDMatchmakerViewControllerPrivate>();
     endObservingAndDelayedCalls();
+    if (isInviting())
+        cancelPendingInvitesAndMarkInviteComplete(true);
 
     if (Ref<SysBarButtonItem> playItem = playButton()) {
         playItem->setTargetAction(nullptr);
@@ -245,6 +249,8 @@ void LDMatchmakerViewControllerPrivate::finishWithPlayers(const std::vector<std:
         return;
     Ref<LDMatchmakerViewControllerPrivate> keep = self<LDMatchmakerViewControllerPrivate>();
     endObservingAndDelayedCalls();
+    if (isInviting())
+        cancelPendingInvitesAndMarkInviteComplete(true);
     bool answered = false;
     tellDelegate([&](LDMatchmakerViewControllerDelegate& delegate, const Ref<LDMatchmakerViewController>& screen) {
         answered = delegate.matchmakerViewControllerDidFindPlayers(screen, playerIDs);
@@ -280,7 +286,7 @@ void LDMatchmakerViewControllerPrivate::showAlertForTag(int tag) {
         title = LDLocalizedString("GAME_CANCELLED_ALERT_HEADER");
         message = SysFormat(LDLocalizedString("PLAYER_DISCONNECTED_FORMAT"), inviterName());
         break;
-    case noPushAlert:
+    case noPushAlertTag:
         title = LDLocalizedString("NO_PUSH_FOR_INVITES_ALERT_MESSAGE");
         cancelTitle = LDLocalizedString("CANCEL_BUTTON");
         others = {LDLocalizedString("SETTINGS_BUTTON")};
@@ -300,13 +306,17 @@ void LDMatchmakerViewControllerPrivate::showAlertForTag(int tag) {
 }
 
 void LDMatchmakerViewControllerPrivate::cancelAlertWithoutDelegateCallback() {
+    removeAlertAnimated(true);
+}
+
+void LDMatchmakerViewControllerPrivate::removeAlertAnimated(bool animated) {
     if (!_alert)
         return;
     Ref<SysAlertView> shown = std::move(_alert);
     _alert = nullptr;
     shown->setDelegate({});
     if (shown->isVisible())
-        shown->dismissWithClickedButtonIndexAnimated(shown->cancelButtonIndex(), true);
+        shown->dismissWithClickedButtonIndexAnimated(shown->cancelButtonIndex(), animated);
 }
 
 void LDMatchmakerViewControllerPrivate::alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert,
@@ -321,6 +331,7 @@ void LDMatchmakerViewControllerPrivate::alertViewDidDismissWithButtonIndex(const
     case uninvitePlayersAlert:
         if (cancelButton)
             break;
+        cancelPendingInvitesAndMarkInviteComplete(false);
         resetUninvolvedPlayersWithAnimation(true);
         play();
         break;
@@ -328,7 +339,7 @@ void LDMatchmakerViewControllerPrivate::alertViewDidDismissWithButtonIndex(const
     case inviterDisconnectedAlert:
         cancel();
         break;
-    case noPushAlert:
+    case noPushAlertTag:
         if (!cancelButton)
             make<LDShowNotificationSettingsRequest>()->send();
         break;

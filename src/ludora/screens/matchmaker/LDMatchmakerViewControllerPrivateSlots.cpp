@@ -400,7 +400,7 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
     case 1:
         break;
     case 2:
-        showAlertForTag(noPushAlert);
+        showNoPushAlert();
         return;
     default:
         return;
@@ -409,6 +409,7 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
     if (!_friendPicker) {
         _friendPicker = make<LDFriendPickerViewController>(_theme ? _theme : LDUITheme::sharedTheme());
         _friendPicker->setFormSheetInsets(formSheetInsets());
+        _friendPicker->setDelegate(self<LDMatchmakerViewControllerPrivate>());
     }
     _friendPicker->setMaxPlayers(_numberOfInvitesRemaining);
     _friendPicker->setLoadingFriendsFailed(_loadingFriendsFailed);

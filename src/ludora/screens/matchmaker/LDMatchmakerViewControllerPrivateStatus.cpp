@@ -118,38 +118,40 @@ void LDMatchmakerViewControllerPrivate::sendStatusUpdate() {
 
 void LDMatchmakerViewControllerPrivate::matchDidReceiveDataFromPlayer(const Ref<LDMatch>& match, const SysData& data,
                                                                       const std::string& playerID) {
-    onMainQueue(weakSelf<LDMatchmakerViewControllerPrivate>(), match, [data, playerID](LDMatchmakerViewControllerPrivate& me) {
-        me.receiveInviteDataFromPlayer(data, playerID);
-    });
+    onMainQueue(
+        weakSelf<LDMatchmakerViewControllerPrivate>(), match,
+        [data, playerID](LDMatchmakerViewControllerPrivate& me) { me.receiveInviteDataFromPlayer(data, playerID); });
 }
 
 void LDMatchmakerViewControllerPrivate::matchPlayerDidChangeState(const Ref<LDMatch>& match,
                                                                   const std::string& playerID,
                                                                   LDMatchPlayerState state) {
-    onMainQueue(weakSelf<LDMatchmakerViewControllerPrivate>(), match, [playerID, state](LDMatchmakerViewControllerPrivate& me) {
-        Ref<LDPlayer> row = playerID.empty() ? nullptr : me.invitedPlayerWithID(playerID);
-        if (state == LDMatchPlayerStateDisconnected) {
-            if (row)
-                me.playerDisconnected(row);
-        } else if (state == LDMatchPlayerStateConnected) {
-            if (row)
-                me.playerConnected(row);
-            else if (me.matchRequest())
-                // A device that this screen did not invite joined its match.
-                me.showAlertForTag(unexpectedConnectionAlert);
-        }
-    });
+    onMainQueue(weakSelf<LDMatchmakerViewControllerPrivate>(), match,
+                [playerID, state](LDMatchmakerViewControllerPrivate& me) {
+                    Ref<LDPlayer> row = playerID.empty() ? nullptr : me.invitedPlayerWithID(playerID);
+                    if (state == LDMatchPlayerStateDisconnected) {
+                        if (row)
+                            me.playerDisconnected(row);
+                    } else if (state == LDMatchPlayerStateConnected) {
+                        if (row)
+                            me.playerConnected(row);
+                        else if (me.matchRequest())
+                            // A device that this screen did not invite joined its match.
+                            me.showAlertForTag(unexpectedConnectionAlert);
+                    }
+                });
 }
 
 void LDMatchmakerViewControllerPrivate::matchConnectionWithPlayerFailedWithError(const Ref<LDMatch>& match,
                                                                                  const std::string& playerID,
                                                                                  const Ref<SysError>& error) {
-    onMainQueue(weakSelf<LDMatchmakerViewControllerPrivate>(), match, [playerID, error](LDMatchmakerViewControllerPrivate& me) {
-        LD_LOG(LDLogBitMatch, "connectionWithPlayerFailed: %@, error = %@", playerID,
-               error ? error->description() : std::string("(null)"));
-        if (Ref<LDPlayer> row = playerID.empty() ? nullptr : me.invitedPlayerWithID(playerID))
-            me.playerDisconnected(row);
-    });
+    onMainQueue(weakSelf<LDMatchmakerViewControllerPrivate>(), match,
+                [playerID, error](LDMatchmakerViewControllerPrivate& me) {
+                    LD_LOG(LDLogBitMatch, "connectionWithPlayerFailed: %@, error = %@", playerID,
+                           error ? error->description() : std::string("(null)"));
+                    if (Ref<LDPlayer> row = playerID.empty() ? nullptr : me.invitedPlayerWithID(playerID))
+                        me.playerDisconnected(row);
+                });
 }
 
 void LDMatchmakerViewControllerPrivate::matchDidFailWithError(const Ref<LDMatch>& match, const Ref<SysError>& error) {
