@@ -1,0 +1,214 @@
+// The invited side of the real-time matchmaker over the scripted daemon: the acceptance waits for the
+// sign-in and runs once, carries the invitation's version, connects the joined match to the inviter,
+// and ends well when it fails, when the invitation was withdrawn meanwhile or when the screen ended.
+
+#include "multiplayer/LDTurnBasedFixture.h"
+
+#include "ludora/core/LDErrors.h"
+#include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/ui/SysAlertView.h"
+#include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/host/ui/SysWindow.h"
+#include "ludora/multiplayer/LDInvite.h"
+#include "ludora/multiplayer/LDMatch.h"
+#include "ludora/players/LDDaemonNotices.h"
+#include "ludora/players/LDLocalPlayer.h"
+#include "ludora/players/LDPlayer.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace ludora;
+
+namespace {
+
+/// The value under `key`; none when it is missing.
+const SysValue* in(const SysDictionary& dictionary, const char* key) {
+    auto found = dictionary.find(key);
+    return found == dictionary.end() ? nullptr : &found->second;
+}
+
+Ref<LDInvite> invitation(std::optional<std::int64_t> version, bool hosted = false) {
+    auto invite = make<LDInvite>();
+    invite->setInviteID(std::string("invite-1"));
+    invite->setInviter(std::string("G:ann"));
+    invite->setInvitingPlayer(make<LDPlayer>(playerRecord("G:ann", "ann")));
+    invite->setHosted(hosted);
+    SysDictionary dictionary{{"invite-id", "invite-1"},
+                             {"peer-id", "G:ann"},
+                             {"session-token", SysData::fromString("session")},
+                             {"peer-blob", SysData::fromString("ann's blob")},
+                             {"peer-push-token", SysData::fromString("ann/1")}};
+    if (version)
+        dictionary["invite-version"] = *version;
+    invite->setInviteDictionary(std::move(dictionary));
+    return invite;
+}
+
+class LDMatchmakerAcceptanceTest : public LDTurnBasedTest {
+protected:
+    void SetUp() override {
+        LDTurnBasedTest::SetUp();
+        answerByKey([this](const std::string& key, const SysDictionary&) -> Ref<LDResponse> {
+            if (key != "ld-invitation-accept")
+                return nullptr;
+            std::lock_guard guard(lock);
+            return acceptAnswer ? acceptAnswer
+                                : resultAnswer(SysDictionary{{"self-ticket", SysData::fromString("ticket")}});
+        });
+    }
+    void TearDown() override {
+        letGoOfTheInviter();
+        screen = nullptr;
+        navigation = nullptr;
+        driver.window()->setRootViewController(nullptr);
+        Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+        if (!local->isAuthenticated())
+            local->setAuthenticatedPostNotification(true, false);
+        local->setAcceptedInvite(nullptr);
+        local->setInviteStatus(0);
+        LDTurnBasedTest::TearDown();
+    }
+    /// The inviter of these tests is no real device: its link is let go before the screen, so that
+    /// nothing of it reaches a later screen or test.
+    void letGoOfTheInviter() {
+        if (screen && screen->match()) {
+            screen->match()->setInviteDelegate({});
+            screen->match()->disconnect();
+        }
+    }
+    Ref<LDMatchmakerViewControllerPrivate> show(Ref<LDInvite> invite, bool settle = true) {
+        letGoOfTheInviter();
+        LDLocalPlayer::localPlayer()->setAcceptedInvite(invite);
+        screen = make<LDMatchmakerViewControllerPrivate>(std::move(invite));
+        navigation = make<SysNavigationController>(screen);
+        driver.window()->setRootViewController(navigation);
+        driver.render();
+        // The first appearance's animations hold the views until they end.
+        driver.advance(2);
+        if (settle)
+            idle();
+        return screen;
+    }
+    static void idle() {
+        for (int i = 0; i < 3; ++i) {
+            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+            LDRunMainFor(std::chrono::milliseconds(20));
+        }
+    }
+    static std::size_t accepts() { return requestsFor("ld-invitation-accept").size(); }
+
+    std::mutex lock;
+    Ref<LDResponse> acceptAnswer;
+    SysUIDriver driver;
+    Ref<LDMatchmakerViewControllerPrivate> screen;
+    Ref<SysNavigationController> navigation;
+};
+
+TEST_F(LDMatchmakerAcceptanceTest, SignedOutNothingIsSentAndTheSignInAcceptsOnce) {
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    local->setAuthenticatedPostNotification(false, false);
+    show(invitation(1));
+    EXPECT_FALSE(screen->sentAccept());
+    EXPECT_EQ(accepts(), 0u);
+
+    local->setAuthenticatedPostNotification(true, true);
+    idle();
+    EXPECT_TRUE(screen->sentAccept());
+    EXPECT_EQ(accepts(), 1u);
+    // A second sign-in notice and a second appearance start nothing more.
+    local->setAuthenticatedPostNotification(true, true);
+    screen->viewDidAppear(false);
+    idle();
+    EXPECT_EQ(accepts(), 1u);
+}
+
+TEST_F(LDMatchmakerAcceptanceTest, TheAcceptanceCarriesTheInvitationsVersionAndConnectsToTheInviter) {
+    struct Case {
+        std::optional<std::int64_t> version;
+        std::uint8_t matchVersion;
+    };
+    for (const Case& c : {Case{1, 1}, Case{std::nullopt, 0}}) {
+        daemon->clearRequests();
+        show(invitation(c.version));
+        auto sent = requestsFor("ld-invitation-accept");
+        ASSERT_EQ(sent.size(), 1u);
+        const SysValue* version = in(sent[0].header, "invite-version");
+        EXPECT_EQ(version != nullptr, c.version.has_value());
+        SysDictionary body = bodyOf(sent[0]);
+        const SysValue* blob = in(body, "self-blob");
+        EXPECT_TRUE(blob && blob->data() && !blob->data()->empty()) << "this device's connection data";
+
+        ASSERT_TRUE(screen->match());
+        EXPECT_EQ(screen->match()->version(), c.matchVersion);
+        auto tokens = screen->match()->playerPushTokens();
+        ASSERT_TRUE(tokens.count("G:ann"));
+        EXPECT_EQ(std::string(tokens["G:ann"].view()), "ann/1");
+        EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite()) << "the acceptance is over";
+        EXPECT_EQ(screen->match()->inviteDelegate().get(), static_cast<LDMatchDelegate*>(screen.get()));
+        // This inviter's connection data is no real device's: the link fails, which the screen hears as
+        // the inviter leaving.
+        ASSERT_TRUE(LDRunMainUntil([&] { return screen->invitedFriends()[0]->inviteStatus() == 9; }));
+        ASSERT_TRUE(screen->alert());
+        EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::inviterDisconnectedAlert);
+    }
+}
+
+TEST_F(LDMatchmakerAcceptanceTest, AFailedOrWithdrawnAcceptanceConnectsNothingAndIsOver) {
+    {
+        std::lock_guard guard(lock);
+        acceptAnswer = LDAnswerOfError(5000);
+    }
+    show(invitation(1));
+    EXPECT_EQ(screen->invitedFriends()[0]->inviteStatus(), 3) << "the inviter's row shows the failure";
+    EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
+    EXPECT_TRUE(screen->match()->playerPushTokens().empty());
+
+    // Withdrawn while the answer was on its way.
+    {
+        std::lock_guard guard(lock);
+        acceptAnswer = nullptr;
+    }
+    auto invite = invitation(1);
+    invite->setCancelled(true);
+    show(invite);
+    EXPECT_EQ(accepts(), 2u);
+    EXPECT_TRUE(screen->hasEnded()) << "the withdrawal cancels the screen";
+    EXPECT_FALSE(screen->match());
+    EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
+}
+
+TEST_F(LDMatchmakerAcceptanceTest, ALateAnswerForAGoneScreenStillEndsTheAcceptance) {
+    // The acceptance waits while the game lets the screen go.
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        if (r.key() != "ld-invitation-accept")
+            d.answer(r, resultAnswer("ok"));
+    });
+    show(invitation(1), false);
+    ASSERT_TRUE(LDRunMainUntil([] { return requestsFor("ld-invitation-accept").size() == 1; }));
+    auto sent = requestsFor("ld-invitation-accept");
+    WeakRef<LDMatchmakerViewControllerPrivate> weak = screen;
+    driver.window()->setRootViewController(make<SysViewController>());
+    screen = nullptr;
+    navigation = nullptr;
+    driver.advance(2);
+    driver.render();
+    ASSERT_TRUE(weak.expired());
+    ASSERT_TRUE(LDLocalPlayer::localPlayer()->acceptedInvite());
+    daemon->answer(sent[0], resultAnswer(SysDictionary{{"self-ticket", SysData::fromString("ticket")}}));
+    LDRunMainUntil([] { return !LDLocalPlayer::localPlayer()->acceptedInvite(); });
+    EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
+}
+
+TEST_F(LDMatchmakerAcceptanceTest, AHostedInvitationIsAcceptedWithoutAMatch) {
+    show(invitation(1, true));
+    auto sent = requestsFor("ld-invitation-accept");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(screen->match());
+    EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
+}
+
+} // namespace
