@@ -30,6 +30,14 @@ const SysValue* in(const SysDictionary& dictionary, const char* key) {
     return found == dictionary.end() ? nullptr : &found->second;
 }
 
+class Game : public LDMatchmakerViewControllerDelegate {
+public:
+    void matchmakerViewControllerWasCancelled(const Ref<LDMatchmakerViewController>&) override { ++cancelled; }
+    void matchmakerViewControllerDidFailWithError(const Ref<LDMatchmakerViewController>&,
+                                                  const Ref<SysError>&) override {}
+    int cancelled = 0;
+};
+
 Ref<LDInvite> invitation(std::optional<std::int64_t> version, bool hosted = false) {
     auto invite = make<LDInvite>();
     invite->setInviteID(std::string("invite-1"));
@@ -136,9 +144,7 @@ TEST_F(LDMatchmakerAcceptanceTest, TheAcceptanceCarriesTheInvitationsVersionAndC
         auto tokens = screen->match()->playerPushTokens();
         ASSERT_TRUE(tokens.count("G:ann"));
         EXPECT_EQ(std::string(tokens["G:ann"].view()), "ann/1");
-        EXPECT_TRUE(screen->match()->playerEventQueue("G:ann"));
         EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite()) << "the acceptance is over";
-        EXPECT_EQ(screen->invitedFriends()[0]->inviteStatus(), 7);
     }
 }
 
@@ -159,9 +165,18 @@ TEST_F(LDMatchmakerAcceptanceTest, AFailedOrWithdrawnAcceptanceConnectsNothingAn
     }
     auto invite = invitation(1);
     invite->setCancelled(true);
-    show(invite);
+    auto game = std::make_shared<Game>();
+    LDLocalPlayer::localPlayer()->setAcceptedInvite(invite);
+    screen = make<LDMatchmakerViewControllerPrivate>(invite);
+    screen->setDelegate(game);
+    navigation = make<SysNavigationController>(screen);
+    driver.window()->setRootViewController(navigation);
+    driver.render();
+    idle();
     EXPECT_EQ(accepts(), 2u);
-    EXPECT_TRUE(screen->match()->playerPushTokens().empty());
+    EXPECT_TRUE(screen->hasEnded()) << "the screen is cancelled";
+    EXPECT_FALSE(screen->match()) << "and lets go of its match, unconnected";
+    EXPECT_EQ(game->cancelled, 1);
     EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
 }
 

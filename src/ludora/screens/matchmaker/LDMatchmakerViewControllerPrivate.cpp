@@ -131,21 +131,19 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
     }
     if (isInviting())
         cancelPendingInvitesAndMarkInviteComplete(true);
-    // The match may outlive the screen.
-    if (_match)
-        _match->setInviteDelegate({});
-    if (_noPushAlert) {
-        _noPushAlert->setDelegate({});
-        _noPushAlert->dismissWithClickedButtonIndexAnimated(0, true);
-    }
     if (_waitingToShowFriendPicker) {
         _waitingToShowFriendPicker = false;
         SysApplication::endIgnoringInteractionEvents();
     }
+    cancelAlertWithoutDelegateCallback();
+    // The match may outlive the screen: it must not keep calling a screen that is gone.
+    if (_match)
+        _match->setInviteDelegate({});
 }
 
 void LDMatchmakerViewControllerPrivate::didConstruct() {
     LDTableViewController::didConstruct();
+    handleAction(playAction, std::function<void()>([this] { play(); }));
 }
 
 Ref<SysBarButtonItem> LDMatchmakerViewControllerPrivate::playButton() {
@@ -187,6 +185,7 @@ void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& ma
         return;
     _match = match;
     _match->setDelegate({});
+    _match->setInviteDelegate(self<LDMatchmakerViewControllerPrivate>());
     _loadingExistingPlayers = true;
     WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
     LDPlayer::loadPlayersForIdentifiersWithPiecesWithCompletionHandler(
@@ -212,6 +211,7 @@ void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& ma
                            (reason ? reason->description() : std::string("(null)"));
                 });
                 me->reloadTableData();
+                me->finishWithError(reason);
                 return;
             }
             std::erase_if(me->_invitedFriends, [&](const Ref<LDPlayer>& slot) { return me->isEmptySlot(slot); });
@@ -249,6 +249,11 @@ void LDMatchmakerViewControllerPrivate::loadView() {
         _ldApplyThemeNavbarStyle(*navigation->navigationBar(), _theme, 1);
 
     Ref<SysNavigationItem> item = navigationItem();
+    WeakRef<LDMatchmakerViewControllerPrivate> weakSelf = self<LDMatchmakerViewControllerPrivate>();
+    item->setLeftBarButtonItem(make<SysBarButtonItem>(SysBarButtonSystemItem::cancel, [weakSelf](const auto&) {
+        if (auto me = weakSelf.lock())
+            me->cancelButtonPressed();
+    }));
     if (isInviting())
         item->setRightBarButtonItem(make<LDFocusedBarButtonItem>(LDLocalizedString("PLAY_NOW_BUTTON_TITLE"), _theme,
                                                                  self<SysResponder>(), &playAction));
@@ -362,10 +367,14 @@ void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
 
 void LDMatchmakerViewControllerPrivate::viewDidAppear(bool animated) {
     LDTableViewController::viewDidAppear(animated);
-    if (isInviting() && !isValidRequest())
+    if (isInviting() && !isValidRequest()) {
+        finishWithError(userErrorForCodeUnderlyingError(LDErrorCode::MatchRequestInvalid));
         return;
-    if (LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted())
+    }
+    if (LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted()) {
+        finishWithError(userErrorForCodeUnderlyingError(LDErrorCode::ParentalControlsBlocked));
         return;
+    }
     if (_acceptedInvite) {
         if (!_sentAccept)
             acceptInvite();
@@ -448,8 +457,10 @@ void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
                 if (!me || me->_ended || !response)
                     return;
                 // Neither a token nor an error: the service holds no invitation of this player any more.
-                if (response->result.isNull() && !response->error)
+                if (response->result.isNull() && !response->error) {
                     me->cancelPendingInvitesAndMarkInviteComplete(false);
+                    me->sendStatusUpdate();
+                }
             });
             request->send();
         }
@@ -474,8 +485,13 @@ void LDMatchmakerViewControllerPrivate::setHostedPlayerConnected(const std::stri
         if (inviter && inviter->playerID())
             identifier = *inviter->playerID();
     }
-    if (invitedPlayerWithID(identifier))
+    if (Ref<LDPlayer> slot = identifier.empty() ? nullptr : invitedPlayerWithID(identifier)) {
+        if (connected)
+            playerConnected(slot);
+        else
+            playerDisconnected(slot);
         return;
+    }
     if (!_acceptedInvite || !connected || identifier.empty())
         return;
     WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
@@ -494,6 +510,7 @@ void LDMatchmakerViewControllerPrivate::setHostedPlayerConnected(const std::stri
                 table->insertRowsAtIndexPathsWithRowAnimation(
                     {SysIndexPath::forRowInSection(me->_invitedFriends.size() - 1, slotSection)},
                     SysTableViewRowAnimation::fade);
+            me->playerConnected(player);
             me->loadRanks();
         });
 }
@@ -520,7 +537,9 @@ void LDMatchmakerViewControllerPrivate::acceptHostedInvite() {
             me->failedToAcceptInviteWithError(error);
             return;
         }
-        if (!me->_acceptedInvite->isCancelled())
+        if (me->_acceptedInvite->isCancelled())
+            me->cancel();
+        else
             me->observeInviterCancelled();
         local->setAcceptedInvite(nullptr);
     });

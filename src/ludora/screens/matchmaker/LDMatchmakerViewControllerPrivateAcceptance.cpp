@@ -59,6 +59,7 @@ void LDMatchmakerViewControllerPrivate::acceptInvite() {
             return;
         }
         me->_match = make<LDMatch>();
+        me->_match->setInviteDelegate(me);
         me->_match->getLocalConnectionDataWithCompletionHandler([weak](std::optional<SysData> data,
                                                                        Ref<SysError> error) {
             // The match answers on the main queue.
@@ -97,6 +98,7 @@ void LDMatchmakerViewControllerPrivate::acceptInvite() {
                     return;
                 }
                 if (me->_acceptedInvite->isCancelled()) {
+                    me->cancel();
                     local->setAcceptedInvite(nullptr);
                     return;
                 }
@@ -149,7 +151,7 @@ void LDMatchmakerViewControllerPrivate::inviterCancelledNotification(const SysNo
     const std::string* inviteID = found == notice.userInfo.end() ? nullptr : found->second.string();
     if (!inviteID || *inviteID != *_acceptedInvite->inviteID())
         return;
-    LD_LOG(LDLogBitMatch, "the inviter withdrew invitation %@", *inviteID);
+    showAlertForTag(inviteCancelledAlert);
 }
 
 void LDMatchmakerViewControllerPrivate::localPlayerAcceptedGameInvite(const SysNotification&) {
@@ -159,6 +161,7 @@ void LDMatchmakerViewControllerPrivate::localPlayerAcceptedGameInvite(const SysN
     Ref<LDMatchmakerViewControllerPrivate> keep = self<LDMatchmakerViewControllerPrivate>();
     WeakRef<LDMatchmakerViewControllerDelegate> game = _delegate;
     _delegate = {};
+    cancel();
     _delegate = game;
 }
 

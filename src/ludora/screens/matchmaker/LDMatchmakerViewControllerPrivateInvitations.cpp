@@ -12,7 +12,6 @@
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysBase64.h"
 #include "ludora/host/base/SysLog.h"
-#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
@@ -24,7 +23,6 @@
 #include "ludora/multiplayer/requests/LDIsPushEnabledRequest.h"
 #include "ludora/multiplayer/requests/LDRemovePlayersFromGameInviteDataRequest.h"
 #include "ludora/multiplayer/requests/LDSendGameInviteDataRequest.h"
-#include "ludora/multiplayer/requests/LDShowNotificationSettingsRequest.h"
 #include "ludora/multiplayer/requests/LDTargetCancelInviteRequest.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/LDLocalPlayer.h"
@@ -80,15 +78,6 @@ std::string describe(const std::vector<Ref<LDPlayer>>& players) {
     return text + ")";
 }
 
-/// Alert 104's buttons: Settings opens the device's notification settings, Cancel does nothing.
-class NoPushAlertDelegate : public SysObject, public SysAlertViewDelegate {
-public:
-    void alertViewClickedButtonAtIndex(const Ref<SysAlertView>& alert, int index) override {
-        if (alert && index == alert->firstOtherButtonIndex())
-            make<LDShowNotificationSettingsRequest>()->send();
-    }
-};
-
 } // namespace
 
 void LDMatchmakerViewControllerPrivate::friendPickerViewControllerDidFinishWithPlayersInviteMessage(
@@ -125,6 +114,7 @@ void LDMatchmakerViewControllerPrivate::friendPickerViewControllerDidFinishWithP
         --_numberOfInvitesRemaining;
     }
     updateAddRemovePlayerButtons();
+    sendStatusUpdate();
     reloadTableData();
     if (Ref<SysTableView> table = isViewLoaded() ? tableView() : nullptr; table && !_invitedFriends.empty())
         table->scrollToRowAtIndexPathAtScrollPositionAnimated(
@@ -156,8 +146,10 @@ void LDMatchmakerViewControllerPrivate::invitePlayersWithMessage(const std::vect
                 me->failedToInvitePlayers(players);
                 return;
             }
-            if (!me->_match)
+            if (!me->_match) {
                 me->_match = make<LDMatch>();
+                me->_match->setInviteDelegate(me);
+            }
             me->_match->getLocalConnectionDataWithCompletionHandler(
                 [weak, players, message](std::optional<SysData> data, Ref<SysError> error) {
                     // The match answers on the main queue.
@@ -255,6 +247,7 @@ void LDMatchmakerViewControllerPrivate::failedToInvitePlayers(const std::vector<
         return;
     sortPlayers(*_friendPlayers);
     updateAddRemovePlayerButtons();
+    sendStatusUpdate();
 }
 
 void LDMatchmakerViewControllerPrivate::checkIfPushEnabled() {
@@ -282,23 +275,6 @@ void LDMatchmakerViewControllerPrivate::checkIfPushEnabled() {
         }
     });
     request->send();
-}
-
-void LDMatchmakerViewControllerPrivate::showNoPushAlert() {
-    if (_ended)
-        return;
-    if (_noPushAlert) {
-        _noPushAlert->setDelegate({});
-        _noPushAlert->dismissWithClickedButtonIndexAnimated(0, false);
-    }
-    auto handler = make<NoPushAlertDelegate>();
-    _noPushAlertDelegate = handler;
-    _noPushAlert =
-        make<SysAlertView>(std::nullopt, LDLocalizedString("NO_PUSH_FOR_INVITES_ALERT_MESSAGE"),
-                           std::static_pointer_cast<SysAlertViewDelegate>(handler), LDLocalizedString("CANCEL_BUTTON"),
-                           std::vector<std::string>{LDLocalizedString("SETTINGS_BUTTON")});
-    _noPushAlert->setTag(noPushAlertTag);
-    _noPushAlert->show();
 }
 
 void LDMatchmakerViewControllerPrivate::inviteeAcceptedNotification(const SysNotification& notice) {
@@ -363,10 +339,11 @@ void LDMatchmakerViewControllerPrivate::inviteeAcceptedNotification(const SysNot
             dataIn(info, LDMatchRvxTicketKey));
         if (LDPreferences::sharedPreferences()->preemptiveRelay() && info.count(LDPushRelayTypeKey))
             _match->relayPush(info);
-    } else if (Ref<LDMatchmakerViewControllerDelegate> game = delegate()) {
-        // The game may let the screen go in its call.
-        Ref<LDMatchmakerViewControllerPrivate> keep = self<LDMatchmakerViewControllerPrivate>();
-        game->matchmakerViewControllerDidReceiveAcceptFromHostedPlayer(matchmakerViewController(), *invitee);
+    } else {
+        const std::string player = *invitee;
+        tellDelegate([&](LDMatchmakerViewControllerDelegate& game, const Ref<LDMatchmakerViewController>& screen) {
+            game.matchmakerViewControllerDidReceiveAcceptFromHostedPlayer(screen, player);
+        });
         if (_ended)
             return;
     }
@@ -411,6 +388,7 @@ void LDMatchmakerViewControllerPrivate::inviteeDeclinedNotification(const SysNot
     updateCellForPlayer(slot);
     ++_numberOfInvitesRemaining;
     updateAddRemovePlayerButtons();
+    sendStatusUpdate();
     if (status == statusOf(LDInviteStatus::cannotConnect) || status == statusOf(LDInviteStatus::noAnswer)) {
         if (!_friendPlayers)
             _friendPlayers = std::vector<Ref<LDPlayer>>{};

@@ -399,8 +399,10 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
         return;
     case 1:
         break;
+    case 2:
+        showAlertForTag(noPushAlert);
+        return;
     default:
-        showNoPushAlert();
         return;
     }
     resetUninvolvedPlayersWithAnimation(true);
@@ -437,6 +439,7 @@ void LDMatchmakerViewControllerPrivate::cancelInviteForPlayerAtIndex(std::uint32
         _friendPlayers->push_back(player);
         sortPlayers(*_friendPlayers);
     }
+    sendStatusUpdate();
     revertToEmptyPlayerAnimated(player, true);
 }
 
