@@ -6,6 +6,7 @@
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/host/ui/SysWindow.h"
@@ -200,6 +201,33 @@ TEST_F(LDMatchmakerAcceptanceTest, ALateAnswerForAGoneScreenStillEndsTheAcceptan
     daemon->answer(sent[0], resultAnswer(SysDictionary{{"self-ticket", SysData::fromString("ticket")}}));
     LDRunMainUntil([] { return !LDLocalPlayer::localPlayer()->acceptedInvite(); });
     EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
+}
+
+TEST_F(LDMatchmakerAcceptanceTest, TheInvitersWithdrawalAsksAndAnotherInvitationEndsTheScreenSilently) {
+    auto game = std::make_shared<Game>();
+    LDLocalPlayer::localPlayer()->setAcceptedInvite(invitation(1));
+    screen = make<LDMatchmakerViewControllerPrivate>(invitation(1));
+    screen->setDelegate(game);
+    navigation = make<SysNavigationController>(screen);
+    driver.window()->setRootViewController(navigation);
+    driver.render();
+    idle();
+    auto post = [](const char* name, SysDictionary info) {
+        SysNotificationCenter::defaultCenter().post(name, LDLocalPlayer::localPlayer(), std::move(info));
+    };
+    post(LDCancelledGameInviteNotification, SysDictionary{{"invite-id", "invite-2"}});
+    // The link to the made-up device may have failed meanwhile and asked its own question.
+    EXPECT_TRUE(!screen->alert() || screen->alert()->tag() != LDMatchmakerViewControllerPrivate::inviteCancelledAlert)
+        << "another invitation's withdrawal";
+    post(LDCancelledGameInviteNotification, SysDictionary{{"invite-id", "invite-1"}});
+    ASSERT_TRUE(screen->alert());
+    EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::inviteCancelledAlert);
+
+    post(LDAcceptedGameInviteNotification, {});
+    EXPECT_TRUE(screen->hasEnded());
+    EXPECT_FALSE(screen->alert());
+    EXPECT_EQ(game->cancelled, 0) << "the game hears of the new invitation instead";
+    EXPECT_EQ(screen->delegate(), game) << "the delegate is put back";
 }
 
 TEST_F(LDMatchmakerAcceptanceTest, AHostedInvitationIsAcceptedWithoutAMatch) {

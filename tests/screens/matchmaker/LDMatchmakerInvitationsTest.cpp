@@ -441,6 +441,33 @@ TEST_F(LDMatchmakerInvitationsTest, ASignInWithdrawsTheInvitationsThatTheService
     EXPECT_FALSE(in(withdrawn[0].header, "cancel"));
 }
 
+TEST_F(LDMatchmakerInvitationsTest, PlayWithoutThePendingInviteesWithdrawsThemAndCancelEndsTheInvitation) {
+    // Play asks first; its Uninvite withdraws only the pending invitations.
+    show(request(2, 3));
+    choose({"ann"});
+    daemon->clearRequests();
+    screen->play();
+    ASSERT_TRUE(screen->alert());
+    ASSERT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::uninvitePlayersAlert);
+    EXPECT_TRUE(driver.pressAlertButton(LDLocalizedString("UNINVITE_BUTTON_TITLE")));
+    driver.advance(0.5);
+    idle();
+    auto withdrawn = requestsFor("ld-invitation-cancel");
+    ASSERT_EQ(withdrawn.size(), 1u);
+    EXPECT_FALSE(in(withdrawn[0].header, "cancel"));
+
+    // Cancel ends the invitation as a whole.
+    show(request(2, 3));
+    choose({"bob"});
+    daemon->clearRequests();
+    screen->cancel();
+    idle();
+    withdrawn = requestsFor("ld-invitation-cancel");
+    ASSERT_EQ(withdrawn.size(), 1u);
+    EXPECT_TRUE(in(withdrawn[0].header, "cancel"));
+    EXPECT_EQ(slots(screen)[1], "bob:4");
+}
+
 TEST_F(LDMatchmakerInvitationsTest, ADestroyedScreenWithdrawsWhatIsOpenAndAnEndedOneInvitesNobody) {
     show(request(3, 3));
     choose({"ann"});
