@@ -9,6 +9,8 @@
 #include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 
+#include <algorithm>
+
 using namespace ludora;
 
 namespace fourinarow {
@@ -20,6 +22,7 @@ inline const SysAction<> SecondButtonTapped{"secondButtonTapped"};
 inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
 inline const SysAction<> FourthButtonTapped{"fourthButtonTapped"};
 inline const SysAction<> FifthButtonTapped{"fifthButtonTapped"};
+inline const SysAction<> SixthButtonTapped{"sixthButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -81,6 +84,11 @@ void GameController::didConstruct() {
             me->update();
         }
     };
+    _turns = make<TurnBased>();
+    _turns->onChanged = [weak] {
+        if (auto me = weak.lock())
+            me->turnsChanged();
+    };
     handleAction(FirstButtonTapped, std::function<void()>([weak] {
                      if (auto me = weak.lock(); me && !me->_buttonWork.empty())
                          me->_buttonWork[0]();
@@ -101,6 +109,10 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 4)
                          me->_buttonWork[4]();
                  }));
+    handleAction(SixthButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 5)
+                         me->_buttonWork[5]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -113,8 +125,8 @@ void GameController::loadView() {
     _player = makeLabel(tablet ? 15 : 11, SysColor::colorWithWhiteAlpha(1, 0.75));
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
-    for (const SysAction<>* action :
-         {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped, &FifthButtonTapped}) {
+    for (const SysAction<>* action : {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped,
+                                      &FifthButtonTapped, &SixthButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
@@ -127,7 +139,11 @@ void GameController::loadView() {
 }
 
 Layout GameController::layout() const {
-    return Layout::forSize(_overlay ? _overlay->bounds().size : SysScreen::mainScreenBounds().size);
+    // A game's board grows into the room that the menu's buttons leave.
+    int shown = 0;
+    for (const auto& button : _buttons)
+        shown += button->isHidden() ? 0 : 1;
+    return Layout::forSize(_overlay ? _overlay->bounds().size : SysScreen::mainScreenBounds().size, std::max(shown, 2));
 }
 
 void GameController::layOut() {
@@ -141,7 +157,7 @@ void GameController::layOut() {
             continue;
         DwSize size = button->sizeThatFits({l.buttons.width(), 0});
         button->setFrame({std::round(l.buttons.midX() - size.width / 2), y, size.width, l.buttonHeight});
-        y += l.buttonHeight + 6;
+        y += l.buttonHeight + l.buttonGap;
     }
     _pictureChanged = true;
 }
@@ -155,6 +171,9 @@ void GameController::start() {
         if (auto me = weak.lock()) {
             me->_signingIn = false;
             me->_alias = std::move(alias);
+            // Turns and invitations of games by turns reach a signed-in player only.
+            if (me->_alias)
+                me->_turns->listen();
             me->update();
         }
     });
@@ -163,6 +182,7 @@ void GameController::start() {
 void GameController::showMenu() {
     _computerTimer.cancel();
     _nearby->leave();
+    _turns->close();
     _mode = Mode::menu;
     _board = Board();
     _lastColumn = -1;
@@ -207,13 +227,38 @@ void GameController::friendRequestComposeViewControllerDidFinish(const Ref<LDFri
 
 void GameController::playComputer() {
     _nearby->leave();
+    _turns->close();
     newGame(Mode::computer, Disc::yellow, "The computer");
 }
 
 void GameController::playNearby() {
     _computerTimer.cancel();
+    _turns->close();
     _mode = Mode::menu;
     _nearby->showPicker(_alias);
+    update();
+}
+
+void GameController::playByTurns() {
+    _computerTimer.cancel();
+    _nearby->leave();
+    _turns->showMatchmaker(self<GameController>());
+}
+
+void GameController::turnsChanged() {
+    const Ref<LDTurnBasedMatch>& match = _turns->match();
+    if (!match) {
+        update();
+        return;
+    }
+    // The board always shows the match as its data has it; the taps go to the match.
+    _computerTimer.cancel();
+    _nearby->leave();
+    _mode = Mode::turns;
+    _board = _turns->moves().board;
+    _local = _turns->localDisc();
+    _lastColumn = _turns->moves().lastColumn().value_or(-1);
+    _opponent = _turns->opponentName().value_or("Your opponent");
     update();
 }
 
@@ -231,6 +276,10 @@ bool GameController::tapAt(DwPoint windowPoint) {
     std::optional<int> column = layout().columnAt(windowPoint);
     if (!column)
         return false;
+    if (_mode == Mode::turns) {
+        _turns->play(*column);
+        return true;
+    }
     if (isLocalTurn() && _board.canDrop(*column)) {
         if (_mode == Mode::nearby && !_nearby->sendMove(*column))
             return true;
@@ -301,12 +350,18 @@ void GameController::update() {
         if (_alias)
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)},
+                        {"Play by turns", later(&GameController::playByTurns)},
                         {"Leaderboards", later(&GameController::showLeaderboards)},
                         {"Achievements", later(&GameController::showAchievements)},
                         {"Add friends", later(&GameController::showAddFriends)}});
         else
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)}});
+        break;
+    case Mode::turns:
+        _status->setText(_turns->statusText());
+        setButtons(
+            {{"Play by turns", later(&GameController::playByTurns)}, {"Menu", later(&GameController::showMenu)}});
         break;
     case Mode::computer:
     case Mode::nearby: {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The game's screen: the library's views (a title, a line of news, ribbon buttons) over the game's own
-// picture, and the turns of a game against the computer or a nearby player. Shows: a root
+// picture, and the turns of a game against the computer, a nearby player or a player by turns. Shows: a root
 // `SysViewController` whose clear view leaves the board's touches to the game, `LDButton`, timers on
 // the main queue, and presenting the library's leaderboard and achievement screens, which the game
 // dismisses when told.
@@ -11,6 +11,7 @@
 #include "Nearby.h"
 #include "Opponent.h"
 #include "Progress.h"
+#include "TurnBased.h"
 
 #include "ludora/controls/LDButton.h"
 #include "ludora/host/ui/SysLabel.h"
@@ -26,7 +27,7 @@ class GameController : public ludora::SysViewController,
                        public ludora::LDAchievementViewControllerDelegate,
                        public ludora::LDFriendRequestComposeViewControllerDelegate {
 public:
-    enum class Mode { menu, computer, nearby };
+    enum class Mode { menu, computer, nearby, turns };
 
     void didConstruct() override;
     void loadView() override;
@@ -39,6 +40,8 @@ public:
 
     void playComputer();
     void playNearby();
+    /// Presents the library's turn-based matchmaker; the match it finds opens on the board.
+    void playByTurns();
     void showMenu();
     /// Presents the library's leaderboard screen over the game.
     void showLeaderboards();
@@ -56,13 +59,18 @@ public:
     const Board& board() const { return _board; }
     /// The local player's colour in the game under way.
     Disc localDisc() const { return _local; }
-    bool isLocalTurn() const { return _mode != Mode::menu && !_board.isOver() && _board.toMove() == _local; }
+    bool isLocalTurn() const {
+        if (_mode == Mode::turns)
+            return _turns->isLocalTurn();
+        return _mode != Mode::menu && !_board.isOver() && _board.toMove() == _local;
+    }
     int lastColumn() const { return _lastColumn; }
     Layout layout() const;
     Progress& progress() { return _progress; }
     bool isSigningIn() const { return _signingIn; }
     const std::optional<std::string>& alias() const { return _alias; }
     const ludora::Ref<Nearby>& nearby() const { return _nearby; }
+    const ludora::Ref<TurnBased>& turns() const { return _turns; }
     /// Whether the picture has changed since the last `pictureDrawn`.
     bool needsPicture() const { return _pictureChanged; }
     void pictureDrawn() { _pictureChanged = false; }
@@ -75,6 +83,8 @@ private:
     void computerMoves();
     void gameEnded();
     void update();
+    /// The match of a game by turns has changed: the board shows it as the service has it.
+    void turnsChanged();
     void setButtons(std::vector<std::pair<std::string, std::function<void()>>> buttons);
 
     Mode _mode = Mode::menu;
@@ -88,6 +98,7 @@ private:
     Opponent _computer;
     Progress _progress;
     ludora::Ref<Nearby> _nearby;
+    ludora::Ref<TurnBased> _turns;
     ludora::SysTimerHandle _computerTimer;
 
     ludora::Ref<ludora::SysView> _overlay;

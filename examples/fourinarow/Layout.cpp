@@ -7,15 +7,18 @@ using namespace ludora;
 
 namespace fourinarow {
 
-Layout Layout::forSize(DwSize size) {
+Layout Layout::forSize(DwSize size, int buttonRows) {
     Layout layout;
     double w = size.width, h = size.height;
     double margin = std::round(std::min(w, h) * 0.04);
-    // A tablet's buttons are no taller than a handset's, only the board grows.
-    layout.buttonHeight = 44;
-    // The menu's buttons, one under another.
-    constexpr int buttonRows = 5;
-    double buttonsHeight = buttonRows * layout.buttonHeight + (buttonRows - 1) * 6;
+    // The buttons, one under another. A tablet's are no taller than a handset's, only the board grows;
+    // a handset's are a little lower, so that the board keeps its size beside the menu's six.
+    buttonRows = std::max(buttonRows, 1);
+    bool handset = std::min(w, h) < 600;
+    layout.buttonHeight = handset ? 38 : 44;
+    layout.buttonGap = handset ? 4 : 6;
+    double buttonsHeight = buttonRows * layout.buttonHeight + (buttonRows - 1) * layout.buttonGap;
+    double bottom = h - margin;
     if (w <= h) {
         layout.title = {margin, margin, w - 2 * margin, std::round(h * 0.075)};
         layout.status = {margin, layout.title.maxY(), w - 2 * margin, std::round(h * 0.05)};
@@ -26,26 +29,30 @@ Layout Layout::forSize(DwSize size) {
         double frameWidth = 7 * layout.cell + 2 * border, frameHeight = 6 * layout.cell + 2 * border;
         layout.frame = {std::round((w - frameWidth) / 2), top, frameWidth, frameHeight};
         layout.buttons = {margin, layout.frame.maxY() + margin, w - 2 * margin, buttonsHeight};
+        layout.player = {margin, h - margin - 16, w - 2 * margin, 16};
+        bottom = layout.player.minY() - margin / 2;
     } else {
-        double room = h - 2 * margin;
+        // Sideways the board stands on the left with the player's line under it, and the title, the
+        // news and the buttons take the column on the right from top to foot.
+        double room = h - 2 * margin - 18;
         layout.cell = std::floor(std::min(room / 6.4, (w * 0.6) / 7.4));
         double border = std::round(layout.cell * 0.2);
         double frameWidth = 7 * layout.cell + 2 * border, frameHeight = 6 * layout.cell + 2 * border;
-        layout.frame = {margin, std::round((h - frameHeight) / 2), frameWidth, frameHeight};
+        layout.frame = {margin, std::round((h - 18 - frameHeight) / 2), frameWidth, frameHeight};
         double left = layout.frame.maxX() + margin, column = w - left - margin;
-        layout.title = {left, layout.frame.minY(), column, std::round(h * 0.11)};
-        layout.status = {left, layout.title.maxY(), column, std::round(h * 0.075)};
+        layout.title = {left, margin, column, std::round(h * 0.1)};
+        layout.status = {left, layout.title.maxY(), column, std::round(h * 0.07)};
         layout.buttons = {left, layout.status.maxY() + margin, column, buttonsHeight};
+        layout.player = {margin, h - margin - 16, frameWidth, 16};
     }
     double border = (layout.frame.width() - 7 * layout.cell) / 2;
     layout.grid = layout.frame.insetBy(border, border);
-    layout.player = {margin, h - margin - 16, w - 2 * margin, 16};
     // Where the column is short (a handset held sideways) the buttons get lower, so that all of them
-    // stay above the line that names the player.
-    double room = layout.player.minY() - margin / 2 - layout.buttons.minY();
+    // stay on the screen.
+    double room = bottom - layout.buttons.minY();
     if (room < buttonsHeight) {
-        layout.buttonHeight = std::floor((room - (buttonRows - 1) * 6) / buttonRows);
-        layout.buttons.size.height = buttonRows * layout.buttonHeight + (buttonRows - 1) * 6;
+        layout.buttonHeight = std::floor((room - (buttonRows - 1) * layout.buttonGap) / buttonRows);
+        layout.buttons.size.height = buttonRows * layout.buttonHeight + (buttonRows - 1) * layout.buttonGap;
     }
     return layout;
 }

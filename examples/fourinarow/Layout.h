@@ -18,14 +18,16 @@ struct Layout {
     ludora::DwRect frame;
     ludora::DwRect grid;
     double cell = 0;
-    /// Where the buttons stack, top down, each `buttonHeight` high.
+    /// Where the buttons stack, top down, each `buttonHeight` high and `buttonGap` apart.
     ludora::DwRect buttons;
     double buttonHeight = 44;
+    double buttonGap = 6;
     /// A line at the foot that names the signed-in player.
     ludora::DwRect player;
 
-    /// Portrait screens put everything in one column; landscape ones put the board on the left.
-    static Layout forSize(ludora::DwSize size);
+    /// Portrait screens put everything in one column; landscape ones put the board on the left. The
+    /// board takes the room that `buttonRows` buttons leave (the menu has six, a game two).
+    static Layout forSize(ludora::DwSize size, int buttonRows = 6);
 
     /// The square of a cell, row 0 at the bottom.
     ludora::DwRect cellRect(int column, int row) const {

@@ -10,17 +10,26 @@
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/DwImage.h"
 #include "ludora/host/draw/SysImage.h"
+#include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysControl.h"
 #include "ludora/host/web/SysWebView.h"
 #include "ludora/peer/LDBluetoothSupport.h"
 #include "ludora/peer/LDSConnectivitySettings.h"
+#include "ludora/players/LDPlayer.h"
 #include "ludora/screens/achievements/LDAchievementSectionDataSource.h"
 #include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/achievements/LDAchievementViewControllerPrivate.h"
 #include "ludora/screens/compose/LDFriendRequestComposeViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardCategoryViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
+#include "ludora/screens/matchmaker/LDFriendPickerListSection.h"
+#include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
 #include "ludora/screens/peerpicker/LDPeerPickerViewController.h"
+#include "ludora/screens/turnbased/LDTurnBasedInviteViewController.h"
+#include "ludora/screens/turnbased/LDTurnBasedMatchesDataSource.h"
+#include "ludora/screens/turnbased/LDTurnBasedMatchesSection.h"
+#include "ludora/screens/turnbased/LDTurnBasedMatchesViewController.h"
+#include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewController.h"
 
 #include <chrono>
 #include <cstdio>
@@ -164,23 +173,19 @@ public:
     }
 
     /// Plays the local side's move with the deeper search, or waits for the other side's.
-    void playTurn() {
+    void playTurn(GameController::Mode mode) {
         if (game().isLocalTurn()) {
             tapColumn(_player.chooseColumn(game().board()));
-        } else if (game().mode() == GameController::Mode::computer) {
+        } else if (mode == GameController::Mode::computer) {
             skip(0.6);
         } else {
-            waitFor(
-                [&] {
-                    return game().isLocalTurn() || game().board().isOver() ||
-                           game().mode() != GameController::Mode::nearby;
-                },
-                30);
+            // The other side's move comes over the network (nearby), or through the service (by turns).
+            waitFor([&] { return game().isLocalTurn() || game().board().isOver() || game().mode() != mode; }, 60);
         }
     }
     bool playToTheEnd(GameController::Mode mode, const std::function<void(int)>& afterEachTurn = nullptr) {
         for (int turn = 0; game().mode() == mode && !game().board().isOver() && turn < 200; ++turn) {
-            playTurn();
+            playTurn(mode);
             if (afterEachTurn)
                 afterEachTurn(game().board().discCount());
         }
@@ -193,6 +198,28 @@ public:
     bool reportsAnswered() {
         return waitFor([&] { return game().progress().pendingReports() == 0; }, 60) &&
                game().progress().failedReports() == 0;
+    }
+
+    /// The turn-based matchmaker, while it is presented over the game.
+    Ref<LDTurnBasedMatchmakerViewController> matchmaker() {
+        return std::dynamic_pointer_cast<LDTurnBasedMatchmakerViewController>(game().presentedViewController());
+    }
+    /// The screen on top of the matchmaker, when it is one of type `Screen`.
+    template <class Screen> Ref<Screen> matchmakerTop() {
+        auto screen = matchmaker();
+        return screen ? std::dynamic_pointer_cast<Screen>(screen->topViewController()) : nullptr;
+    }
+    /// How many matches the matchmaker's list shows.
+    std::size_t listedMatches() {
+        auto screen = matchmaker();
+        auto source = screen ? screen->privateViewController()->matchesDataSource() : nullptr;
+        if (!source)
+            return 0;
+        std::size_t count = 0;
+        for (const auto& section : {source->invitationSection(), source->yourTurnSection(), source->otherTurnSection(),
+                                    source->finishedSection()})
+            count += section ? section->matches().size() : 0;
+        return count;
     }
 
     Ref<LDPeerPickerViewController> pickerBody() {
@@ -424,6 +451,137 @@ int tourTheScreens(Driver& driver) {
     return 0;
 }
 
+/// The matchmaker's list, once it shows its matches (a list with none gives way to the new-match screen).
+bool listShows(Driver& driver) {
+    return driver.waitFor(
+        [&] {
+            return driver.listedMatches() > 0 && driver.matchmakerTop<LDTurnBasedMatchesViewController>() &&
+                   !driver.matchmaker()->isBeingPresented();
+        },
+        60);
+}
+
+/// The new-match screen on top, with the player's friends loaded.
+Ref<LDTurnBasedInviteViewController> newMatchShows(Driver& driver) {
+    Ref<LDTurnBasedInviteViewController> screen;
+    bool shown = driver.waitFor(
+        [&] {
+            screen = driver.matchmakerTop<LDTurnBasedInviteViewController>();
+            return screen && screen->friendPlayers() && screen->pushStatus() != 0 && screen->view()->window();
+        },
+        60);
+    return shown ? screen : nullptr;
+}
+
+// One side of a game by turns between two devices. The inviting side presents the matchmaker, picks
+// the friend named `invite` on the new-match screen and plays first; the other side is asked by the
+// game's alert and accepts. Both play to the end, each move passing the turn through the service, and
+// both look at the list afterwards. The pictures are named after the side.
+int playByTurns(Driver& driver, const std::string& invite) {
+    GameController& game = driver.game();
+    std::string side = invite.empty() ? "turns-invited-" : "turns-inviting-";
+    TOUR_CHECK(driver.signIn());
+    bool listSeen = false;
+    if (!invite.empty()) {
+        TOUR_CHECK(driver.tap("Play by turns"));
+        TOUR_CHECK(driver.waitFor([&] { return driver.matchmaker() != nullptr; }, 10));
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                return driver.matchmakerTop<LDTurnBasedInviteViewController>() ||
+                       (driver.listedMatches() > 0 && driver.matchmakerTop<LDTurnBasedMatchesViewController>());
+            },
+            60));
+        if (driver.matchmakerTop<LDTurnBasedMatchesViewController>()) {
+            TOUR_CHECK(listShows(driver));
+            driver.snapBothWays(side + "list");
+            listSeen = true;
+            TOUR_CHECK(driver.tapIn(driver.matchmaker()->view(), "+"));
+        }
+        Ref<LDTurnBasedInviteViewController> newMatch = newMatchShows(driver);
+        TOUR_CHECK(newMatch);
+        driver.snapBothWays(side + "new-match");
+        // The second slot's Invite opens the friend picker, where the friend is chosen with a message.
+        TOUR_CHECK(driver.tapIn(newMatch->view(), "Invite"));
+        Ref<LDFriendPickerViewController> picker;
+        Ref<LDPlayer> chosen;
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                picker = driver.matchmakerTop<LDFriendPickerViewController>();
+                if (!picker || !picker->friendListSection())
+                    return false;
+                for (const auto& player : picker->friendListSection()->friends())
+                    if (player->alias() == invite)
+                        chosen = player;
+                return chosen != nullptr;
+            },
+            60));
+        driver.skip(0.5);
+        picker->didSelectPlayer(chosen);
+        picker->gameInviteMessageViewControllerDidFinishWithMessage(nullptr, std::string("Four in a row, by turns?"));
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                auto play = newMatch->playButton();
+                return driver.matchmakerTop<LDTurnBasedInviteViewController>() == newMatch &&
+                       newMatch->invitedFriends().size() == 2 && newMatch->invitedFriends()[1] == chosen && play &&
+                       play->isEnabled();
+            },
+            60));
+        driver.skip(0.5);
+        TOUR_CHECK(driver.tapIn(driver.matchmaker()->view(), "Play"));
+    } else {
+        // The invitation comes as a turn event, and the game asks.
+        TOUR_CHECK(driver.waitFor([&] { return game.turns()->invitationAlert() && driver.find("Accept"); }, 120));
+        driver.skip(0.5);
+        driver.snap(side + "invitation");
+        TOUR_CHECK(driver.tap("Accept"));
+    }
+    TOUR_CHECK(driver.waitFor(
+        [&] { return game.mode() == GameController::Mode::turns && !driver.matchmaker() && game.turns()->match(); },
+        60));
+    std::printf("playing %s\n", game.localDisc() == Disc::yellow ? "yellow" : "red");
+    std::fflush(stdout);
+    bool boardSeen = false;
+    TOUR_CHECK(driver.playToTheEnd(GameController::Mode::turns, [&](int discs) {
+        // Each side pictures the board once, after a move of its own: the other's turn, read-only.
+        if (boardSeen || discs < 5)
+            return;
+        driver.waitFor([&] { return !game.turns()->isSending(); }, 30);
+        if (!game.isLocalTurn() && !game.board().isOver()) {
+            driver.snapBothWays(side + "board");
+            boardSeen = true;
+        }
+    }));
+    // The last move ends the match at the service; the other side hears of the end.
+    TOUR_CHECK(driver.waitFor(
+        [&] {
+            return !game.turns()->isSending() && game.turns()->match() &&
+                   game.turns()->match()->status() == LDTurnBasedMatchStatus::Ended;
+        },
+        60));
+    driver.snapBothWays(side + "over");
+    Disc winner = game.board().winner();
+    std::printf("result: %s after %d discs\n",
+                winner == Disc::yellow ? "yellow"
+                : winner == Disc::red  ? "red"
+                                       : "draw",
+                game.board().discCount());
+    std::fflush(stdout);
+
+    // The list has the match under Finished; a new match starts from its +.
+    TOUR_CHECK(driver.tap("Play by turns"));
+    TOUR_CHECK(listShows(driver));
+    if (!listSeen)
+        driver.snapBothWays(side + "list");
+    if (invite.empty()) {
+        TOUR_CHECK(driver.tapIn(driver.matchmaker()->view(), "+"));
+        TOUR_CHECK(newMatchShows(driver));
+        driver.snapBothWays(side + "new-match");
+    }
+    driver.matchmaker()->dismissViewControllerAnimatedCompletion(false);
+    TOUR_CHECK(driver.waitFor([&] { return !driver.matchmaker(); }, 10));
+    return 0;
+}
+
 // A device where nobody has signed in: the library asks with its own alert, and creating an account
 // opens the service's set-up page in its own screen. Cancel there leaves the game signed out.
 int tourTheSignIn(Driver& driver) {
@@ -542,6 +700,9 @@ int run(Kind kind, bool tablet, const std::string& folder, const std::string& in
             break;
         case Kind::signIn:
             status = tourTheSignIn(driver);
+            break;
+        case Kind::turns:
+            status = playByTurns(driver, invite);
             break;
         }
         shell.game().showMenu();

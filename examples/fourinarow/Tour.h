@@ -16,6 +16,9 @@ enum class Kind {
     computer,
     /// One side of a nearby game: invites the player named, or accepts an invitation.
     nearby,
+    /// One side of a game by turns: invites the friend named (or accepts the invitation that comes),
+    /// plays to the end and looks at the list; PNG files of the screens when a folder is given.
+    turns,
     /// On a device where nobody has signed in yet: the library's sign-in alert and its account page,
     /// saved as PNG files; then the game goes on signed out.
     signIn,

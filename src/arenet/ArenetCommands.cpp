@@ -1,6 +1,8 @@
 #include "ArenetCommands.h"
 
 #include "ArenetFiles.h"
+#include "ArenetGames.h"
+#include "ArenetLeaderboards.h"
 #include "ArenetServer.h"
 #include "ArenetService.h"
 
@@ -10,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <boost/asio/ip/address.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -146,6 +149,38 @@ int setState(const std::string& data, const std::string& name, const std::string
     return 0;
 }
 
+struct ScoreOptions {
+    std::string game;
+    std::string category;
+    std::string name;
+    std::int64_t value = 0;
+    double daysAgo = 0;
+};
+
+// Records a score as though the player had reported it `daysAgo` days before now, on every scope whose period
+// holds that moment: an operator's way to fill a board with history (a device's report is always dated now).
+// A running service reads a board from the database once, so this is for a service that is not serving yet.
+int addScore(const std::string& data, const ScoreOptions& options) {
+    if (!(options.daysAgo >= 0))
+        throw std::invalid_argument("--days-ago cannot be negative");
+    ArenetDatabase database(ArenetService::databasePath(folderOf(data)));
+    std::lock_guard guard(database.lock());
+    ArenetGames games;
+    auto game = games.find(database, options.game);
+    if (!game)
+        throw std::invalid_argument("no game " + options.game);
+    const ArenetLeaderboard* board = game->leaderboard(options.category);
+    if (!board)
+        throw std::invalid_argument("no leaderboard " + options.category + " in " + options.game);
+    auto account = ArenetAccounts::byName(database, options.name);
+    if (!account)
+        throw std::invalid_argument("no account " + options.name);
+    double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    ArenetLeaderboards leaderboards(database);
+    leaderboards.submit(*game, *board, account->id, options.value, 0, now - options.daysAgo * 86400);
+    return 0;
+}
+
 } // namespace
 
 int ArenetCommands::run(int argc, char** argv) {
@@ -187,6 +222,17 @@ int ArenetCommands::run(int argc, char** argv) {
     setStateCommand->add_option("STATE", state, "active, underage, disabled, change-password, authorize or blocked")
         ->required();
 
+    auto* scores = app.add_subcommand("scores", "the scores on the games' leaderboards");
+    scores->require_subcommand(1);
+    ScoreOptions scoreOptions;
+    auto* addScoreCommand =
+        scores->add_subcommand("add", "record an account's score, dated now or some days ago (before serving)");
+    addScoreCommand->add_option("GAME", scoreOptions.game, "the game's bundle identifier")->required();
+    addScoreCommand->add_option("CATEGORY", scoreOptions.category, "the leaderboard")->required();
+    addScoreCommand->add_option("NAME", scoreOptions.name, "the account name")->required();
+    addScoreCommand->add_option("VALUE", scoreOptions.value, "the score")->required();
+    addScoreCommand->add_option("--days-ago", scoreOptions.daysAgo, "how long ago it was reported (default 0)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -201,6 +247,8 @@ int ArenetCommands::run(int argc, char** argv) {
             return addAccount(data, name, alias, firstName, lastName);
         if (*setStateCommand)
             return setState(data, name, state);
+        if (*addScoreCommand)
+            return addScore(data, scoreOptions);
     } catch (const std::exception& error) {
         std::cerr << "arenet: " << error.what() << std::endl;
         return 1;

@@ -301,9 +301,11 @@ void ArenetPending::repeatNotices(ArenetService& service, std::int64_t account, 
         }
     auto players = database.prepare("SELECT 1 FROM players_to_invite WHERE account = ? AND game = ?");
     players.with(account, bundleID);
-    if (players.step())
-        service.push().postToDevice(account, device, "LDPlayersToInviteNotification",
-                                    SysDictionary{{"x-ld-bundle-id", bundleID}});
+    if (players.step()) {
+        SysDictionary notice{{"x-ld-bundle-id", bundleID}};
+        service.push().postToDevice(account, device, "LDPlayersToInviteNotification", notice);
+        service.push().postToDevice(account, device, "LDAcceptedTurnBasedGameEvent", notice);
+    }
 }
 
 } // namespace ludora::arenet

@@ -333,8 +333,12 @@ ArenetAnswer setPlayersToInvite(ArenetCall& call) {
         if (!ArenetAccounts::byPlayerID(service.database(), player))
             return ArenetAnswer::failure(ArenetStatus::InvalidPlayer, "no such player");
     ArenetPending::storePlayersToInvite(service, call.caller().id, *bundleID, *players);
-    service.push().post(call.caller().id, "LDPlayersToInviteNotification",
-                        SysDictionary{{"x-ld-bundle-id", *bundleID}});
+    // The service cannot tell a real-time game from a turn-based one: both hear of the players, the matchmaker
+    // through its own notice and the turn-based event handler through a turn event notice with no event queued.
+    // Both look-ups read the one store.
+    SysDictionary notice{{"x-ld-bundle-id", *bundleID}};
+    service.push().post(call.caller().id, "LDPlayersToInviteNotification", notice);
+    service.push().post(call.caller().id, "LDAcceptedTurnBasedGameEvent", notice);
     return {};
 }
 

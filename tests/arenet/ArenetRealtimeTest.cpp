@@ -375,9 +375,15 @@ TEST_F(ArenetRealtimeTest, PlayersToInviteAreKeptUntilTheGameTakesThem) {
     auto notice = noticeNamed(*tabletPush, "LDPlayersToInviteNotification");
     ASSERT_TRUE(notice);
     EXPECT_EQ(*notice, (SysDictionary{{"x-ld-bundle-id", "org.example.tiles"}}));
-    // A sign-in of the game announces them again.
+    // A turn-based game hears of them as a turn event notice with no event queued.
+    auto turnNotice = noticeNamed(*tabletPush, "LDAcceptedTurnBasedGameEvent");
+    ASSERT_TRUE(turnNotice);
+    EXPECT_EQ(*turnNotice, (SysDictionary{{"x-ld-bundle-id", "org.example.tiles"}}));
+    EXPECT_TRUE(bob.call("ld-get-accepted-turnbased-event").result().isNull());
+    // A sign-in of the game announces them again, both ways.
     ASSERT_EQ(bobTablet.signIn("bob@example.org", password).status(), 0);
     EXPECT_TRUE(noticeNamed(*tabletPush, "LDPlayersToInviteNotification"));
+    EXPECT_TRUE(noticeNamed(*tabletPush, "LDAcceptedTurnBasedGameEvent"));
     auto taken = bobTablet.call("ld-get-players-to-invite").result();
     ASSERT_TRUE(taken.array());
     EXPECT_EQ(*taken.array(), (SysArray{annID, carlID}));

@@ -1,6 +1,9 @@
-// The sample game's rules, the computer's search and the move messages between two devices.
+// The sample game's rules, the computer's search, the move messages between two devices, the match
+// data of a game by turns and where things stand on the screen.
 
 #include "fourinarow/Board.h"
+#include "fourinarow/Layout.h"
+#include "fourinarow/MatchData.h"
 #include "fourinarow/Nearby.h"
 #include "fourinarow/Opponent.h"
 
@@ -81,4 +84,84 @@ TEST(FourInARowNearby, OnlyAWellFormedMoveIsTakenFromTheOtherSide) {
         EXPECT_EQ(Nearby::columnOfMessage(Nearby::moveMessage(column)), column);
     for (std::string_view bad : {"move 7", "move -1", "move 12", "move", "move  3", "MOVE 3", "", "move 3\n"})
         EXPECT_EQ(Nearby::columnOfMessage(bad), std::nullopt) << bad;
+}
+
+TEST(FourInARowMatchData, TheMovesComeBackWithTheBoardTheyMake) {
+    std::vector<int> columns{0, 1, 0, 1, 0, 1, 0};
+    MatchData::Moves moves = MatchData::decode(MatchData::encode(columns));
+    ASSERT_TRUE(moves.ok()) << moves.problem;
+    EXPECT_EQ(moves.columns, columns);
+    EXPECT_EQ(moves.board.winner(), Disc::yellow);
+    EXPECT_EQ(moves.lastColumn(), 0);
+    // A match nobody has moved in yet has no data, or empty data.
+    for (const std::optional<ludora::SysData>& none : {std::optional<ludora::SysData>(), {ludora::SysData()}}) {
+        MatchData::Moves fresh = MatchData::decode(none);
+        EXPECT_TRUE(fresh.ok());
+        EXPECT_EQ(fresh.board.discCount(), 0);
+        EXPECT_EQ(fresh.lastColumn(), std::nullopt);
+    }
+}
+
+TEST(FourInARowMatchData, DataThatTheRulesCouldNotHaveMadeIsRefusedWithAReason) {
+    using Bytes = std::vector<std::uint8_t>;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* problem;
+    };
+    Bytes fortyThree{'4', 'R', 1, 43};
+    fortyThree.resize(4 + 43, 0);
+    const Case cases[] = {
+        {"shorter than its header", {'4', 'R', 1}, "cut short"},
+        {"another game's data", {'C', 'H', 1, 0}, "not a game of four in a row"},
+        {"a newer version", {'4', 'R', 2, 1, 3}, "newer version"},
+        {"version 0", {'4', 'R', 0, 1, 3}, "form the game does not know"},
+        {"fewer moves than it counts", {'4', 'R', 1, 3, 0, 1}, "cut short"},
+        {"bytes after the last move", {'4', 'R', 1, 1, 3, 3}, "goes on after its last move"},
+        {"more moves than cells", fortyThree, "more moves than the board has cells"},
+        {"a column off the board", {'4', 'R', 1, 2, 3, 7}, "Move 2 "},
+        {"a column far off the board", {'4', 'R', 1, 1, 255}, "Move 1 "},
+        {"a seventh disc in a column", {'4', 'R', 1, 7, 2, 2, 2, 2, 2, 2, 2}, "Move 7 "},
+        {"a move after the win", {'4', 'R', 1, 8, 0, 1, 0, 1, 0, 1, 0, 5}, "Move 8 "},
+    };
+    for (const Case& c : cases) {
+        MatchData::Moves moves = MatchData::decode(ludora::SysData(c.bytes));
+        EXPECT_FALSE(moves.ok()) << c.name;
+        EXPECT_NE(moves.problem.find(c.problem), std::string::npos) << c.name << ": " << moves.problem;
+        // Nothing of refused data reaches the board.
+        EXPECT_EQ(moves.board.discCount(), 0) << c.name;
+        EXPECT_TRUE(moves.columns.empty()) << c.name;
+    }
+}
+
+TEST(FourInARowLayout, TheMenusSixButtonsAndTheBoardFitEveryScreenWithoutOverlapping) {
+    using ludora::DwRect;
+    auto inside = [](const DwRect& inner, const DwRect& outer) {
+        return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+               inner.maxY() <= outer.maxY();
+    };
+    auto apart = [](const DwRect& a, const DwRect& b) {
+        return a.maxX() <= b.minX() || b.maxX() <= a.minX() || a.maxY() <= b.minY() || b.maxY() <= a.minY();
+    };
+    for (ludora::DwSize size : {ludora::DwSize{320, 480}, {480, 320}, {768, 1024}, {1024, 768}}) {
+        for (int rows : {6, 2}) {
+            Layout l = Layout::forSize(size, rows);
+            std::string where = std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + ", " +
+                                std::to_string(rows) + " buttons";
+            DwRect screen{0, 0, size.width, size.height};
+            DwRect buttons = l.buttons;
+            buttons.size.height = rows * l.buttonHeight + (rows - 1) * l.buttonGap;
+            for (const DwRect& part : {l.title, l.status, l.frame, buttons, l.player})
+                EXPECT_TRUE(inside(part, screen)) << where;
+            EXPECT_TRUE(apart(buttons, l.frame)) << where;
+            EXPECT_TRUE(apart(buttons, l.player)) << where;
+            EXPECT_TRUE(apart(l.frame, l.player)) << where;
+            EXPECT_GE(l.buttonHeight, 34) << where << ": a ribbon's title needs the height";
+            // A tap in the middle of each column's top cell picks that column.
+            for (int column = 0; column < Board::columns; ++column) {
+                DwRect cell = l.cellRect(column, Board::rows - 1);
+                EXPECT_EQ(l.columnAt({cell.midX(), cell.midY()}), column) << where;
+            }
+        }
+    }
 }

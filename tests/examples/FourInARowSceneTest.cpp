@@ -1,6 +1,6 @@
 // The sample game as a player runs it, against the real service: one game against the computer
-// whose score and achievements arrive, and one nearby game between two devices played to the end.
-// The game runs headless (its --autoplay modes), driven by touches.
+// whose score and achievements arrive, and a nearby game and a game by turns between two devices,
+// each played to the end. The game runs headless (its --autoplay modes), driven by touches.
 
 #include "players/support/LDServiceScene.h"
 
@@ -195,4 +195,31 @@ TEST_F(FourInARowScene, TwoDevicesPlayOneNearbyGameToTheEnd) {
     EXPECT_EQ(result(annSaw), result(boSaw));
     EXPECT_TRUE(contains(annSaw, "reported achievement neighbours")) << annSaw;
     EXPECT_TRUE(contains(boSaw, "reported achievement neighbours")) << boSaw;
+}
+
+TEST_F(FourInARowScene, TwoFriendsPlayOneGameByTurnsToTheEnd) {
+    addAccount("ann@example.org", "Ann");
+    addAccount("bo@example.org", "Bo");
+    auto ann = signedInDevice("ann", "ann@example.org");
+    auto bo = signedInDevice("bo", "bo@example.org");
+    // Bo asks Ann to be friends and Ann accepts, so that Ann finds Bo in the matchmaker's friend picker.
+    ASSERT_EQ(
+        runTool({gameProgram, "--seed", "bo@example.org", "1", "20", "1", "Ann"}, std::string(password) + "\n", bo), 0);
+    ASSERT_EQ(runTool({gameProgram, "--accept-friends", "ann@example.org"}, std::string(password) + "\n", ann), 0);
+
+    Child invited({gameProgram, "--autoplay-turns", "accept"}, bo);
+    Child inviting({gameProgram, "--autoplay-turns", "invite", "Bo"}, ann);
+    std::string annSaw = inviting.readAll(), boSaw = invited.readAll();
+    EXPECT_EQ(inviting.wait(), 0) << annSaw;
+    EXPECT_EQ(invited.wait(), 0) << boSaw;
+    // The one who starts the match plays yellow and moves first; both see the same end, each from the
+    // match's data at the service.
+    EXPECT_TRUE(contains(annSaw, "playing yellow")) << annSaw;
+    EXPECT_TRUE(contains(boSaw, "playing red")) << boSaw;
+    auto result = [](const std::string& output) {
+        auto at = output.find("result: ");
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    };
+    EXPECT_FALSE(result(annSaw).empty()) << annSaw;
+    EXPECT_EQ(result(annSaw), result(boSaw)) << annSaw << boSaw;
 }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <mutex>
 
 using namespace ludora;
@@ -36,14 +37,19 @@ public:
                 _received.push_back(m);
                 script = _script;
             }
+            // Before the answer: once the caller has it, the test may end and take the daemon with it.
+            _changed.notify_all();
             if (script && m.header().remotePort)
                 script(m);
-            _changed.notify_all();
         });
         _source->resume();
     }
     ~FakeDaemon() {
+        // The cancel handler runs after a handler that is still running, so none outlives the daemon.
+        std::promise<void> ended;
+        _source->setCancelHandler([&ended] { ended.set_value(); });
         _source->cancel();
+        ended.get_future().wait();
         SysPortDestroyReceiveRight(port);
     }
 

@@ -45,6 +45,53 @@ TEST_F(LDDataRequestTest, WhenTheDaemonDiesEveryOpenRequestGetsErrorOne) {
     EXPECT_TRUE(record.answers[0]->result == SysValue("again"));
 }
 
+TEST_F(LDDataRequestTest, AReplacedRequestPortThatDiesEndsOnlyTheRequestsSentToIt) {
+    daemon->setNewRequestPortEachRendezvous(true);
+    auto held = HeldRequests::make();
+    daemon->setScript(HeldRequests::script(held));
+    auto early = make<LDTestRequest>();
+    early->inBackground = true; // still waiting on the old port after the move to the background
+    LDHandlerRecord earlyRecord, lateRecord;
+    early->setCompletionBlock(earlyRecord.handler());
+    early->send();
+    ASSERT_TRUE(daemon->waitForRequests(1));
+    SysNotificationCenter::defaultCenter().post(SysApplicationDidEnterBackgroundNotification);
+    auto late = make<LDTestRequest>();
+    late->setCompletionBlock(lateRecord.handler());
+    late->send();
+    ASSERT_TRUE(daemon->waitForRequests(2));
+    auto first = held->at(0), second = held->at(1);
+    ASSERT_NE(first.requestPort, second.requestPort) << "the second request met the daemon afresh";
+
+    daemon->killRequestPort(first.requestPort);
+    ASSERT_TRUE(LDRunMainUntil([&] { return !earlyRecord.answers.empty(); }));
+    EXPECT_EQ(earlyRecord.errorCode(), 1);
+    daemon->answer(second, answerWith("still here"));
+    ASSERT_TRUE(LDRunMainUntil([&] { return !lateRecord.answers.empty(); }));
+    EXPECT_TRUE(lateRecord.answers[0]->result == SysValue("still here")) << "not ended by the old port's death";
+}
+
+TEST_F(LDDataRequestTest, ARequestWhosePortDiedBeforeItsMessageLeftMeetsTheDaemonAfresh) {
+    // Warm up, so that the process holds a request port.
+    auto first = make<LDTestRequest>();
+    LDHandlerRecord firstRecord;
+    first->setCompletionBlock(firstRecord.handler());
+    first->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !firstRecord.answers.empty(); }));
+    // The port is gone before its death is noticed: no watch fires for a right that is simply dropped.
+    SysPortName port = LDDataRequest::requestPort();
+    ASSERT_EQ(SysPortDeallocate(port), SysKernSuccess);
+
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("met")); });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_TRUE(record.answers[0]->result == SysValue("met")) << "not error 1";
+    EXPECT_NE(LDDataRequest::requestPort(), port);
+}
+
 TEST_F(LDDataRequestTest, EnteringTheBackgroundCancelsAllButTheBackgroundCapable) {
     auto held = HeldRequests::make();
     daemon->setScript([held](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {

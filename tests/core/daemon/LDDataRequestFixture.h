@@ -67,6 +67,7 @@ protected:
     }
     void SetUp() override {
         daemon->clearRequests();
+        daemon->setNewRequestPortEachRendezvous(false);
         daemon->setScript(
             [](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("ok")); });
         LDPlayerAuthentication::setCurrent(nullptr);

@@ -5,6 +5,7 @@
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/ports/SysPortWire.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -81,23 +82,36 @@ void LDScriptedDaemon::run() {
         }
         if (!link->readHello())
             continue;
+        {
+            std::lock_guard guard(_lock);
+            _livePorts.clear();
+        }
+        auto isLive = [this](SysPortName port) {
+            std::lock_guard guard(_lock);
+            return std::find(_livePorts.begin(), _livePorts.end(), port) != _livePorts.end();
+        };
         SysPortName requestPort = SysPortNull;
         SysReceivedMessage message;
         while (link->receive(message)) {
             const SysMessageHeader& header = message.header();
             if (header.localPort == SysPortServiceWireName && header.id == LDMessageRendezvous) {
-                if (requestPort == SysPortNull)
-                    requestPort = link->allocateName();
+                {
+                    std::lock_guard guard(_lock);
+                    if (requestPort == SysPortNull || _freshPorts) {
+                        requestPort = link->allocateName();
+                        _livePorts.push_back(requestPort);
+                    }
+                }
                 auto reply = headerOnly(SysMsgBitsComplex | SysMsgTypeMoveSendOnce, 40, header.remotePort, 67100);
                 SysPortStore32(reply, 24, 1);
                 SysPortStore32(reply, 28, requestPort);
                 reply[38] = SysMsgTypeMakeSend;
                 reply[39] = SysMsgPortDescriptor;
                 link->send(reply);
-            } else if (header.localPort == requestPort && header.id == LDMessageDataRequest &&
-                       message.fixedSize() == 88) {
+            } else if (isLive(header.localPort) && header.id == LDMessageDataRequest && message.fixedSize() == 88) {
                 Request request;
                 request.replyPort = SysPortLoad32(message.bytes, 28);
+                request.requestPort = header.localPort;
                 request.context = SysPortLoad32(message.bytes, 72) | std::uint64_t(SysPortLoad32(message.bytes, 76))
                                                                          << 32;
                 auto headerBytes = outOfLine(message, 40);
@@ -164,6 +178,22 @@ void LDScriptedDaemon::dropClient() {
     }
     if (link)
         link->shutdown();
+}
+
+void LDScriptedDaemon::setNewRequestPortEachRendezvous(bool fresh) {
+    std::lock_guard guard(_lock);
+    _freshPorts = fresh;
+}
+
+void LDScriptedDaemon::killRequestPort(SysPortName requestPort) {
+    std::shared_ptr<SysPortServerLink> link;
+    {
+        std::lock_guard guard(_lock);
+        link = _link;
+        std::erase(_livePorts, requestPort);
+    }
+    if (link)
+        link->portDied(requestPort);
 }
 
 std::vector<LDScriptedDaemon::Request> LDScriptedDaemon::requests() const {

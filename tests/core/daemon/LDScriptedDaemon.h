@@ -19,6 +19,7 @@ class LDScriptedDaemon {
 public:
     struct Request {
         SysPortName replyPort;
+        SysPortName requestPort; // the request port it came to, in the daemon's names
         std::uint64_t context;
         SysDictionary header;
         SysData body;
@@ -40,6 +41,10 @@ public:
     void showNetworkIndicator(const Request& request, std::int32_t show);
     /// Drops the client's connection, as a daemon that died would.
     void dropClient();
+    /// Hands out a new request port at each rendezvous, not the client's one port again.
+    void setNewRequestPortEachRendezvous(bool fresh);
+    /// Lets one request port die, as a daemon that gave it up would; the others stay.
+    void killRequestPort(SysPortName requestPort);
 
     std::vector<Request> requests() const;
     /// Waits (on the real clock, up to five seconds) until `count` data requests have come.
@@ -57,6 +62,8 @@ private:
     std::condition_variable _arrived;
     std::shared_ptr<SysPortServerLink> _link;
     std::vector<Request> _requests;
+    bool _freshPorts = false;
+    std::vector<SysPortName> _livePorts;
     std::thread _thread;
 };
 

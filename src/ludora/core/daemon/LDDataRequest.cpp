@@ -116,6 +116,7 @@ void LDDataRequest::send() {
         std::lock_guard guard(_lock);
         if (!_isExecuting) {
             ++_round;
+            _sentToPort = SysPortNull;
             _answered = false;
         }
     }
@@ -142,6 +143,7 @@ void LDDataRequest::addToQueue() {
         std::lock_guard guard(_lock);
         if (!_isExecuting) {
             ++_round;
+            _sentToPort = SysPortNull;
             _answered = false;
         }
     }

@@ -102,9 +102,14 @@ public:
     static Ref<SysOperationQueue> requestQueue();
     /// Forgets the request port (and the network activity); the next request meets arenad afresh.
     static void _resetRequestPort();
+    /// Forgets `port` as the request port, unless another has replaced it already.
+    static void _forgetRequestPort(SysPortName port);
     /// Cancels the requests in the queue with `error`: all when `force`, else those that
     /// do not survive the background; other operations only when `force`.
     static void _cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force);
+    /// Cancels with `error` only the requests in the queue whose message went to `requestPort`
+    /// and that are still waiting for their answer.
+    static void _cancelRequestsSentToPortWithError(SysPortName requestPort, const Ref<SysError>& error);
 
     /// Called by the queue.
     void start() override;
@@ -145,6 +150,7 @@ private:
     double _startTime = 0;
     CompletionHandler _completionBlock;
     Ref<SysPortSource> _replySource;
+    SysPortName _sentToPort = SysPortNull; // the request port of the round's message, once sent
     std::optional<SysDictionary> _sentHeader;
     std::optional<SysDictionary> _sentBody;
     SysSubscription _park;

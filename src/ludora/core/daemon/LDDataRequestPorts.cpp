@@ -54,9 +54,11 @@ void requestPortDidDie(SysPortName port) {
         watches().byPort.erase(found);
     }
     LDNetworkActivityManager::sharedManager()->resetNetworkActivity();
-    SysPortName expected = port;
-    sRequestPort().compare_exchange_strong(expected, SysPortNull);
-    LDDataRequest::_cancelActiveRequestsWithErrorForce(userErrorForCodeUnderlyingError(LDErrorCode::Unknown), true);
+    LDDataRequest::_forgetRequestPort(port);
+    // Only the requests that wait on this port are lost. A port that a newer one replaced (after the move to
+    // the background, or a second rendezvous) may die late, and a request may already have met arenad afresh
+    // once the port was forgotten: those, and the ones still to be sent, go on.
+    LDDataRequest::_cancelRequestsSentToPortWithError(port, userErrorForCodeUnderlyingError(LDErrorCode::Unknown));
     watch->cancel();
 }
 
@@ -142,6 +144,11 @@ void LDDataRequest::_resetRequestPort() {
     sRequestPort().store(SysPortNull);
 }
 
+void LDDataRequest::_forgetRequestPort(SysPortName port) {
+    SysPortName expected = port;
+    sRequestPort().compare_exchange_strong(expected, SysPortNull);
+}
+
 void LDDataRequest::_cancelActiveRequestsWithErrorForce(const Ref<SysError>& error, bool force) {
     Ref<SysOperationQueue> queue = requestQueue();
     queue->setSuspended(true);
@@ -154,6 +161,21 @@ void LDDataRequest::_cancelActiveRequestsWithErrorForce(const Ref<SysError>& err
         }
     }
     queue->setSuspended(false);
+}
+
+void LDDataRequest::_cancelRequestsSentToPortWithError(SysPortName requestPort, const Ref<SysError>& error) {
+    for (const Ref<SysOperation>& operation : requestQueue()->operations()) {
+        auto request = std::dynamic_pointer_cast<LDDataRequest>(operation);
+        if (!request)
+            continue;
+        bool waiting;
+        {
+            std::lock_guard guard(request->_lock);
+            waiting = request->_isExecuting && !request->_isFinished && request->_sentToPort == requestPort;
+        }
+        if (waiting)
+            request->cancelWithError(error);
+    }
 }
 
 } // namespace ludora

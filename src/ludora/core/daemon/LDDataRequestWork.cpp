@@ -83,9 +83,24 @@ void LDDataRequest::performWork() {
 
     SysData headerBytes = serialised(header, SysPropertyList::Format::Binary);
     SysData bodyBytes = serialised(body, SysPropertyList::Format::XML);
+    auto sendTo = [&](SysPortName port) {
+        {
+            // Noted before the message goes, so that the port's death finds the request however soon it comes.
+            std::lock_guard guard(_lock);
+            if (_round == round)
+                _sentToPort = port;
+        }
+        return LDSendDataRequest(port, replyPort, context, headerBytes, bodyBytes);
+    };
     SysPortName port = requestPort();
-    if (SysKernReturn result = LDSendDataRequest(port, replyPort, context, headerBytes, bodyBytes);
-        result != SysKernSuccess)
+    SysKernReturn result = sendTo(port);
+    if (result == SysMsgSendInvalidDest && port != SysPortNull) {
+        // The port had died before the message left (its watch may not have run yet), so arenad never saw
+        // the request: forget the port and meet arenad afresh, once.
+        _forgetRequestPort(port);
+        result = sendTo(requestPort());
+    }
+    if (result != SysKernSuccess)
         failSend(result, round);
 }
 

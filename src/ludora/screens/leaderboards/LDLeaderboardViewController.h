@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/players/LDExceptions.h"
 #include "ludora/players/LDLeaderboardQuery.h"
 
 #include <optional>
@@ -13,10 +14,6 @@ class LDGame;
 class LDLeaderboardCategoryViewController;
 class LDLeaderboardViewControllerDelegate;
 class LDLeaderboardViewControllerPrivate;
-
-/// Raised when the leaderboard screen appears without having been presented
-/// modally.
-inline constexpr const char* LDInvalidPresentationException = "LDInvalidPresentationException";
 
 /// The leaderboard screen a game presents modally: the running game's boards,
 /// with its category list beneath when the game has two or more, and the table

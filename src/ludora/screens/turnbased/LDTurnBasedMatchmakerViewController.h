@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ludora/players/LDExceptions.h"
 #include "ludora/tables/LDNavigationController.h"
 
 namespace ludora {
@@ -7,9 +8,6 @@ namespace ludora {
 class LDMatchRequest;
 class LDTurnBasedMatchesViewController;
 class LDTurnBasedMatchmakerViewControllerDelegate;
-
-/// The name of the exception raised when the turn-based matchmaker is shown other than presented.
-inline constexpr const char* LDInvalidPresentationException = "LDInvalidPresentationException";
 
 /// The turn-based matchmaker that a game presents: the local player picks one of its matches, answers an
 /// invitation or starts a new match. It must be presented modally; everything it finds reaches the game
