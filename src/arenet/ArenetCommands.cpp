@@ -8,8 +8,8 @@
 
 #include "ludora/host/base/SysEnvironment.h"
 #include "ludora/host/base/SysLog.h"
+#include "programs/ProgramCommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <boost/asio/ip/address.hpp>
 
 #include <chrono>
@@ -184,8 +184,10 @@ int addScore(const std::string& data, const ScoreOptions& options) {
 } // namespace
 
 int ArenetCommands::run(int argc, char** argv) {
-    CLI::App app{"arenet: the game service"};
-    app.require_subcommand(1);
+    CLI::App app{"The game service: one process serves every device over HTTPS.", "arenet"};
+    programs::programDescribe(app);
+    // One command at a time; a missing one is reported after parsing (programParse).
+    app.require_subcommand(0, 1);
     std::string data;
     app.add_option("--data", data, "the data folder (default: $XDG_DATA_HOME/ludora/arenet)");
 
@@ -203,13 +205,13 @@ int ArenetCommands::run(int argc, char** argv) {
                              "(default: LUDORA_SERVICE_IDLE, else 300)");
 
     auto* games = app.add_subcommand("games", "the games that the service knows");
-    games->require_subcommand(1);
+    games->require_subcommand(0, 1);
     std::string gameFile;
     auto* load = games->add_subcommand("load", "load or replace a game from its JSON file");
     load->add_option("FILE", gameFile, "the game's description")->required();
 
     auto* accounts = app.add_subcommand("accounts", "the service's accounts");
-    accounts->require_subcommand(1);
+    accounts->require_subcommand(0, 1);
     std::string name, alias, state;
     auto* add = accounts->add_subcommand("add", "add an account; the password is read from standard input");
     add->add_option("NAME", name, "the account name, an e-mail address")->required();
@@ -223,7 +225,7 @@ int ArenetCommands::run(int argc, char** argv) {
         ->required();
 
     auto* scores = app.add_subcommand("scores", "the scores on the games' leaderboards");
-    scores->require_subcommand(1);
+    scores->require_subcommand(0, 1);
     ScoreOptions scoreOptions;
     auto* addScoreCommand =
         scores->add_subcommand("add", "record an account's score, dated now or some days ago (before serving)");
@@ -233,11 +235,8 @@ int ArenetCommands::run(int argc, char** argv) {
     addScoreCommand->add_option("VALUE", scoreOptions.value, "the score")->required();
     addScoreCommand->add_option("--days-ago", scoreOptions.daysAgo, "how long ago it was reported (default 0)");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error);
-    }
+    if (auto status = programs::programParse(app, argc, argv))
+        return *status;
     try {
         if (*serveCommand)
             return serve(data, serveOptions);
@@ -251,9 +250,9 @@ int ArenetCommands::run(int argc, char** argv) {
             return addScore(data, scoreOptions);
     } catch (const std::exception& error) {
         std::cerr << "arenet: " << error.what() << std::endl;
-        return 1;
+        return programs::ProgramStatusFailed;
     }
-    return 2;
+    return programs::ProgramStatusUsage;
 }
 
 } // namespace ludora::arenet
