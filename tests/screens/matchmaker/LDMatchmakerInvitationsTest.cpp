@@ -521,7 +521,7 @@ TEST_F(LDMatchmakerInvitationsTest, ThePickerWaitsForThePushAnswerAndIsReplacedW
     EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
     EXPECT_EQ(navigation->topViewController(), screen);
     ASSERT_TRUE(screen->alert());
-    EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::noPushAlert);
+    EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::noPushAlertTag);
     daemon->clearRequests();
     EXPECT_TRUE(driver.pressAlertButton(LDLocalizedString("SETTINGS_BUTTON")));
     driver.advance(0.5);

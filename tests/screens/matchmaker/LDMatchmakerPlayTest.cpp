@@ -211,7 +211,7 @@ TEST_F(LDMatchmakerPlayTest, PendingInvitationsAskFirstAndAnotherAlertReplacesTh
     // With push notices off the friend picker gives way to the settings question, which ends nothing.
     screen->setPushStatus(2);
     screen->showFriendPicker();
-    ASSERT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::noPushAlert);
+    ASSERT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::noPushAlertTag);
     ASSERT_TRUE(driver.pressAlertButton(LDLocalizedString("SETTINGS_BUTTON")));
     settle();
     EXPECT_EQ(sentCount("LDShowNotificationSettingsRequest"), 1u);

@@ -135,7 +135,8 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
         _waitingToShowFriendPicker = false;
         SysApplication::endIgnoringInteractionEvents();
     }
-    cancelAlertWithoutDelegateCallback();
+    // Nothing is left on screen for a screen that is gone.
+    removeAlertAnimated(false);
     // The match may outlive the screen: it must not keep calling a screen that is gone.
     if (_match)
         _match->setInviteDelegate({});

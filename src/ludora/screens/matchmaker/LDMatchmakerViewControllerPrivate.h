@@ -55,9 +55,9 @@ bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& s
 /// each call is handed to the main queue and dropped there once the screen has ended or let go of
 /// that match.
 class LDMatchmakerViewControllerPrivate : public LDTableViewController,
+                                          public LDFriendPickerViewControllerDelegate,
                                           public LDMatchDelegate,
-                                          public SysAlertViewDelegate,
-                                          public LDFriendPickerViewControllerDelegate {
+                                          public SysAlertViewDelegate {
 public:
     static constexpr std::size_t headerSection = 0;
     static constexpr std::size_t slotSection = 1;
@@ -71,7 +71,6 @@ public:
         uninvitePlayersAlert = 101,
         inviteCancelledAlert = 102,
         inviterDisconnectedAlert = 103,
-        noPushAlert = 104,
         unexpectedConnectionAlert = 105,
     };
 
@@ -164,6 +163,8 @@ public:
     void failedToAcceptInviteWithError(const Ref<SysError>& error);
 
     // Invitations.
+    /// Alert tag: push notices are off, so nobody can be invited.
+    static constexpr int noPushAlertTag = 104;
     void
     friendPickerViewControllerDidFinishWithPlayersInviteMessage(const Ref<LDFriendPickerViewController>& picker,
                                                                 const std::vector<Ref<LDPlayer>>& players,
@@ -178,10 +179,13 @@ public:
     void inviteeDeclinedNotification(const SysNotification& notice);
     /// Withdraws every invitation still unanswered; `complete` ends the invitation as a whole.
     void cancelPendingInvitesAndMarkInviteComplete(bool complete);
+    /// Shows that push notices are off instead of the friend picker.
+    void showNoPushAlert();
     /// Per invitee, the devices that got the invitation and have not answered yet.
     const std::map<std::string, std::vector<SysData>>& pushTokens() const { return _pushTokens; }
     /// None when no invite sound was found.
     const Ref<SysAudioPlayer>& audioPlayer() const { return _audioPlayer; }
+    Ref<SysAlertView> noPushAlert() const { return _alert && _alert->tag() == noPushAlertTag ? _alert : nullptr; }
 
     // Invite acceptance.
     void acceptInvite();
@@ -349,6 +353,7 @@ private:
     void detachFromMatch();
     /// The cancellation without its guard: also the ending of a match or players that nobody takes.
     void reportCancellation();
+    void removeAlertAnimated(bool animated);
     Ref<LDPlayer> inviterRow() const;
     bool isFromInviter(const std::string& playerID) const;
     void updatePlayButtonForConnections();

@@ -286,7 +286,7 @@ void LDMatchmakerViewControllerPrivate::showAlertForTag(int tag) {
         title = LDLocalizedString("GAME_CANCELLED_ALERT_HEADER");
         message = SysFormat(LDLocalizedString("PLAYER_DISCONNECTED_FORMAT"), inviterName());
         break;
-    case noPushAlert:
+    case noPushAlertTag:
         title = LDLocalizedString("NO_PUSH_FOR_INVITES_ALERT_MESSAGE");
         cancelTitle = LDLocalizedString("CANCEL_BUTTON");
         others = {LDLocalizedString("SETTINGS_BUTTON")};
@@ -306,13 +306,17 @@ void LDMatchmakerViewControllerPrivate::showAlertForTag(int tag) {
 }
 
 void LDMatchmakerViewControllerPrivate::cancelAlertWithoutDelegateCallback() {
+    removeAlertAnimated(true);
+}
+
+void LDMatchmakerViewControllerPrivate::removeAlertAnimated(bool animated) {
     if (!_alert)
         return;
     Ref<SysAlertView> shown = std::move(_alert);
     _alert = nullptr;
     shown->setDelegate({});
     if (shown->isVisible())
-        shown->dismissWithClickedButtonIndexAnimated(shown->cancelButtonIndex(), true);
+        shown->dismissWithClickedButtonIndexAnimated(shown->cancelButtonIndex(), animated);
 }
 
 void LDMatchmakerViewControllerPrivate::alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert,
@@ -335,7 +339,7 @@ void LDMatchmakerViewControllerPrivate::alertViewDidDismissWithButtonIndex(const
     case inviterDisconnectedAlert:
         cancel();
         break;
-    case noPushAlert:
+    case noPushAlertTag:
         if (!cancelButton)
             make<LDShowNotificationSettingsRequest>()->send();
         break;

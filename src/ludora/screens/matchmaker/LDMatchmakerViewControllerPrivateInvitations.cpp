@@ -277,6 +277,10 @@ void LDMatchmakerViewControllerPrivate::checkIfPushEnabled() {
     request->send();
 }
 
+void LDMatchmakerViewControllerPrivate::showNoPushAlert() {
+    showAlertForTag(noPushAlertTag);
+}
+
 void LDMatchmakerViewControllerPrivate::inviteeAcceptedNotification(const SysNotification& notice) {
     if (_ended)
         return;

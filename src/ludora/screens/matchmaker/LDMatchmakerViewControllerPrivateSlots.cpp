@@ -400,7 +400,7 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
     case 1:
         break;
     case 2:
-        showAlertForTag(noPushAlert);
+        showNoPushAlert();
         return;
     default:
         return;
