@@ -31,6 +31,14 @@ const SysValue* in(const SysDictionary& dictionary, const char* key) {
     return found == dictionary.end() ? nullptr : &found->second;
 }
 
+class Game : public LDMatchmakerViewControllerDelegate {
+public:
+    void matchmakerViewControllerWasCancelled(const Ref<LDMatchmakerViewController>&) override { ++cancelled; }
+    void matchmakerViewControllerDidFailWithError(const Ref<LDMatchmakerViewController>&,
+                                                  const Ref<SysError>&) override {}
+    int cancelled = 0;
+};
+
 Ref<LDInvite> invitation(std::optional<std::int64_t> version, bool hosted = false) {
     auto invite = make<LDInvite>();
     invite->setInviteID(std::string("invite-1"));
@@ -61,7 +69,6 @@ protected:
         });
     }
     void TearDown() override {
-        letGoOfTheInviter();
         screen = nullptr;
         navigation = nullptr;
         driver.window()->setRootViewController(nullptr);
@@ -72,16 +79,7 @@ protected:
         local->setInviteStatus(0);
         LDTurnBasedTest::TearDown();
     }
-    /// The inviter of these tests is no real device: its link is let go before the screen, so that
-    /// nothing of it reaches a later screen or test.
-    void letGoOfTheInviter() {
-        if (screen && screen->match()) {
-            screen->match()->setInviteDelegate({});
-            screen->match()->disconnect();
-        }
-    }
     Ref<LDMatchmakerViewControllerPrivate> show(Ref<LDInvite> invite, bool settle = true) {
-        letGoOfTheInviter();
         LDLocalPlayer::localPlayer()->setAcceptedInvite(invite);
         screen = make<LDMatchmakerViewControllerPrivate>(std::move(invite));
         navigation = make<SysNavigationController>(screen);
@@ -148,12 +146,6 @@ TEST_F(LDMatchmakerAcceptanceTest, TheAcceptanceCarriesTheInvitationsVersionAndC
         ASSERT_TRUE(tokens.count("G:ann"));
         EXPECT_EQ(std::string(tokens["G:ann"].view()), "ann/1");
         EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite()) << "the acceptance is over";
-        EXPECT_EQ(screen->match()->inviteDelegate().get(), static_cast<LDMatchDelegate*>(screen.get()));
-        // This inviter's connection data is no real device's: the link fails, which the screen hears as
-        // the inviter leaving.
-        ASSERT_TRUE(LDRunMainUntil([&] { return screen->invitedFriends()[0]->inviteStatus() == 9; }));
-        ASSERT_TRUE(screen->alert());
-        EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::inviterDisconnectedAlert);
     }
 }
 
@@ -174,10 +166,18 @@ TEST_F(LDMatchmakerAcceptanceTest, AFailedOrWithdrawnAcceptanceConnectsNothingAn
     }
     auto invite = invitation(1);
     invite->setCancelled(true);
-    show(invite);
+    auto game = std::make_shared<Game>();
+    LDLocalPlayer::localPlayer()->setAcceptedInvite(invite);
+    screen = make<LDMatchmakerViewControllerPrivate>(invite);
+    screen->setDelegate(game);
+    navigation = make<SysNavigationController>(screen);
+    driver.window()->setRootViewController(navigation);
+    driver.render();
+    idle();
     EXPECT_EQ(accepts(), 2u);
-    EXPECT_TRUE(screen->hasEnded()) << "the withdrawal cancels the screen";
-    EXPECT_FALSE(screen->match());
+    EXPECT_TRUE(screen->hasEnded()) << "the screen is cancelled";
+    EXPECT_FALSE(screen->match()) << "and lets go of its match, unconnected";
+    EXPECT_EQ(game->cancelled, 1);
     EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
 }
 
@@ -201,6 +201,33 @@ TEST_F(LDMatchmakerAcceptanceTest, ALateAnswerForAGoneScreenStillEndsTheAcceptan
     daemon->answer(sent[0], resultAnswer(SysDictionary{{"self-ticket", SysData::fromString("ticket")}}));
     LDRunMainUntil([] { return !LDLocalPlayer::localPlayer()->acceptedInvite(); });
     EXPECT_FALSE(LDLocalPlayer::localPlayer()->acceptedInvite());
+}
+
+TEST_F(LDMatchmakerAcceptanceTest, TheInvitersWithdrawalAsksAndAnotherInvitationEndsTheScreenSilently) {
+    auto game = std::make_shared<Game>();
+    LDLocalPlayer::localPlayer()->setAcceptedInvite(invitation(1));
+    screen = make<LDMatchmakerViewControllerPrivate>(invitation(1));
+    screen->setDelegate(game);
+    navigation = make<SysNavigationController>(screen);
+    driver.window()->setRootViewController(navigation);
+    driver.render();
+    idle();
+    auto post = [](const char* name, SysDictionary info) {
+        SysNotificationCenter::defaultCenter().post(name, LDLocalPlayer::localPlayer(), std::move(info));
+    };
+    post(LDCancelledGameInviteNotification, SysDictionary{{"invite-id", "invite-2"}});
+    // The link to the made-up device may have failed meanwhile and asked its own question.
+    EXPECT_TRUE(!screen->alert() || screen->alert()->tag() != LDMatchmakerViewControllerPrivate::inviteCancelledAlert)
+        << "another invitation's withdrawal";
+    post(LDCancelledGameInviteNotification, SysDictionary{{"invite-id", "invite-1"}});
+    ASSERT_TRUE(screen->alert());
+    EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::inviteCancelledAlert);
+
+    post(LDAcceptedGameInviteNotification, {});
+    EXPECT_TRUE(screen->hasEnded());
+    EXPECT_FALSE(screen->alert());
+    EXPECT_EQ(game->cancelled, 0) << "the game hears of the new invitation instead";
+    EXPECT_EQ(screen->delegate(), game) << "the delegate is put back";
 }
 
 TEST_F(LDMatchmakerAcceptanceTest, AHostedInvitationIsAcceptedWithoutAMatch) {

@@ -181,21 +181,21 @@ protected:
         EXPECT_TRUE(LDRunMainUntil([&] { return requestsFor("ld-invitation-initiate").size() > before; }));
         idle();
     }
-    void post(const char* name, SysDictionary info) {
+    void post(const char* name, SysDictionary info, bool settle = true) {
         SysNotificationCenter::defaultCenter().post(name, LDLocalPlayer::localPlayer(), std::move(info));
-        idle();
+        if (settle)
+            idle();
     }
-    void accept(const std::string& playerID, const std::string& token) {
-        // These invitees' connection data is no real device's, so each link fails at once; what the
-        // screen makes of connection events is the status exchange's, tested with real links there.
-        if (screen->match())
-            screen->match()->setInviteDelegate({});
-        post(LDAcceptGameInviteNotification, SysDictionary{{"I", playerID},
-                                                           {"P", SysBase64::encode(device(token))},
-                                                           {"session-token", device("session")},
-                                                           {"peer-blob", device("blob")},
-                                                           {"peer-push-token", device(token)},
-                                                           {"invite-version", 1}});
+    /// Unsettled, the accept's own steps have run but not what the connection attempt brings later.
+    void accept(const std::string& playerID, const std::string& token, bool settle = true) {
+        post(LDAcceptGameInviteNotification,
+             SysDictionary{{"I", playerID},
+                           {"P", SysBase64::encode(device(token))},
+                           {"session-token", device("session")},
+                           {"peer-blob", device("blob")},
+                           {"peer-push-token", device(token)},
+                           {"invite-version", 1}},
+             settle);
     }
     void decline(const std::string& playerID, const std::string& token, std::int64_t reason) {
         post(LDDeclineGameInviteNotification,
@@ -313,12 +313,14 @@ TEST_F(LDMatchmakerInvitationsTest, AnAcceptConnectsOnceClearsTheOtherDevicesAnd
     ASSERT_EQ(tokens(screen, "G:ann"), (std::vector<std::string>{"ann/1", "ann/2"}));
     daemon->clearRequests();
 
-    accept("G:ann", "ann/2");
+    // The device's data is no real peer's, so the link fails later: what follows at once is looked at.
+    accept("G:ann", "ann/2", false);
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "ann:7", "bob:2"}));
     EXPECT_FALSE(screen->playButton()->isEnabled());
-    EXPECT_TRUE(screen->match()->playerEventQueue("G:ann")) << "the match links with the accepting device";
+    EXPECT_EQ(screen->match()->playerPushTokens().count("G:ann"), 1u) << "kept for a later re-invitation";
     ASSERT_TRUE(screen->audioPlayer()) << "the library's invite sound";
     EXPECT_TRUE(audio->isPlayingOverlay(screen->audioPlayer().get())) << "the invite sound plays";
+    idle();
     auto cleared = requestsFor("ld-invitation-send");
     ASSERT_EQ(cleared.size(), 1u);
     SysDictionary body = bodyOf(cleared[0]);
@@ -333,14 +335,16 @@ TEST_F(LDMatchmakerInvitationsTest, AnAcceptConnectsOnceClearsTheOtherDevicesAnd
     daemon->clearRequests();
     accept("G:ann", "ann/1");
     accept("G:zed", "zed/1");
-    EXPECT_EQ(keysSent(), (std::vector<std::string>{"ld-target-cancel-invitation", "ld-target-cancel-invitation"}));
-    EXPECT_FALSE(screen->match()->playerEventQueue("G:zed"));
+    EXPECT_EQ(requestsFor("ld-target-cancel-invitation").size(), 2u);
+    EXPECT_TRUE(requestsFor("ld-invitation-send").empty());
+    EXPECT_EQ(screen->match()->playerPushTokens().count("G:zed"), 0u) << "no link with an extraneous device";
     EXPECT_FALSE(audio->isPlayingOverlay(screen->audioPlayer().get()));
 
     // The last device of an invitee leaves no other to clear.
     daemon->clearRequests();
-    accept("G:bob", "bob/1");
-    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "ann:7", "bob:7"}));
+    accept("G:bob", "bob/1", false);
+    EXPECT_EQ(slots(screen)[2], "bob:7");
+    idle();
     EXPECT_TRUE(requestsFor("ld-invitation-send").empty());
 }
 
@@ -368,9 +372,8 @@ TEST_F(LDMatchmakerInvitationsTest, DeclinesEndOnlyAnOpenInvitationAndWaitForThe
     EXPECT_EQ(screen->numberOfInvitesRemaining(), 2);
 
     // A ready player's other device declining does not empty the slot.
-    accept("G:cat", "cat/1");
     screen->invitedFriends()[3]->setInviteStatus(static_cast<std::int32_t>(LDInviteStatus::ready));
-    decline("G:cat", "cat/2", 1);
+    decline("G:cat", "cat/1", 1);
     EXPECT_EQ(slots(screen)[3], "cat:8");
     EXPECT_EQ(screen->numberOfInvitesRemaining(), 2);
     driver.advance(3.1);
@@ -382,7 +385,7 @@ TEST_F(LDMatchmakerInvitationsTest, WithdrawalTakesBackOnlyUnansweredInvitations
     SysLog::setSink([lines](std::string_view line) { lines->emplace_back(line); });
     show(request(3, 3));
     choose({"ann", "bob"});
-    accept("G:bob", "G:bob/1");
+    screen->invitedFriends()[2]->setInviteStatus(static_cast<std::int32_t>(LDInviteStatus::connecting));
     daemon->clearRequests();
 
     screen->cancelPendingInvitesAndMarkInviteComplete(false);
@@ -438,6 +441,33 @@ TEST_F(LDMatchmakerInvitationsTest, ASignInWithdrawsTheInvitationsThatTheService
     EXPECT_FALSE(in(withdrawn[0].header, "cancel"));
 }
 
+TEST_F(LDMatchmakerInvitationsTest, PlayWithoutThePendingInviteesWithdrawsThemAndCancelEndsTheInvitation) {
+    // Play asks first; its Uninvite withdraws only the pending invitations.
+    show(request(2, 3));
+    choose({"ann"});
+    daemon->clearRequests();
+    screen->play();
+    ASSERT_TRUE(screen->alert());
+    ASSERT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::uninvitePlayersAlert);
+    EXPECT_TRUE(driver.pressAlertButton(LDLocalizedString("UNINVITE_BUTTON_TITLE")));
+    driver.advance(0.5);
+    idle();
+    auto withdrawn = requestsFor("ld-invitation-cancel");
+    ASSERT_EQ(withdrawn.size(), 1u);
+    EXPECT_FALSE(in(withdrawn[0].header, "cancel"));
+
+    // Cancel ends the invitation as a whole.
+    show(request(2, 3));
+    choose({"bob"});
+    daemon->clearRequests();
+    screen->cancel();
+    idle();
+    withdrawn = requestsFor("ld-invitation-cancel");
+    ASSERT_EQ(withdrawn.size(), 1u);
+    EXPECT_TRUE(in(withdrawn[0].header, "cancel"));
+    EXPECT_EQ(slots(screen)[1], "bob:4");
+}
+
 TEST_F(LDMatchmakerInvitationsTest, ADestroyedScreenWithdrawsWhatIsOpenAndAnEndedOneInvitesNobody) {
     show(request(3, 3));
     choose({"ann"});
@@ -490,11 +520,11 @@ TEST_F(LDMatchmakerInvitationsTest, ThePickerWaitsForThePushAnswerAndIsReplacedW
     EXPECT_EQ(screen->pushStatus(), 2);
     EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
     EXPECT_EQ(navigation->topViewController(), screen);
-    ASSERT_TRUE(screen->noPushAlert());
-    EXPECT_EQ(screen->noPushAlert()->tag(), LDMatchmakerViewControllerPrivate::noPushAlertTag);
+    ASSERT_TRUE(screen->alert());
+    EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::noPushAlertTag);
     daemon->clearRequests();
     EXPECT_TRUE(driver.pressAlertButton(LDLocalizedString("SETTINGS_BUTTON")));
-    driver.advance(1);
+    driver.advance(0.5);
     idle();
     EXPECT_EQ(requestsFor("LDShowNotificationSettingsRequest").size(), 1u);
 

@@ -45,11 +45,11 @@ bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& s
 ///
 /// The screen's duties lie in a file each: model and lifecycle here, the slots and their table in
 /// `LDMatchmakerViewControllerPrivateSlots.cpp`, the title bar, layout and waiting time in
-/// `LDMatchmakerViewControllerPrivateLayout.cpp`, the invitations it sends in
-/// `LDMatchmakerViewControllerPrivateInvitations.cpp`, the acceptance of the one it was made with in
-/// `LDMatchmakerViewControllerPrivateAcceptance.cpp`, the messages between the screens of a match in
-/// `LDMatchmakerViewControllerPrivateStatus.cpp`, and Play, Cancel, the endings and the alerts in
-/// `LDMatchmakerViewControllerPrivateEnding.cpp`.
+/// `LDMatchmakerViewControllerPrivateLayout.cpp`, the messages between the screens of a match in
+/// `LDMatchmakerViewControllerPrivateStatus.cpp`, Play, Cancel, the endings and the alerts in
+/// `LDMatchmakerViewControllerPrivateEnding.cpp`, the invitations it sends in
+/// `LDMatchmakerViewControllerPrivateInvitations.cpp` and the acceptance of the one it was made with in
+/// `LDMatchmakerViewControllerPrivateAcceptance.cpp`.
 ///
 /// The screen is the invite delegate of its match. The match calls it on the peer library's threads;
 /// each call is handed to the main queue and dropped there once the screen has ended or let go of
@@ -345,18 +345,6 @@ private:
     SysSubscription _authenticationSubscription;
     SysSubscription _foregroundSubscription;
 
-    // Invitations and their acceptance.
-    void observeInvitationNotices();
-    void observeInviterCancelled();
-    void playInviteSound();
-    std::map<std::string, std::vector<SysData>> _pushTokens;
-    Ref<SysAudioPlayer> _audioPlayer;
-    SysSubscription _localAcceptedSubscription;
-    SysSubscription _playersToInviteSubscription;
-    SysSubscription _inviteeAcceptedSubscription;
-    SysSubscription _inviteeDeclinedSubscription;
-    SysSubscription _inviterCancelledSubscription;
-
     // Status exchange and endings.
     Ref<SysAlertView> _alert;
     /// Stops observing and cancels the delayed calls: what every ending does first.
@@ -369,6 +357,18 @@ private:
     Ref<LDPlayer> inviterRow() const;
     bool isFromInviter(const std::string& playerID) const;
     void updatePlayButtonForConnections();
+
+    // Invitations and their acceptance.
+    void observeInvitationNotices();
+    void observeInviterCancelled();
+    void playInviteSound();
+    std::map<std::string, std::vector<SysData>> _pushTokens;
+    Ref<SysAudioPlayer> _audioPlayer;
+    SysSubscription _localAcceptedSubscription;
+    SysSubscription _playersToInviteSubscription;
+    SysSubscription _inviteeAcceptedSubscription;
+    SysSubscription _inviteeDeclinedSubscription;
+    SysSubscription _inviterCancelledSubscription;
 };
 
 } // namespace ludora

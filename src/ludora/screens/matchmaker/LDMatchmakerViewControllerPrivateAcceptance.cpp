@@ -151,7 +151,6 @@ void LDMatchmakerViewControllerPrivate::inviterCancelledNotification(const SysNo
     const std::string* inviteID = found == notice.userInfo.end() ? nullptr : found->second.string();
     if (!inviteID || *inviteID != *_acceptedInvite->inviteID())
         return;
-    LD_LOG(LDLogBitMatch, "the inviter withdrew invitation %@", *inviteID);
     showAlertForTag(inviteCancelledAlert);
 }
 

@@ -12,7 +12,6 @@
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysBase64.h"
 #include "ludora/host/base/SysLog.h"
-#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
@@ -24,7 +23,6 @@
 #include "ludora/multiplayer/requests/LDIsPushEnabledRequest.h"
 #include "ludora/multiplayer/requests/LDRemovePlayersFromGameInviteDataRequest.h"
 #include "ludora/multiplayer/requests/LDSendGameInviteDataRequest.h"
-#include "ludora/multiplayer/requests/LDShowNotificationSettingsRequest.h"
 #include "ludora/multiplayer/requests/LDTargetCancelInviteRequest.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/LDLocalPlayer.h"
@@ -80,7 +78,6 @@ std::string describe(const std::vector<Ref<LDPlayer>>& players) {
     return text + ")";
 }
 
-/// Alert 104's buttons: Settings opens the device's notification settings, Cancel does nothing.
 } // namespace
 
 void LDMatchmakerViewControllerPrivate::friendPickerViewControllerDidFinishWithPlayersInviteMessage(
@@ -117,6 +114,7 @@ void LDMatchmakerViewControllerPrivate::friendPickerViewControllerDidFinishWithP
         --_numberOfInvitesRemaining;
     }
     updateAddRemovePlayerButtons();
+    sendStatusUpdate();
     reloadTableData();
     if (Ref<SysTableView> table = isViewLoaded() ? tableView() : nullptr; table && !_invitedFriends.empty())
         table->scrollToRowAtIndexPathAtScrollPositionAnimated(
@@ -249,6 +247,7 @@ void LDMatchmakerViewControllerPrivate::failedToInvitePlayers(const std::vector<
         return;
     sortPlayers(*_friendPlayers);
     updateAddRemovePlayerButtons();
+    sendStatusUpdate();
 }
 
 void LDMatchmakerViewControllerPrivate::checkIfPushEnabled() {
@@ -344,10 +343,11 @@ void LDMatchmakerViewControllerPrivate::inviteeAcceptedNotification(const SysNot
             dataIn(info, LDMatchRvxTicketKey));
         if (LDPreferences::sharedPreferences()->preemptiveRelay() && info.count(LDPushRelayTypeKey))
             _match->relayPush(info);
-    } else if (Ref<LDMatchmakerViewControllerDelegate> game = delegate()) {
-        // The game may let the screen go in its call.
-        Ref<LDMatchmakerViewControllerPrivate> keep = self<LDMatchmakerViewControllerPrivate>();
-        game->matchmakerViewControllerDidReceiveAcceptFromHostedPlayer(matchmakerViewController(), *invitee);
+    } else {
+        const std::string player = *invitee;
+        tellDelegate([&](LDMatchmakerViewControllerDelegate& game, const Ref<LDMatchmakerViewController>& screen) {
+            game.matchmakerViewControllerDidReceiveAcceptFromHostedPlayer(screen, player);
+        });
         if (_ended)
             return;
     }
@@ -392,6 +392,7 @@ void LDMatchmakerViewControllerPrivate::inviteeDeclinedNotification(const SysNot
     updateCellForPlayer(slot);
     ++_numberOfInvitesRemaining;
     updateAddRemovePlayerButtons();
+    sendStatusUpdate();
     if (status == statusOf(LDInviteStatus::cannotConnect) || status == statusOf(LDInviteStatus::noAnswer)) {
         if (!_friendPlayers)
             _friendPlayers = std::vector<Ref<LDPlayer>>{};
