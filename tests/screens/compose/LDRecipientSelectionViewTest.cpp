@@ -110,6 +110,29 @@ TEST_F(LDRecipientSelectionViewTest, ARowWithoutANameOfItsOwnShowsOnlyTheAddress
     EXPECT_TRUE(bandIsDrawn(row, 21, 40)) << "the address line";
 }
 
+TEST_F(LDRecipientSelectionViewTest, AHighlightedRowShowsItsWhiteTextOnTheSelectionFill) {
+    auto person = make<SysContactPerson>();
+    person->firstName = "Ada";
+    person->emails = SysContactMultiValue(std::vector<std::string>{"ada@example.org"});
+    auto cell = LDRecipientTableViewCell::cellForRecipient(make<LDComposeRecipient>(
+        person, 1, SysContactProperty::email, person->emails->entries()[0].identifier, std::string("ada@example.org")));
+    cell->setFrame({0, 200, 320, 44});
+    driver.window()->addSubview(cell);
+    // A point of the row's ground right of its text.
+    auto ground = [&] {
+        driver.render();
+        return driver.snapshot()->pixelAt(310, 210);
+    };
+    const DwColor grey = ground();
+    EXPECT_NEAR(grey.red, 236 / 255.0, 0.01);
+    cell->setHighlightedAnimated(true, false);
+    const DwColor highlighted = ground();
+    EXPECT_GT(highlighted.blue - highlighted.red, 0.3) << "the selection fill, not the grey that hides white text";
+    driver.savePNG("recipient-row-highlighted.png");
+    cell->setHighlightedAnimated(false, false);
+    EXPECT_NEAR(ground().red, grey.red, 0.01);
+}
+
 namespace {
 
 /// The area with a few contacts on the device, one of them the signed-in player's own address.
