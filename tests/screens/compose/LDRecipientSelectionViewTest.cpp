@@ -227,6 +227,25 @@ TEST_F(LDRecipientSuggestionsTest, ErasingTheTextHidesTheSuggestionsAndAnEmptyFi
     EXPECT_FALSE(area->isShowingSearchResults()) << "no contact matches";
 }
 
+TEST_F(LDRecipientSuggestionsTest, AStoreThatCouldNotBeOpenedIsTriedAgainByTheNextSearch) {
+    const std::filesystem::path folder = cards.parent_path();
+    std::filesystem::remove_all(folder);
+    focus();
+    typeKeys("Be");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    EXPECT_FALSE(area->isShowingSearchResults()) << "no contacts to search";
+
+    // The contacts become readable while the screen is up.
+    std::filesystem::create_directories(folder);
+    std::ofstream(cards) << "BEGIN:VCARD\nN:Quill;Bea;;;\nEMAIL:bea@example.org\nEND:VCARD\n";
+    typeKeys("a");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    EXPECT_TRUE(area->isShowingSearchResults());
+    EXPECT_EQ(suggestedAddresses(), (std::vector<std::string>{"bea@example.org"}));
+}
+
 namespace {
 
 class LDRecipientSuggestionsOnATabletTest : public LDRecipientSuggestionsTest {
@@ -257,6 +276,18 @@ TEST_F(LDRecipientSuggestionsOnATabletTest, SuggestionsShowInAPopoverThatARotati
     EXPECT_TRUE(area->isShowingSearchResults()) << "a reflow during the rotation leaves the suggestions be";
     area->didRotateFromInterfaceOrientation(SysInterfaceOrientation::portrait);
     EXPECT_TRUE(popover->isPopoverVisible());
+
+    // Outside a rotation a reflow puts up a new popover, which comes in animated as the first did.
+    driver.advance(0.5);
+    const Ref<SysPopoverController> first = popover;
+    area->reflow();
+    ASSERT_TRUE(area->composePopoverController());
+    EXPECT_NE(area->composePopoverController(), first);
+    EXPECT_FALSE(first->isPopoverVisible());
+    EXPECT_TRUE(area->composePopoverController()->isPopoverVisible());
+    EXPECT_LT(area->composePopoverController()->view()->presentationAlpha(), 0.5) << "it fades in";
+    driver.advance(0.5);
+    EXPECT_EQ(area->composePopoverController()->view()->presentationAlpha(), 1);
 
     typeKeys("x");
     driver.advance(0.31);
