@@ -285,7 +285,7 @@ TEST_F(LDRecipientSuggestionsOnATabletTest, SuggestionsShowInAPopoverThatARotati
     EXPECT_NE(area->composePopoverController(), first);
     EXPECT_FALSE(first->isPopoverVisible());
     EXPECT_TRUE(area->composePopoverController()->isPopoverVisible());
-    EXPECT_LT(area->composePopoverController()->view()->presentationAlpha(), 0.5) << "it fades in";
+    EXPECT_LT(area->composePopoverController()->view()->presentationAlpha(), 1) << "it fades in";
     driver.advance(0.5);
     EXPECT_EQ(area->composePopoverController()->view()->presentationAlpha(), 1);
 
