@@ -269,3 +269,33 @@ TEST_F(LDComposeRecipientViewTest, APickedPersonWithOneValueIsAddedAtOnceAndOthe
     ASSERT_EQ(recipientAddresses(), (std::vector<std::string>{"countess@example.org"}));
     EXPECT_TRUE(picker->savesState());
 }
+
+TEST_F(LDComposeRecipientViewTest, TouchingAnAtomFinishesTheTypedTextAndSelectsIt) {
+    add("ada@example.com");
+    add("bo@example.com");
+    focus();
+    typeKeys("cy@example.net");
+    std::vector<Ref<LDComposeRecipientAtom>> shown = atoms();
+    ASSERT_EQ(shown.size(), 2u);
+
+    EXPECT_TRUE(driver.tap(shown[0]));
+    EXPECT_EQ(recipientAddresses(), (std::vector<std::string>{"ada@example.com", "bo@example.com", "cy@example.net"}))
+        << "the typed address became a recipient first";
+    EXPECT_EQ(selectedAtom(), shown[0]);
+    EXPECT_TRUE(shown[0]->selected());
+    EXPECT_TRUE(field->isEditing()) << "the field keeps the keyboard";
+    EXPECT_TRUE(textField()->isFirstResponder());
+    EXPECT_FALSE(textField()->isCaretShown());
+
+    driver.tap(shown[0]);
+    EXPECT_EQ(selectedAtom(), shown[0]) << "a touch on the selected atom changes nothing";
+    driver.tap(shown[1]);
+    EXPECT_EQ(selectedAtom(), shown[1]);
+    EXPECT_FALSE(shown[0]->selected());
+
+    // Typing over the touched atom replaces it.
+    typeKeys("d");
+    EXPECT_EQ(recipientAddresses(), (std::vector<std::string>{"ada@example.com", "cy@example.net"}));
+    EXPECT_EQ(textField()->searchText(), "d");
+    EXPECT_TRUE(textField()->isCaretShown());
+}

@@ -110,6 +110,29 @@ TEST_F(LDRecipientSelectionViewTest, ARowWithoutANameOfItsOwnShowsOnlyTheAddress
     EXPECT_TRUE(bandIsDrawn(row, 21, 40)) << "the address line";
 }
 
+TEST_F(LDRecipientSelectionViewTest, AHighlightedRowShowsItsWhiteTextOnTheSelectionFill) {
+    auto person = make<SysContactPerson>();
+    person->firstName = "Ada";
+    person->emails = SysContactMultiValue(std::vector<std::string>{"ada@example.org"});
+    auto cell = LDRecipientTableViewCell::cellForRecipient(make<LDComposeRecipient>(
+        person, 1, SysContactProperty::email, person->emails->entries()[0].identifier, std::string("ada@example.org")));
+    cell->setFrame({0, 200, 320, 44});
+    driver.window()->addSubview(cell);
+    // A point of the row's ground right of its text.
+    auto ground = [&] {
+        driver.render();
+        return driver.snapshot()->pixelAt(310, 210);
+    };
+    const DwColor grey = ground();
+    EXPECT_NEAR(grey.red, 236 / 255.0, 0.01);
+    cell->setHighlightedAnimated(true, false);
+    const DwColor highlighted = ground();
+    EXPECT_GT(highlighted.blue - highlighted.red, 0.3) << "the selection fill, not the grey that hides white text";
+    driver.savePNG("recipient-row-highlighted.png");
+    cell->setHighlightedAnimated(false, false);
+    EXPECT_NEAR(ground().red, grey.red, 0.01);
+}
+
 namespace {
 
 /// The area with a few contacts on the device, one of them the signed-in player's own address.
@@ -204,6 +227,25 @@ TEST_F(LDRecipientSuggestionsTest, ErasingTheTextHidesTheSuggestionsAndAnEmptyFi
     EXPECT_FALSE(area->isShowingSearchResults()) << "no contact matches";
 }
 
+TEST_F(LDRecipientSuggestionsTest, AStoreThatCouldNotBeOpenedIsTriedAgainByTheNextSearch) {
+    const std::filesystem::path folder = cards.parent_path();
+    std::filesystem::remove_all(folder);
+    focus();
+    typeKeys("Be");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    EXPECT_FALSE(area->isShowingSearchResults()) << "no contacts to search";
+
+    // The contacts become readable while the screen is up.
+    std::filesystem::create_directories(folder);
+    std::ofstream(cards) << "BEGIN:VCARD\nN:Quill;Bea;;;\nEMAIL:bea@example.org\nEND:VCARD\n";
+    typeKeys("a");
+    driver.advance(0.31);
+    driver.runMainQueue();
+    EXPECT_TRUE(area->isShowingSearchResults());
+    EXPECT_EQ(suggestedAddresses(), (std::vector<std::string>{"bea@example.org"}));
+}
+
 namespace {
 
 class LDRecipientSuggestionsOnATabletTest : public LDRecipientSuggestionsTest {
@@ -234,6 +276,18 @@ TEST_F(LDRecipientSuggestionsOnATabletTest, SuggestionsShowInAPopoverThatARotati
     EXPECT_TRUE(area->isShowingSearchResults()) << "a reflow during the rotation leaves the suggestions be";
     area->didRotateFromInterfaceOrientation(SysInterfaceOrientation::portrait);
     EXPECT_TRUE(popover->isPopoverVisible());
+
+    // Outside a rotation a reflow puts up a new popover, which comes in animated as the first did.
+    driver.advance(0.5);
+    const Ref<SysPopoverController> first = popover;
+    area->reflow();
+    ASSERT_TRUE(area->composePopoverController());
+    EXPECT_NE(area->composePopoverController(), first);
+    EXPECT_FALSE(first->isPopoverVisible());
+    EXPECT_TRUE(area->composePopoverController()->isPopoverVisible());
+    EXPECT_LT(area->composePopoverController()->view()->presentationAlpha(), 1) << "it fades in";
+    driver.advance(0.5);
+    EXPECT_EQ(area->composePopoverController()->view()->presentationAlpha(), 1);
 
     typeKeys("x");
     driver.advance(0.31);

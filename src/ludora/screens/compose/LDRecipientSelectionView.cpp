@@ -313,7 +313,7 @@ void LDRecipientSelectionView::presentPopover(bool animated) {
         _toField->frame(), _toField->superview(), SysPopoverArrowDirectionAny, animated);
 }
 
-void LDRecipientSelectionView::_showSearchResults(bool animated) {
+void LDRecipientSelectionView::_showSearchResults(bool /*animated*/) {
     _showingSearchResults = true;
     _updateContentSize();
     const DwRect b = bounds();
@@ -325,8 +325,9 @@ void LDRecipientSelectionView::_showSearchResults(bool animated) {
     }
     _suggestedContactsController->setSearchResultItems(_searchResultItems);
     if (SysScreen::isPad()) {
+        // The popover comes in animated whatever is asked, also when a reflow puts it back.
         _composePopoverController = make<SysPopoverController>(_suggestedContactsController);
-        presentPopover(animated);
+        presentPopover(true);
         return;
     }
     Ref<SysTableView> table = _suggestedContactsController->searchResultsTable();
@@ -383,10 +384,10 @@ void LDRecipientSelectionView::dropSuggestions() {
 }
 
 Ref<SysContactStore> LDRecipientSelectionView::contactsStore() {
-    if (!_contactsStore && !_contactsStoreTried) {
-        _contactsStoreTried = true;
+    // A store that could not be opened is tried again by the next search: the player may have
+    // allowed the contacts in the meantime.
+    if (!_contactsStore)
         _contactsStore = SysContactStore::open();
-    }
     return _contactsStore;
 }
 

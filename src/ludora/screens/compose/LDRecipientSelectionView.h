@@ -53,7 +53,7 @@ public:
     void reallyResignFirstResponder();
     void _hideSearchResults(bool animated);
     void _showSearchResults(bool animated);
-    /// Opened on first use; none when the store cannot be opened.
+    /// Opened on first use; none while the store cannot be opened.
     Ref<SysContactStore> contactsStore();
     void _searchWithText(const std::string& text);
     void _updateShowingSearch();
@@ -124,7 +124,6 @@ private:
     Ref<SysPopoverController> _composePopoverController;
     bool _duringRotation = false;
     Ref<SysContactStore> _contactsStore;
-    bool _contactsStoreTried = false;
     Ref<LDComposeSuggestedContactsController> _suggestedContactsController;
 };
 

@@ -39,6 +39,8 @@ void LDRecipientTableViewCell::setRecipient(Ref<LDComposeRecipient> recipient) {
 
 void LDRecipientTableViewCell::setHighlightedAnimated(bool highlighted, bool animated) {
     SysTableViewCell::setHighlightedAnimated(highlighted, animated);
+    // The row's white text stands on the cell's selection fill, which the row's own ground would hide.
+    _recipientView->setBackgroundColor(highlighted ? SysColor::clearColor() : listBackgroundColor());
     _recipientView->setNeedsDisplay();
 }
 
