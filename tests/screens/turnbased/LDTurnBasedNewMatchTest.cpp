@@ -8,6 +8,7 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/ui/SysAlertView.h"
@@ -20,6 +21,7 @@
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/multiplayer/LDMatchRequest.h"
 #include "ludora/players/LDDaemonNotices.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
@@ -314,6 +316,51 @@ TEST_F(LDTurnBasedNewMatchTest, PushOffShowsTheNotificationsAlertInsteadOfThePic
     driver.pressAlertButton(LDLocalizedString("SETTINGS_BUTTON"));
     settle();
     EXPECT_EQ(requestsFor("LDShowNotificationSettingsRequest").size(), 1u);
+}
+
+TEST_F(LDTurnBasedNewMatchTest, AScreenGoneWhileThePushCheckRunsGivesTouchesBack) {
+    // The push check goes unanswered until the screen is gone.
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        if (r.key() != "LDIsPushEnabledRequest")
+            d.answer(r, resultAnswer("ok"));
+    });
+    screen = make<LDTurnBasedInviteViewController>(request(2, 3));
+    navigation = make<SysNavigationController>(screen);
+    driver.window()->setRootViewController(navigation);
+    ASSERT_TRUE(LDRunMainUntil([this] { return !requestsFor("LDIsPushEnabledRequest").empty(); }));
+    screen->showFriendPicker();
+    EXPECT_TRUE(SysApplication::isIgnoringInteractionEvents());
+
+    WeakRef<LDTurnBasedInviteViewController> gone = screen;
+    driver.window()->setRootViewController(nullptr);
+    navigation = nullptr;
+    screen = nullptr;
+    ASSERT_FALSE(gone.lock());
+    EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
+    for (const auto& held : requestsFor("LDIsPushEnabledRequest"))
+        daemon->answer(held, resultAnswer(SysValue(true)));
+    LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+    EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
+}
+
+TEST_F(LDTurnBasedNewMatchTest, TheRanksAreThoseOfTheGamesDefaultLeaderboard) {
+    // A game with an aggregate leaderboard would otherwise be asked for the aggregate ranks.
+    const Ref<LDGameInternal>& game = LDGame::currentGame()->internal();
+    struct Restore {
+        Ref<LDGameInternal> game;
+        std::optional<std::string> category;
+        bool aggregate;
+        ~Restore() {
+            game->defaultCategory = category;
+            game->hasAggregateLeaderboard = aggregate;
+        }
+    } restore{game, game->defaultCategory, game->hasAggregateLeaderboard};
+    game->defaultCategory = "board.main";
+    game->hasAggregateLeaderboard = true;
+    show(request(2, 3));
+    auto sent = requestsFor("ld-get-leaderboard-rank");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_TRUE(LDSentBody(sent.back())["category"] == SysValue("board.main"));
 }
 
 TEST_F(LDTurnBasedNewMatchTest, AFailedFriendsLoadOfPlaceholdersIsNoList) {
