@@ -228,6 +228,22 @@ TEST_F(LDTurnBasedNewMatchTest, AnUninviteMovesTheEmptySlotLastAndWaitsWhileTheS
     EXPECT_EQ(slotNames(screen), (std::vector<std::string>{"me", "-", "-"}));
 }
 
+TEST_F(LDTurnBasedNewMatchTest, AWaitingRevertDoesNotKeepAScreenThatWasLetGo) {
+    show(request(3, 4));
+    pick({"ann", "bob"});
+    screen->showFriendPicker();
+    settle();
+    screen->cancelInviteForPlayerAtIndex(1);
+    // The game lets the whole stack go with the picker on top.
+    WeakRef<LDTurnBasedInviteViewController> gone = screen;
+    driver.window()->setRootViewController(nullptr);
+    navigation = nullptr;
+    screen = nullptr;
+    driver.advance(3.1);
+    driver.advance(3.1);
+    EXPECT_FALSE(gone.lock());
+}
+
 TEST_F(LDTurnBasedNewMatchTest, OpeningThePickerNeverEmptiesTheLocalSlot) {
     show(request(2, 3));
     LDLocalPlayer::localPlayer()->setInviteStatus(12); // as while signed out

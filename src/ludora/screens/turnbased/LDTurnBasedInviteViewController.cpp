@@ -85,7 +85,7 @@ LDTurnBasedInviteViewController::LDTurnBasedInviteViewController(Ref<LDMatchRequ
 }
 
 LDTurnBasedInviteViewController::~LDTurnBasedInviteViewController() {
-    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(this);
+    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(_timerTarget.get());
     // The push check's answer finds no screen to give touches back: they are given back here.
     if (_waitingToShowFriendPicker)
         SysApplication::endIgnoringInteractionEvents();
@@ -667,7 +667,7 @@ void LDTurnBasedInviteViewController::cleanupStateForCancelOrError() {
     _foregroundSubscription.cancel();
     _acceptedInviteSubscription.cancel();
     _playersToInviteSubscription.cancel();
-    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(this);
+    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(_timerTarget.get());
     if (_waitingToShowFriendPicker) {
         _waitingToShowFriendPicker = false;
         SysApplication::endIgnoringInteractionEvents();
