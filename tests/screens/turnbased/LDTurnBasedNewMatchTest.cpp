@@ -335,14 +335,14 @@ TEST_F(LDTurnBasedNewMatchTest, PushOffShowsTheNotificationsAlertInsteadOfThePic
 }
 
 TEST_F(LDTurnBasedNewMatchTest, AScreenGoneWhileThePushCheckRunsGivesTouchesBack) {
-    // The push check goes unanswered until the screen is gone.
+    show(request(2, 3));
+    // Back in the foreground, the push check goes unanswered until the screen is gone.
+    daemon->clearRequests();
     daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
         if (r.key() != "LDIsPushEnabledRequest")
             d.answer(r, resultAnswer("ok"));
     });
-    screen = make<LDTurnBasedInviteViewController>(request(2, 3));
-    navigation = make<SysNavigationController>(screen);
-    driver.window()->setRootViewController(navigation);
+    screen->applicationWillEnterForeground();
     ASSERT_TRUE(LDRunMainUntil([this] { return !requestsFor("LDIsPushEnabledRequest").empty(); }));
     screen->showFriendPicker();
     EXPECT_TRUE(SysApplication::isIgnoringInteractionEvents());
@@ -351,6 +351,7 @@ TEST_F(LDTurnBasedNewMatchTest, AScreenGoneWhileThePushCheckRunsGivesTouchesBack
     driver.window()->setRootViewController(nullptr);
     navigation = nullptr;
     screen = nullptr;
+    driver.advance(0.4);
     ASSERT_FALSE(gone.lock());
     EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
     for (const auto& held : requestsFor("LDIsPushEnabledRequest"))
