@@ -163,9 +163,11 @@ TEST_F(LDFriendPickerTest, ASearchNarrowsTheListAndShowsAliasesAndClearingItRest
 
     section->filterWithSearchText("");
     EXPECT_EQ(section->visibleItems().size(), friends.size());
-    row = std::dynamic_pointer_cast<LDFriendPickerCellContents>(
-        section->tableViewPrepareContentsForItem(nullptr, nullptr, friends[1]));
-    EXPECT_FALSE(row->showAlias());
+    // The same contents, reused for the whole list, drop the alias line.
+    auto reused = std::dynamic_pointer_cast<LDFriendPickerCellContents>(
+        section->tableViewPrepareContentsForItem(nullptr, row, friends[1]));
+    EXPECT_EQ(reused, row);
+    EXPECT_FALSE(reused->showAlias());
 }
 
 TEST_F(LDFriendPickerTest, AFriendFoundBySearchIsTickedFromTheResults) {

@@ -8,6 +8,7 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/ui/SysAlertView.h"
@@ -20,6 +21,7 @@
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/multiplayer/LDMatchRequest.h"
 #include "ludora/players/LDDaemonNotices.h"
+#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
@@ -226,6 +228,22 @@ TEST_F(LDTurnBasedNewMatchTest, AnUninviteMovesTheEmptySlotLastAndWaitsWhileTheS
     EXPECT_EQ(slotNames(screen), (std::vector<std::string>{"me", "-", "-"}));
 }
 
+TEST_F(LDTurnBasedNewMatchTest, AWaitingRevertDoesNotKeepAScreenThatWasLetGo) {
+    show(request(3, 4));
+    pick({"ann", "bob"});
+    screen->showFriendPicker();
+    settle();
+    screen->cancelInviteForPlayerAtIndex(1);
+    // The game lets the whole stack go with the picker on top.
+    WeakRef<LDTurnBasedInviteViewController> gone = screen;
+    driver.window()->setRootViewController(nullptr);
+    navigation = nullptr;
+    screen = nullptr;
+    driver.advance(3.1);
+    driver.advance(3.1);
+    EXPECT_FALSE(gone.lock());
+}
+
 TEST_F(LDTurnBasedNewMatchTest, OpeningThePickerNeverEmptiesTheLocalSlot) {
     show(request(2, 3));
     LDLocalPlayer::localPlayer()->setInviteStatus(12); // as while signed out
@@ -314,6 +332,52 @@ TEST_F(LDTurnBasedNewMatchTest, PushOffShowsTheNotificationsAlertInsteadOfThePic
     driver.pressAlertButton(LDLocalizedString("SETTINGS_BUTTON"));
     settle();
     EXPECT_EQ(requestsFor("LDShowNotificationSettingsRequest").size(), 1u);
+}
+
+TEST_F(LDTurnBasedNewMatchTest, AScreenGoneWhileThePushCheckRunsGivesTouchesBack) {
+    show(request(2, 3));
+    // Back in the foreground, the push check goes unanswered until the screen is gone.
+    daemon->clearRequests();
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        if (r.key() != "LDIsPushEnabledRequest")
+            d.answer(r, resultAnswer("ok"));
+    });
+    screen->applicationWillEnterForeground();
+    ASSERT_TRUE(LDRunMainUntil([this] { return !requestsFor("LDIsPushEnabledRequest").empty(); }));
+    screen->showFriendPicker();
+    EXPECT_TRUE(SysApplication::isIgnoringInteractionEvents());
+
+    WeakRef<LDTurnBasedInviteViewController> gone = screen;
+    driver.window()->setRootViewController(nullptr);
+    navigation = nullptr;
+    screen = nullptr;
+    driver.advance(0.4);
+    ASSERT_FALSE(gone.lock());
+    EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
+    for (const auto& held : requestsFor("LDIsPushEnabledRequest"))
+        daemon->answer(held, resultAnswer(SysValue(true)));
+    LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+    EXPECT_FALSE(SysApplication::isIgnoringInteractionEvents());
+}
+
+TEST_F(LDTurnBasedNewMatchTest, TheRanksAreThoseOfTheGamesDefaultLeaderboard) {
+    // A game with an aggregate leaderboard would otherwise be asked for the aggregate ranks.
+    const Ref<LDGameInternal>& game = LDGame::currentGame()->internal();
+    struct Restore {
+        Ref<LDGameInternal> game;
+        std::optional<std::string> category;
+        bool aggregate;
+        ~Restore() {
+            game->defaultCategory = category;
+            game->hasAggregateLeaderboard = aggregate;
+        }
+    } restore{game, game->defaultCategory, game->hasAggregateLeaderboard};
+    game->defaultCategory = "board.main";
+    game->hasAggregateLeaderboard = true;
+    show(request(2, 3));
+    auto sent = requestsFor("ld-get-leaderboard-rank");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_TRUE(LDSentBody(sent.back())["category"] == SysValue("board.main"));
 }
 
 TEST_F(LDTurnBasedNewMatchTest, AFailedFriendsLoadOfPlaceholdersIsNoList) {

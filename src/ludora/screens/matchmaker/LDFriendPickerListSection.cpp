@@ -63,9 +63,9 @@ Ref<SysView> LDFriendPickerListSection::tableViewPrepareContentsForItem(const Re
     if (!row)
         row = LDFriendPickerCellContents::friendPickerContentView();
     row->setPlayer(player);
-    // Search results name the alias too, since the search matched on it.
-    if (_filtered)
-        row->setShowAlias(true);
+    // Search results name the alias too, since the search matched on it; a row reused for the
+    // whole list shows it no longer.
+    row->setShowAlias(_filtered);
     if (_ranks) {
         row->setShouldShowRank(true);
         auto rank = player->playerID() ? _ranks->find(*player->playerID()) : _ranks->end();

@@ -85,7 +85,10 @@ LDTurnBasedInviteViewController::LDTurnBasedInviteViewController(Ref<LDMatchRequ
 }
 
 LDTurnBasedInviteViewController::~LDTurnBasedInviteViewController() {
-    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(this);
+    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(_timerTarget.get());
+    // The push check's answer finds no screen to give touches back: they are given back here.
+    if (_waitingToShowFriendPicker)
+        SysApplication::endIgnoringInteractionEvents();
 }
 
 void LDTurnBasedInviteViewController::didConstruct() {
@@ -577,6 +580,9 @@ void LDTurnBasedInviteViewController::loadRanks() {
 void LDTurnBasedInviteViewController::loadRanksForPlayerIDs(const std::vector<std::string>& playerIDs) {
     auto leaderboard = make<LDLeaderboard>(playerIDs);
     leaderboard->setTimeScope(LDLeaderboardTimeScope::AllTime);
+    // The ranks are those of the game's default leaderboard, also for a game with an aggregate one.
+    if (Ref<LDGame> game = LDGame::currentGame())
+        leaderboard->setCategory(game->defaultCategory());
     WeakRef<LDTurnBasedInviteViewController> weak = self<LDTurnBasedInviteViewController>();
     leaderboard->loadScoresWithCompletionHandler(
         [weak, leaderboard](const std::optional<std::vector<Ref<LDScore>>>& scores, const Ref<SysError>& error) {
@@ -661,7 +667,7 @@ void LDTurnBasedInviteViewController::cleanupStateForCancelOrError() {
     _foregroundSubscription.cancel();
     _acceptedInviteSubscription.cancel();
     _playersToInviteSubscription.cancel();
-    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(this);
+    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(_timerTarget.get());
     if (_waitingToShowFriendPicker) {
         _waitingToShowFriendPicker = false;
         SysApplication::endIgnoringInteractionEvents();

@@ -194,6 +194,8 @@ private:
     std::optional<std::string> _inviteMessage;
     std::map<std::string, std::string> _inviteMessageDictionary;
     Ref<SysError> _creationError;
+    /// The target of the delayed reverts: they hold it, not the screen.
+    Ref<SysObject> _timerTarget = make<SysObject>();
     SysSubscription _authenticationSubscription;
     SysSubscription _foregroundSubscription;
     SysSubscription _acceptedInviteSubscription;

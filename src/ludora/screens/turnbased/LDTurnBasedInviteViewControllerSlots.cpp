@@ -265,7 +265,8 @@ void LDTurnBasedInviteViewController::addPlayer() {
 }
 
 void LDTurnBasedInviteViewController::cancelPendingRevert(const Ref<LDPlayer>& player) {
-    SysDelayedPerform::cancelPreviousPerformRequestsWithTargetOperationArgument(this, revertAction, player);
+    SysDelayedPerform::cancelPreviousPerformRequestsWithTargetOperationArgument(_timerTarget.get(), revertAction,
+                                                                                player);
 }
 
 void LDTurnBasedInviteViewController::removePlayer() {
@@ -365,7 +366,8 @@ void LDTurnBasedInviteViewController::revertToEmptyPlayerAnimated(const Ref<LDPl
         if (_ended)
             return;
         WeakRef<LDTurnBasedInviteViewController> weak = self<LDTurnBasedInviteViewController>();
-        SysDelayedPerform::performAfterDelay(self<SysObject>(), revertAction, player, 3.0, [weak, player] {
+        // The pending call holds a stand-in target, so a screen let go while covered is not kept alive.
+        SysDelayedPerform::performAfterDelay(_timerTarget, revertAction, player, 3.0, [weak, player] {
             if (auto me = weak.lock())
                 me->revertToEmptyPlayer(player);
         });
