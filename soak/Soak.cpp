@@ -565,7 +565,8 @@ private:
                     if (outcome == "ok") {
                         ++_acknowledged;
                         if (kind == "score")
-                            bestScore[device.email] = std::max<std::int64_t>(bestScore[device.email], std::stoll(detail));
+                            bestScore[device.email] =
+                                std::max<std::int64_t>(bestScore[device.email], std::stoll(detail));
                         else if (kind == "achievement") {
                             auto colon = detail.find(':');
                             auto& best = bestPercent[{device.email, detail.substr(0, colon)}];
