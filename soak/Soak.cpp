@@ -15,7 +15,11 @@
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysError.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/multiplayer/LDMatch.h"
+#include "ludora/multiplayer/LDMatchDelegate.h"
+#include "ludora/multiplayer/LDMatchPacket.h"
 #include "ludora/multiplayer/LDMatchRequest.h"
+#include "ludora/multiplayer/LDMatchmaker.h"
 #include "ludora/multiplayer/LDTurnBasedMatch.h"
 #include "ludora/multiplayer/LDTurnBasedParticipant.h"
 #include "ludora/players/LDAchievement.h"
@@ -23,6 +27,7 @@
 #include "ludora/players/LDScore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -98,6 +103,12 @@ void pause(std::chrono::milliseconds length) {
     SysMainQueue::runUntil([] { return false; }, length);
 }
 
+/// Counts what the other player of a real-time match sent; called on the match's link thread.
+struct Peer : LDMatchDelegate {
+    std::atomic<int> received{0};
+    void matchDidReceiveDataFromPlayer(const Ref<LDMatch>&, const SysData&, const std::string&) override { ++received; }
+};
+
 int runGame(const fs::path& folder, const std::string& email) {
     std::string password;
     std::getline(std::cin, password);
@@ -122,6 +133,17 @@ int runGame(const fs::path& folder, const std::string& email) {
             log.line("end " + id + " " + (error ? "fail" : "ok") + " " + kind + " " + detail);
             if (++answered[id] == 1)
                 --outstanding;
+        };
+    };
+    // A real-time search waits for another player, so the loop goes on beside it; it is cancelled after a while.
+    std::map<std::string, bool> loose;
+    auto beginLoose = [&](const std::string& kind, const std::string& detail) {
+        std::string id = pid + "-" + std::to_string(++sequence);
+        log.line("begin " + id + " " + kind + " " + detail);
+        loose[id] = false;
+        return [&, id, kind, detail](const Ref<SysError>& error) {
+            log.line("end " + id + " " + (error ? "fail" : "ok") + " " + kind + " " + detail);
+            loose[id] = true;
         };
     };
     auto settle = [&] {
@@ -178,6 +200,52 @@ int runGame(const fs::path& folder, const std::string& email) {
             });
     };
 
+    auto peer = std::make_shared<Peer>();
+    Ref<LDMatch> live;
+    bool searching = false, cancelled = false;
+    auto searchStarted = std::chrono::steady_clock::now(), matchStarted = searchStarted;
+    std::int64_t rounds = 0;
+    auto playRealTime = [&] {
+        auto now = std::chrono::steady_clock::now();
+        if (live) {
+            std::string text = pid + "." + std::to_string(rounds);
+            Ref<SysError> error;
+            live->sendDataToAllPlayersWithDataMode(SysData::fromString(text), LDMatchDataModeReliable, &error);
+            if (now - matchStarted > std::chrono::seconds(15)) {
+                log.line("data " + pid + " " + std::to_string(peer->received.exchange(0)));
+                live->disconnect();
+                live = nullptr;
+            }
+            return;
+        }
+        if (searching) {
+            if (!cancelled && now - searchStarted > std::chrono::seconds(20)) {
+                cancelled = true;
+                LDMatchmaker::sharedMatchmaker()->cancel();
+            }
+            return;
+        }
+        if (rounds % 10 != 0)
+            return;
+        auto request = make<LDMatchRequest>();
+        request->setMinPlayers(2);
+        request->setMaxPlayers(2);
+        searching = true;
+        cancelled = false;
+        searchStarted = now;
+        auto handler = beginLoose("realtime", "-");
+        LDMatchmaker::sharedMatchmaker()->findMatchForRequestWithCompletionHandler(
+            request, [&, handler](const Ref<LDMatch>& match, const Ref<SysError>& error) {
+                searching = false;
+                handler(error);
+                if (!error && match) {
+                    live = match;
+                    live->setDelegate(peer);
+                    matchStarted = std::chrono::steady_clock::now();
+                }
+            });
+    };
+
     bool signedIn = false;
     while (!hung && !fs::exists(folder / "stop")) {
         if (!signedIn) {
@@ -208,8 +276,21 @@ int runGame(const fs::path& folder, const std::string& email) {
         achievement->reportAchievementWithCompletionHandler(
             begin("achievement", "a" + std::to_string(which) + ":" + std::to_string(percent)));
         takeTurn();
+        ++rounds;
+        playRealTime();
         settle();
         pause(std::chrono::milliseconds(20 + random() % 80));
+    }
+    if (live) {
+        log.line("data " + pid + " " + std::to_string(peer->received.exchange(0)));
+        live->disconnect();
+        live = nullptr;
+    }
+    if (searching)
+        LDMatchmaker::sharedMatchmaker()->cancel();
+    if (!waitFor([&] { return !searching; }, handlerBound)) {
+        log.line("hang " + pid);
+        hung = true;
     }
     // Handlers that run late would still be counted twice; give them a moment to show.
     pause(std::chrono::milliseconds(200));
@@ -571,6 +652,8 @@ private:
                             auto colon = detail.find(':');
                             auto& best = bestPercent[{device.email, detail.substr(0, colon)}];
                             best = std::max(best, std::stoi(detail.substr(colon + 1)));
+                        } else if (kind == "realtime") {
+                            ++_matches;
                         } else if (kind == "turn") {
                             auto colon = detail.rfind(':');
                             turns.emplace_back(detail.substr(0, colon), detail.substr(colon + 1));
@@ -583,6 +666,10 @@ private:
                     if (what == "hang")
                         breach("a handler in game " + id + " kept it waiting over " +
                                std::to_string(handlerBound.count()) + " s");
+                } else if (what == "data") {
+                    std::string count;
+                    words >> count;
+                    _matchData += std::atoi(count.c_str());
                 } else if (what == "exit") {
                     clean.insert(id);
                 }
@@ -677,6 +764,7 @@ private:
                     _gameKills, _gamesStarted);
         std::printf("  requests %d: acknowledged %d (turns %d), failed %d\n", _requests, _acknowledged, _turns,
                     _failed);
+        std::printf("  real-time matches %d, messages received in them %d\n", _matches, _matchData);
         checkLevels();
         if (_acknowledged == 0)
             breach("the service acknowledged nothing");
@@ -700,7 +788,7 @@ private:
     std::map<std::string, std::vector<Sample>> _samples;
     std::vector<std::string> _breaches;
     int _arenadKills = 0, _serviceKills = 0, _gameKills = 0, _gamesStarted = 0;
-    int _requests = 0, _acknowledged = 0, _failed = 0, _turns = 0;
+    int _requests = 0, _acknowledged = 0, _failed = 0, _turns = 0, _matches = 0, _matchData = 0;
 };
 
 int usage() {
