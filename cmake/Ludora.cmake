@@ -1,16 +1,7 @@
 # Helpers that turn a folder into a target. Nothing in here names a file.
 
-find_package(Threads REQUIRED)
-find_package(PkgConfig REQUIRED)
-find_package(ICU REQUIRED COMPONENTS uc i18n)
-find_package(OpenSSL REQUIRED)
-find_package(nlohmann_json REQUIRED)
-pkg_check_modules(CBOR REQUIRED IMPORTED_TARGET libcbor)
-pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
-pkg_check_modules(DRAW REQUIRED IMPORTED_TARGET cairo pangocairo fontconfig libpng libjpeg)
-pkg_check_modules(SOUND REQUIRED IMPORTED_TARGET sdl2 opus sndfile)
-pkg_check_modules(PEER REQUIRED IMPORTED_TARGET libenet libsodium)
-pkg_check_modules(SERVICE REQUIRED IMPORTED_TARGET sqlite3 libsodium libcurl)
+include(${CMAKE_CURRENT_LIST_DIR}/LudoraDependencies.cmake)
+pkg_check_modules(LUDORA_SERVICE REQUIRED IMPORTED_TARGET sqlite3 libsodium libcurl)
 find_package(Boost 1.74 REQUIRED)
 find_package(CLI11 REQUIRED)
 
@@ -34,9 +25,25 @@ if(LUDORA_WERROR)
 endif()
 
 # The library's bundle as the build assembles it beside the art program; an
-# installed library looks next to itself instead (see SysBundle).
+# installed library looks in its prefix instead (see LDInstalledPrefix).
 set(LUDORA_BUNDLE_DIR ${PROJECT_BINARY_DIR}/bundle)
 set(LUDORA_RESOURCE_DIR ${LUDORA_BUNDLE_DIR})
+
+# Where the library and programs look for the bundle and the programs when nothing
+# else names them: in the installed prefix, then (with LUDORA_BUILD_TREE_LOOKUP) in
+# this build tree. A package that is installed elsewhere is built without the
+# second, so that nothing in it names the machine it was built on.
+if(NOT LUDORA_BUILD_TREE_LOOKUP)
+    # Source file names (in log call sites and debug information) are kept relative to the sources.
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endif()
+function(ludora_build_tree_lookup target)
+    if(LUDORA_BUILD_TREE_LOOKUP)
+        target_compile_definitions(${target} PRIVATE
+            LUDORA_BUILD_RESOURCE_DIR="${LUDORA_RESOURCE_DIR}"
+            LUDORA_BUILD_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    endif()
+endfunction()
 
 function(ludora_module name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -44,16 +51,16 @@ function(ludora_module name)
         ${PROJECT_SOURCE_DIR}/src/ludora/${name}/*.cpp)
     if(NOT sources)
         add_library(ludora-${name} INTERFACE)
-        target_include_directories(ludora-${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(ludora-${name} INTERFACE
+            $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
         target_link_libraries(ludora-${name} INTERFACE ${ARG_DEPS})
         return()
     endif()
     add_library(ludora-${name} STATIC ${sources})
-    target_include_directories(ludora-${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(ludora-${name} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_compile_options(ludora-${name} PRIVATE ${LUDORA_WARNINGS})
-    target_compile_definitions(ludora-${name} PRIVATE
-        LUDORA_BUILD_RESOURCE_DIR="${LUDORA_RESOURCE_DIR}"
-        LUDORA_BUILD_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    ludora_build_tree_lookup(ludora-${name})
     target_link_libraries(ludora-${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -71,9 +78,8 @@ function(ludora_program name)
         add_library(${name}-parts STATIC ${sources})
         target_compile_options(${name}-parts PRIVATE ${LUDORA_WARNINGS})
         target_include_directories(${name}-parts PUBLIC ${PROJECT_SOURCE_DIR}/src)
-        target_compile_definitions(${name}-parts PRIVATE
-            LUDORA_BUILD_RESOURCE_DIR="${LUDORA_RESOURCE_DIR}"
-            LUDORA_BUILD_BINARY_DIR="${PROJECT_BINARY_DIR}")
+        ludora_build_tree_lookup(${name}-parts)
+        target_compile_definitions(${name}-parts PRIVATE LUDORA_VERSION="${PROJECT_VERSION}")
         target_link_libraries(${name}-parts PUBLIC ${ARG_DEPS})
     else()
         add_library(${name}-parts INTERFACE)
@@ -83,6 +89,7 @@ function(ludora_program name)
     target_compile_options(${name} PRIVATE ${LUDORA_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${name}-parts)
+    target_compile_definitions(${name} PRIVATE LUDORA_VERSION="${PROJECT_VERSION}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 

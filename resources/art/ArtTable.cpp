@@ -97,7 +97,7 @@ const std::vector<ArtEntry> table = {
     {"LDCellBackgroundLeaderboardGreen", K::cellFill, 3, {64, 64}, same, none, false, true, "rank fill: green felt"},
     {"LDCellBackgroundTableSectionCapGreen", K::cellFill, 4, {64, 64}, same, none, false, true, "cap row fill"},
     {"LDDisclosureIndicator", K::chevron, 0, {10, 14}, same, none, false, false, "gold chevron"},
-    {"LDHorizontalSeparator", K::line, 0, {320, 2}, same, none, false, false, "engraved line across"},
+    {"LDHorizontalSeparator", K::line, 0, {1024, 2}, same, none, false, false, "engraved line across"},
     {"LDVerticalLine", K::line, 1, {2, 44}, same, none, false, false, "engraved line down"},
     {"LDAchievementCompareDivider", K::line, 2, {2, 30}, same, none, false, false, "short engraved line"},
 

@@ -6,7 +6,7 @@
 
 #include "ArenactlCommands.h"
 
-#include <CLI/CLI.hpp>
+#include "programs/ProgramCommandLine.h"
 
 #include <csignal>
 #include <iostream>
@@ -26,8 +26,10 @@ std::optional<bool> readSwitch(const std::string& text) {
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     using namespace ludora::arenactl;
-    CLI::App app{"The device's tool for arenad. LUDORA_HOME names the device."};
-    app.require_subcommand(1);
+    CLI::App app{"The device's tool for arenad. LUDORA_HOME names the device.", "arenactl"};
+    ludora::programs::programDescribe(app);
+    // One command at a time; a missing one is reported after parsing (programParse).
+    app.require_subcommand(0, 1);
 
     app.add_subcommand("status", "Who is signed in, and which service the device uses");
 
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     invite->add_option("bundle-id", bundle, "The game's bundle identifier")->required();
     invite->add_option("player-ids", players, "The players' identifiers")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = ludora::programs::programParse(app, argc, argv))
+        return *status;
 
     if (app.got_subcommand("status"))
         return showStatus(std::cout, std::cerr);
@@ -92,5 +95,5 @@ int main(int argc, char** argv) {
         return answerInvitation(inviteID, false, reason, std::cout, std::cerr);
     if (app.got_subcommand(invite))
         return setPlayersToInvite(bundle, players, std::cout, std::cerr);
-    return 2;
+    return ludora::programs::ProgramStatusUsage;
 }

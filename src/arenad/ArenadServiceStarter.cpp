@@ -83,9 +83,13 @@ bool spawnDetached(const std::filesystem::path& program, const std::filesystem::
 std::optional<std::filesystem::path> ArenadServiceProgramPath() {
     if (const char* named = std::getenv("LUDORA_ARENET"); named && *named)
         return isProgram(named) ? std::optional<std::filesystem::path>(named) : std::nullopt;
-    if (std::filesystem::path self = SysApplication::executablePath(); !self.empty())
+    // Beside arenad, as a build tree has it, or in the installed prefix's bin from its libexec/ludora.
+    if (std::filesystem::path self = SysApplication::executablePath(); !self.empty()) {
         if (std::filesystem::path beside = self.parent_path() / "arenet"; isProgram(beside))
             return beside;
+        if (std::filesystem::path installed = self.parent_path() / ".." / ".." / "bin" / "arenet"; isProgram(installed))
+            return installed.lexically_normal();
+    }
 #ifdef LUDORA_BUILD_BINARY_DIR
     if (std::filesystem::path built = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "bin" / "arenet";
         isProgram(built))

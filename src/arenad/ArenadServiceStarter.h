@@ -11,7 +11,8 @@
 
 namespace ludora::arenad {
 
-/// The arenet program: LUDORA_ARENET, else beside this program (an installed libexec), else the build tree's.
+/// The arenet program: LUDORA_ARENET, else beside this program, else the installed prefix's bin/arenet (from
+/// libexec/ludora), else the build tree's.
 std::optional<std::filesystem::path> ArenadServiceProgramPath();
 
 /// Starts `arenet serve` under the service's start lock unless another process started it meanwhile, and waits

@@ -4,6 +4,7 @@
 #include "ArenadDaemon.h"
 
 #include "ludora/host/base/SysEnvironment.h"
+#include "programs/ProgramCommandLine.h"
 
 #include <chrono>
 #include <csignal>
@@ -16,7 +17,14 @@ std::chrono::milliseconds idleTimeout() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    CLI::App app{"The daemon of one device: it carries the library's requests to the service. The library starts "
+                 "it; it leaves after LUDORA_DAEMON_IDLE seconds without clients (default 60). LUDORA_HOME names "
+                 "the device.",
+                 "arenad"};
+    ludora::programs::programDescribe(app);
+    if (auto status = ludora::programs::programParse(app, argc, argv))
+        return *status;
     std::signal(SIGPIPE, SIG_IGN);
     ludora::arenad::ArenadDaemon daemon(idleTimeout());
     return daemon.run();

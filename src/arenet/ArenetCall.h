@@ -13,7 +13,7 @@
 namespace ludora::arenet {
 
 class ArenetService;
-class ArenetGame;
+struct ArenetGame;
 
 struct ArenetCall {
     ArenetService& service;

@@ -1,15 +1,18 @@
 #include "ArenetCommands.h"
 
 #include "ArenetFiles.h"
+#include "ArenetGames.h"
+#include "ArenetLeaderboards.h"
 #include "ArenetServer.h"
 #include "ArenetService.h"
 
 #include "ludora/host/base/SysEnvironment.h"
 #include "ludora/host/base/SysLog.h"
+#include "programs/ProgramCommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <boost/asio/ip/address.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -146,11 +149,45 @@ int setState(const std::string& data, const std::string& name, const std::string
     return 0;
 }
 
+struct ScoreOptions {
+    std::string game;
+    std::string category;
+    std::string name;
+    std::int64_t value = 0;
+    double daysAgo = 0;
+};
+
+// Records a score as though the player had reported it `daysAgo` days before now, on every scope whose period
+// holds that moment: an operator's way to fill a board with history (a device's report is always dated now).
+// A running service reads a board from the database once, so this is for a service that is not serving yet.
+int addScore(const std::string& data, const ScoreOptions& options) {
+    if (!(options.daysAgo >= 0))
+        throw std::invalid_argument("--days-ago cannot be negative");
+    ArenetDatabase database(ArenetService::databasePath(folderOf(data)));
+    std::lock_guard guard(database.lock());
+    ArenetGames games;
+    auto game = games.find(database, options.game);
+    if (!game)
+        throw std::invalid_argument("no game " + options.game);
+    const ArenetLeaderboard* board = game->leaderboard(options.category);
+    if (!board)
+        throw std::invalid_argument("no leaderboard " + options.category + " in " + options.game);
+    auto account = ArenetAccounts::byName(database, options.name);
+    if (!account)
+        throw std::invalid_argument("no account " + options.name);
+    double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    ArenetLeaderboards leaderboards(database);
+    leaderboards.submit(*game, *board, account->id, options.value, 0, now - options.daysAgo * 86400);
+    return 0;
+}
+
 } // namespace
 
 int ArenetCommands::run(int argc, char** argv) {
-    CLI::App app{"arenet: the game service"};
-    app.require_subcommand(1);
+    CLI::App app{"The game service: one process serves every device over HTTPS.", "arenet"};
+    programs::programDescribe(app);
+    // One command at a time; a missing one is reported after parsing (programParse).
+    app.require_subcommand(0, 1);
     std::string data;
     app.add_option("--data", data, "the data folder (default: $XDG_DATA_HOME/ludora/arenet)");
 
@@ -168,13 +205,13 @@ int ArenetCommands::run(int argc, char** argv) {
                              "(default: LUDORA_SERVICE_IDLE, else 300)");
 
     auto* games = app.add_subcommand("games", "the games that the service knows");
-    games->require_subcommand(1);
+    games->require_subcommand(0, 1);
     std::string gameFile;
     auto* load = games->add_subcommand("load", "load or replace a game from its JSON file");
     load->add_option("FILE", gameFile, "the game's description")->required();
 
     auto* accounts = app.add_subcommand("accounts", "the service's accounts");
-    accounts->require_subcommand(1);
+    accounts->require_subcommand(0, 1);
     std::string name, alias, state;
     auto* add = accounts->add_subcommand("add", "add an account; the password is read from standard input");
     add->add_option("NAME", name, "the account name, an e-mail address")->required();
@@ -187,11 +224,19 @@ int ArenetCommands::run(int argc, char** argv) {
     setStateCommand->add_option("STATE", state, "active, underage, disabled, change-password, authorize or blocked")
         ->required();
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error);
-    }
+    auto* scores = app.add_subcommand("scores", "the scores on the games' leaderboards");
+    scores->require_subcommand(0, 1);
+    ScoreOptions scoreOptions;
+    auto* addScoreCommand =
+        scores->add_subcommand("add", "record an account's score, dated now or some days ago (before serving)");
+    addScoreCommand->add_option("GAME", scoreOptions.game, "the game's bundle identifier")->required();
+    addScoreCommand->add_option("CATEGORY", scoreOptions.category, "the leaderboard")->required();
+    addScoreCommand->add_option("NAME", scoreOptions.name, "the account name")->required();
+    addScoreCommand->add_option("VALUE", scoreOptions.value, "the score")->required();
+    addScoreCommand->add_option("--days-ago", scoreOptions.daysAgo, "how long ago it was reported (default 0)");
+
+    if (auto status = programs::programParse(app, argc, argv))
+        return *status;
     try {
         if (*serveCommand)
             return serve(data, serveOptions);
@@ -201,11 +246,13 @@ int ArenetCommands::run(int argc, char** argv) {
             return addAccount(data, name, alias, firstName, lastName);
         if (*setStateCommand)
             return setState(data, name, state);
+        if (*addScoreCommand)
+            return addScore(data, scoreOptions);
     } catch (const std::exception& error) {
         std::cerr << "arenet: " << error.what() << std::endl;
-        return 1;
+        return programs::ProgramStatusFailed;
     }
-    return 2;
+    return programs::ProgramStatusUsage;
 }
 
 } // namespace ludora::arenet

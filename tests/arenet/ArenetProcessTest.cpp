@@ -129,6 +129,58 @@ TEST(ArenetProcessTest, CommandsLoadGamesAndAddAccountsAndRefuseBadInput) {
     EXPECT_EQ(state.wait(), 1);
 }
 
+TEST(ArenetProcessTest, ScoresAddedWithAnAgeShowOnlyOnTheScopesOfTheirDate) {
+    ludora::test::TemporaryFolder folder;
+    std::string data = (folder.path() / "data").string();
+    folder.write("tiles.json", tilesGameJSON());
+    Child({"--data", data, "games", "load", (folder.path() / "tiles.json").string()}).wait();
+    for (const char* name : {"ann@example.org", "bob@example.org"}) {
+        Child add({"--data", data, "accounts", "add", name, "--alias", std::string(name, 3)});
+        add.write("pw\n");
+        ASSERT_EQ(add.wait(), 0);
+    }
+    EXPECT_EQ(Child({"--data", data, "scores", "add", "org.example.tiles", "classic", "ann@example.org", "500",
+                     "--days-ago", "30"})
+                  .wait(),
+              0);
+    EXPECT_EQ(Child({"--data", data, "scores", "add", "org.example.tiles", "classic", "bob@example.org", "20"}).wait(),
+              0);
+    for (auto refused : std::vector<std::vector<std::string>>{
+             {"org.example.none", "classic", "ann@example.org", "1"},
+             {"org.example.tiles", "nothing", "ann@example.org", "1"},
+             {"org.example.tiles", "classic", "nobody@example.org", "1"},
+             {"org.example.tiles", "classic", "ann@example.org", "1", "--days-ago", "-1"},
+         }) {
+        refused.insert(refused.begin(), {"--data", data, "scores", "add"});
+        Child bad(refused);
+        std::string complaint = bad.readAll();
+        EXPECT_EQ(bad.wait(), 1) << refused[5] << " " << refused[6] << ": " << complaint;
+    }
+
+    Child serve({"--data", data, "serve", "--port", "0", "--idle", "0"});
+    unsigned short port = portOf(serve.readLine());
+    ASSERT_NE(port, 0);
+    ArenetTestDevice device(port, fingerprintIn(data));
+    ASSERT_EQ(device.signIn("bob@example.org", "pw").status(), 0);
+    auto leaders = [&](const char* scope) {
+        auto board =
+            device.call("ld-get-leaderboard", SysDictionary{{"game", SysDictionary{{"bundle-id", "org.example.tiles"}}},
+                                                            {"category", "classic"},
+                                                            {"time-scope", scope},
+                                                            {"count", 10}});
+        std::vector<std::int64_t> values;
+        if (board["scores"].array())
+            for (const auto& score : *board["scores"].array())
+                values.push_back(score["value"]->int64Value());
+        return values;
+    };
+    EXPECT_EQ(leaders("all-time"), (std::vector<std::int64_t>{500, 20}));
+    EXPECT_EQ(leaders("this-week"), (std::vector<std::int64_t>{20}));
+    EXPECT_EQ(leaders("today"), (std::vector<std::int64_t>{20}));
+    serve.signal(SIGTERM);
+    EXPECT_EQ(serve.wait(), 0);
+}
+
 TEST(ArenetProcessTest, WhatWasAcknowledgedSurvivesAKillAndADisabledAccountLosesItsDevices) {
     ludora::test::TemporaryFolder folder;
     std::string data = (folder.path() / "data").string();

@@ -476,7 +476,8 @@ TEST_F(LDSessionMatch, AResetFromInsideACallbackDoesNotWaitForItself) {
     ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
     Ref<SysError> error;
     ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("first"), 0, &error));
-    ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("second"), 0, &error));
+    // b's reset may already have closed the link, and then this send fails: either way it must not arrive.
+    a.session->sendDataToAllPeersWithDataMode(SysData::fromString("second"), 0, &error);
     std::unique_lock guard(handler->lock);
     ASSERT_TRUE(handler->changed.wait_for(guard, std::chrono::seconds(10), [&] { return handler->insideReturned; }));
     EXPECT_EQ(handler->heard, std::vector<std::string>{"first"});

@@ -1,5 +1,7 @@
 #include "ludora/core/LDLocalization.h"
 
+#include "ludora/core/LDInstallation.h"
+
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysLocale.h"
@@ -16,14 +18,13 @@ fs::path findLibraryResources() {
     std::error_code error;
     if (const char* named = std::getenv("LUDORA_RESOURCES"); named && *named)
         return named;
-    fs::path installed = SysFormat("%@/share/ludora", SysApplication::systemRootDirectory().string());
-    if (fs::is_directory(installed, error))
-        return installed;
+    if (auto prefix = LDInstalledPrefix())
+        return *prefix / "share" / "ludora";
 #ifdef LUDORA_BUILD_RESOURCE_DIR
     if (fs::path built = LUDORA_BUILD_RESOURCE_DIR; fs::is_directory(built, error))
         return built;
 #endif
-    return installed;
+    return SysApplication::systemRootDirectory() / "share" / "ludora";
 }
 
 /// Canonical language identifier to the name of one of the bundle's localisations.

@@ -40,6 +40,24 @@ TEST(SysLayer, AFadeTransitionCrossFadesFromTheOldPictureToTheNew) {
     EXPECT_FALSE(driver.window()->needsRender()) << "nothing more to draw once it is over";
 }
 
+TEST(SysLayer, AViewThatChangesShapeFadesFromItsOldPictureAtItsOldSize) {
+    SysUIDriver driver;
+    auto view = make<SysView>(DwRect{0, 0, 40, 80});
+    auto mark = make<SysView>(DwRect{0, 0, 20, 20});
+    view->setBackgroundColor(SysColor::colorWithRGBA(0, 0, 1, 1));
+    mark->setBackgroundColor(SysColor::colorWithRGBA(1, 0, 0, 1));
+    view->addSubview(mark);
+    driver.window()->addSubview(view);
+    driver.render();
+
+    view->layer().addFadeTransition(0.3, SysViewAnimationCurve::linear);
+    view->setFrame({0, 0, 80, 40}); // turned
+    driver.render();
+    Ref<DwImage> shown = driver.snapshot();
+    EXPECT_GT(shown->pixelAt(15, 15).red, 0.9) << "the old mark where it was";
+    EXPECT_LT(shown->pixelAt(30, 15).red, 0.1) << "and not stretched to twice its width";
+}
+
 TEST(SysLayer, AFadeOutsideAWindowDoesNothing) {
     auto view = make<SysView>(DwRect{0, 0, 10, 10});
     view->layer().addFadeTransition(0.3);

@@ -284,6 +284,25 @@ TEST(SysScrollView, IndicatorsShowWhileScrollingOnly) {
     f.send(Kind::touchUp, {160, 300});
     f.settle();
     EXPECT_EQ(visibleIndicators(), 0);
+
+    // An animated scroll cut short by a plain offset, or by one to where it already stands, never
+    // finishes: its indicators go all the same.
+    for (bool animatedAgain : {false, true}) {
+        f.scroll->setContentOffsetAnimated({0, f.y() + 300}, true);
+        f.driver.advance(0.1);
+        ASSERT_EQ(visibleIndicators(), 1);
+        f.scroll->setContentOffsetAnimated(f.scroll->contentOffset(), animatedAgain);
+        f.settle();
+        EXPECT_EQ(visibleIndicators(), 0) << (animatedAgain ? "animated to where it is" : "plain offset");
+    }
+
+    // A clock that moves on in one step past the end of an animated scroll finds its indicators gone.
+    f.scroll->setContentOffsetAnimated({0, f.y() + 300}, true);
+    f.driver.advance(0.01);
+    ASSERT_EQ(visibleIndicators(), 1);
+    f.driver.advance(1.5);
+    for (const Ref<SysView>& v : f.scroll->subviews())
+        EXPECT_TRUE(v->isHidden()) << "not still fading out";
 }
 
 } // namespace

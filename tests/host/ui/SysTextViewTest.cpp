@@ -60,6 +60,18 @@ TEST_F(TextViewFixture, TextSetByCodeIsReportedToNoOne) {
     EXPECT_EQ(view->contentSize().height, std::ceil(2 * view->font()->lineHeight() + 2 * SysTextView::textInset));
 }
 
+TEST_F(TextViewFixture, ANewFrameWrapsTheTextAgainAndDrawsItAfresh) {
+    view->setText("the quick brown fox jumps over the lazy dog");
+    driver.render();
+    const double wrapped = view->contentSize().height;
+    for (DwRect frame : {DwRect{10, 10, 600, 120}, DwRect{10, 10, 600, 60}}) {
+        view->setFrame(frame); // as a turn of the device sets it
+        EXPECT_TRUE(view->needsDisplay()) << frame.description();
+        driver.render();
+    }
+    EXPECT_LT(view->contentSize().height, wrapped) << "one line at the wider width";
+}
+
 TEST_F(TextViewFixture, AWordWiderThanTheViewBreaksBetweenCharacters) {
     view->setFrame({10, 10, 60, 120});
     double lineHeight = view->font()->lineHeight();

@@ -41,7 +41,7 @@ TEST_F(LDComposeRecipientViewTest, ScenePlayerWrapsCollapsesAndEditsAtomsWithThe
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_GT(shown.back()->frame().minY(), shown.front()->frame().minY()) << "the atoms wrapped";
     EXPECT_GT(area->frame().height(), 44) << "the area grew with the rows";
-    driver.advance(0.3); // past the cross-fade
+    driver.advance(1); // past the cross-fade and the scroll indicator's fade
     driver.render();
     driver.savePNG("recipient-field-expanded.png");
 

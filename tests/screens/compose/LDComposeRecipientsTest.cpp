@@ -2,6 +2,7 @@
 // To-field area is sized, and the tablet's contact picker popover around a rotation.
 
 #include "ludora/core/LDLocalization.h"
+#include "ludora/host/contacts/SysContactPerson.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
@@ -80,6 +81,11 @@ TEST(LDComposeRecipients, ANewRecipientsScreenEnablesSendOnlyWithSomebodyToSendT
     screen.driver.pressKey(SysKeyCode::backspace);
     screen.driver.advance(1);
     EXPECT_FALSE(screen.sendEnabled());
+    auto person = make<SysContactPerson>();
+    person->emails = SysContactMultiValue(std::vector<std::string>{"bo@example.org"});
+    EXPECT_FALSE(screen.compose->peoplePickerNavigationControllerShouldContinueAfterSelectingPerson(nullptr, person));
+    EXPECT_EQ(screen.addresses(), std::vector<std::string>{"bo@example.org"});
+    EXPECT_TRUE(screen.sendEnabled()) << "a contact picked into the empty field";
 
     Screen plain;
     EXPECT_TRUE(plain.sendEnabled()) << "a screen that never asked for a new recipient";

@@ -1,10 +1,12 @@
 // The leaderboard screen through the library, the device's daemon and the service, all real: one
-// service in a temporary folder with 130 ranked players, a seeding device that reports their scores
-// and friend requests, and the local player's device, which presents the screen and taps through it.
+// service in a temporary folder with 130 ranked players (a few of whom also hold a month-old best), a
+// seeding device that reports their scores and friend requests, and the local player's device, which
+// presents the screen and taps through it, starts its game again, and at last sees the service go.
 
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/controls/LDRibbonSegmentedControl.h"
+#include "ludora/core/LDLocalization.h"
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysNavigationBar.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <set>
 
 using namespace ludora;
@@ -39,6 +43,11 @@ constexpr int localRank = 90;
 const std::set<int> friendRanks{10, 50, 120};
 const char* const password = "a long password for tests";
 const char* const bundleIdentifier = "org.example.ranks";
+// The first few players also hold an older, better score: all time ranks them the other way round from today.
+constexpr int veterans = 5;
+std::int64_t veteranScore(int rank) {
+    return 20000 + rank;
+}
 
 std::string accountAt(int rank) {
     return rank == localRank ? "me@example.org" : "p" + std::to_string(rank) + "@example.org";
@@ -252,23 +261,51 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         s.driver.runMainQueue();
     }
     {
-        SCOPED_TRACE("scene 3: Today, remembered, and the bar's control in landscape");
+        SCOPED_TRACE("scene 3: Today shows other rows than All Time");
         Screen s;
         ASSERT_TRUE(s.loaded());
+        std::vector<Ref<LDScore>> allTime = s.globalScores();
+        ASSERT_GT(allTime.size(), std::size_t(veterans));
+        for (int i = 0; i < veterans; ++i)
+            EXPECT_EQ(allTime[std::size_t(i)]->value(), veteranScore(veterans - i)) << "all time, rank " << i + 1;
         Ref<LDRibbonSegmentedControl> ribbon = s.source()->controlSection()->timeScopeSegmentedControl();
         ASSERT_TRUE(ribbon->window());
         DwPoint today = s.driver.screenCenter(ribbon);
         today.x -= ribbon->bounds().width() / 3;
         s.driver.tapAt(today);
         EXPECT_EQ(s.table()->timeScope(), LDLeaderboardTimeScope::Today);
-        ASSERT_TRUE(s.loaded());
-        EXPECT_EQ(s.globalBoard()->timeScope(), LDLeaderboardTimeScope::Today);
+        ASSERT_TRUE(s.waitFor([&] {
+            return s.source() && s.source()->loaded() && s.globalBoard() &&
+                   s.globalBoard()->timeScope() == LDLeaderboardTimeScope::Today && s.globalBoard()->maxRange() > 0;
+        }));
+        // Today holds only the scores reported today: the veterans in their own order, below their old bests.
+        std::vector<Ref<LDScore>> todays = s.globalScores();
+        ASSERT_GT(todays.size(), std::size_t(veterans));
+        for (int i = 0; i < veterans; ++i) {
+            EXPECT_EQ(todays[std::size_t(i)]->value(), 10000 - (i + 1)) << "today, rank " << i + 1;
+            EXPECT_EQ(todays[std::size_t(i)]->playerID(), allTime[std::size_t(veterans - 1 - i)]->playerID());
+        }
         s.root->dismissViewControllerAnimatedCompletion(false, nullptr);
         s.driver.runMainQueue();
+    }
+}
 
+// The same device's game started again: the screen opens on the scope chosen before, then the category list
+// and the screen's own ways of ending.
+TEST(LDLeaderboardScreenScene, DISABLED_PlayerAgain) {
+    useSceneGame();
+    ASSERT_TRUE(signIn(accountAt(localRank)));
+    {
+        SCOPED_TRACE("scene 3: after a restart on Today, and the bar's control in landscape");
         Screen again;
         EXPECT_EQ(again.table()->timeScope(), LDLeaderboardTimeScope::Today);
-        ASSERT_TRUE(again.loaded());
+        ASSERT_TRUE(again.waitFor([&] {
+            return again.source() && again.source()->loaded() && again.globalBoard() &&
+                   again.globalBoard()->timeScope() == LDLeaderboardTimeScope::Today &&
+                   again.globalBoard()->maxRange() > 0;
+        }));
+        ASSERT_FALSE(again.globalScores().empty());
+        EXPECT_EQ(again.globalScores()[0]->value(), 10000 - 1);
         again.driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::landscapeRight, 0);
         again.driver.advance(0.1);
         auto bar = std::dynamic_pointer_cast<SysSegmentedControl>(again.table()->navigationItem()->titleView());
@@ -276,6 +313,11 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         EXPECT_FALSE(again.source()->showControlSection());
         ASSERT_TRUE(again.driver.tap(bar));
         EXPECT_EQ(again.table()->timeScope(), LDLeaderboardTimeScope::Week);
+        EXPECT_TRUE(again.waitFor([&] {
+            return again.source() && again.source()->loaded() && again.globalBoard() &&
+                   again.globalBoard()->timeScope() == LDLeaderboardTimeScope::Week &&
+                   again.globalBoard()->maxRange() == std::uint32_t(ranked);
+        }));
         again.driver.window()->rotateToInterfaceOrientation(SysInterfaceOrientation::portrait, 0);
         again.root->dismissViewControllerAnimatedCompletion(false, nullptr);
         again.driver.runMainQueue();
@@ -320,6 +362,9 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         {
             Screen s;
             weak = s.screen;
+            // The scores are still on their way from the service when the screen goes.
+            ASSERT_TRUE(s.globalBoard());
+            EXPECT_TRUE(s.globalBoard()->isLoading());
             s.root->dismissViewControllerAnimatedCompletion(false, nullptr);
             s.driver.runMainQueue();
             s.driver.window()->setRootViewController(nullptr);
@@ -337,6 +382,21 @@ TEST(LDLeaderboardScreenScene, DISABLED_Player) {
         EXPECT_FALSE(s.globalBoard() && s.globalBoard()->maxRange() > 0);
         ASSERT_TRUE(signIn(accountAt(localRank)));
         EXPECT_TRUE(s.loaded());
+        s.root->dismissViewControllerAnimatedCompletion(false, nullptr);
+        s.driver.runMainQueue();
+    }
+    {
+        SCOPED_TRACE("scene 5: the service gone, the screen says so");
+        // The service is this scene's own child, started by the program that started this device.
+        pid_t service = pid_t(std::atoi(variable("LUDORA_TEST_SERVICE_PID")));
+        ASSERT_GT(service, 0);
+        ASSERT_EQ(::kill(service, SIGTERM), 0);
+        Screen s;
+        EXPECT_TRUE(s.waitFor([&] { return s.driver.find(LDLocalizedString("UNABLE_TO_LOAD")) != nullptr; }, 60));
+        ASSERT_TRUE(s.globalBoard());
+        EXPECT_TRUE(s.globalBoard()->error());
+        EXPECT_EQ(s.globalBoard()->maxRange(), 0u);
+        s.snap("leaderboard-unable-to-load-scene");
         s.root->dismissViewControllerAnimatedCompletion(false, nullptr);
         s.driver.runMainQueue();
     }
@@ -359,14 +419,21 @@ TEST(LDLeaderboardScreenScene, RankedPlayersFriendsAndTheLocalPlayerThroughTheSc
                            aliasAt(rank)},
                           std::string(password) + "\n"),
                   0);
+    for (int rank = 1; rank <= veterans; ++rank)
+        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "scores", "add", bundleIdentifier, "classic",
+                           accountAt(rank), std::to_string(veteranScore(rank)), "--days-ago", "30"}),
+                  0);
     SceneService service(data);
-    for (const char* device : {"seeder", "player"}) {
+    // The player's game runs twice on its device, so that the second run starts from what the first remembered.
+    const std::pair<const char*, const char*> runs[] = {
+        {"seeder", "Seeder"}, {"player", "Player"}, {"player", "PlayerAgain"}};
+    for (const auto& [device, test] : runs) {
         std::string home = (folder.path() / device).string();
         std::filesystem::create_directories(home);
         auto environment = service.deviceEnvironment(home);
         environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        runDeviceTest(std::string("LDLeaderboardScreenScene.DISABLED_") + (device[0] == 's' ? "Seeder" : "Player"),
-                      environment);
+        environment.push_back("LUDORA_TEST_SERVICE_PID=" + std::to_string(service.pid()));
+        runDeviceTest(std::string("LDLeaderboardScreenScene.DISABLED_") + test, environment);
         stopDaemon(environment);
     }
 }

@@ -106,6 +106,30 @@ TEST_F(LDLeaderboardTableControllerTest, SignedOutWaitsForSignInAndTakesTheFille
     running->internal()->defaultCategory = kept;
 }
 
+TEST_F(LDLeaderboardTableControllerTest, SignInReplacesTheAggregateBoardMadeWhileSignedOut) {
+    // Signed out after a reset, a game with an aggregate board shows that board for no category.
+    Ref<LDGame> running = LDGame::currentGame();
+    auto record = running->internal();
+    std::optional<std::string> kept = record->defaultCategory;
+    bool keptAggregate = record->hasAggregateLeaderboard;
+    record->defaultCategory.reset();
+    record->hasAggregateLeaderboard = true;
+    LDLocalPlayer::localPlayer()->setAuthenticatedPostNotification(false, false);
+    auto controller = table(running);
+    ASSERT_TRUE(controller->leaderboardDataSource());
+    EXPECT_FALSE(controller->leaderboardDataSource()->categoryID());
+    ASSERT_TRUE(update(controller));
+
+    record->defaultCategory = "speed";
+    LDLocalPlayer::localPlayer()->setAuthenticatedPostNotification(true, true);
+    EXPECT_EQ(controller->categoryID(), std::optional<std::string>("speed"));
+    ASSERT_TRUE(controller->leaderboardDataSource());
+    EXPECT_EQ(controller->leaderboardDataSource()->categoryID(), std::optional<std::string>("speed"));
+    EXPECT_TRUE(LDRunMainUntil([&] { return controller->leaderboardDataSource()->loaded(); }));
+    record->defaultCategory = kept;
+    record->hasAggregateLeaderboard = keptAggregate;
+}
+
 TEST_F(LDLeaderboardTableControllerTest, ReloadWithNothingToLoadStillEnds) {
     auto controller = table(nullptr);
     EXPECT_FALSE(controller->leaderboardDataSource());
@@ -157,6 +181,11 @@ TEST_F(LDLeaderboardTableControllerTest, HandsetLandscapePutsTheScopeIntoTheBar)
     ASSERT_TRUE(controller->landscapeScopeControl());
     controller->willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation::landscapeRight, 0);
     EXPECT_EQ(controller->navigationItem()->titleView(), controller->landscapeScopeControl());
+    // The bar's control is the small one, also once sized to fit its titles.
+    EXPECT_EQ(controller->landscapeScopeControl()->frame().height(),
+              SysSegmentedControl::defaultHeightForControlSize(SysControlSize::small));
+    ASSERT_TRUE(controller->portraitScopeControl());
+    EXPECT_EQ(controller->portraitScopeControl()->controlSize(), SysControlSize::regular);
     EXPECT_FALSE(controller->leaderboardDataSource()->showControlSection());
     controller->willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation::portrait, 0);
     EXPECT_EQ(controller->navigationItem()->titleView(), nullptr);

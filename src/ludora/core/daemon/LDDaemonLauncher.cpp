@@ -1,6 +1,6 @@
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 
-#include "ludora/host/base/SysApplication.h"
+#include "ludora/core/LDInstallation.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -22,8 +22,8 @@ std::optional<std::filesystem::path> LDDaemonProgramPath() {
         return isProgram(named) ? std::optional<std::filesystem::path>(named) : std::nullopt;
     // An installed prefix first, so that a moved installation never reaches back
     // into the tree it was built in.
-    if (std::filesystem::path self = SysApplication::executablePath(); !self.empty()) {
-        std::filesystem::path installed = self.parent_path() / ".." / "libexec" / "ludora" / "arenad";
+    if (auto prefix = LDInstalledPrefix()) {
+        std::filesystem::path installed = *prefix / "libexec" / "ludora" / "arenad";
         if (isProgram(installed))
             return installed.lexically_normal();
     }

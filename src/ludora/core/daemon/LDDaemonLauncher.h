@@ -14,8 +14,8 @@ inline constexpr const char* LDDaemonServiceName = "net.ludora.arenad";
 /// The name of arenad's notice centre (SysDistributedNotificationCenter).
 inline constexpr const char* LDDaemonNotificationCenterName = "net.ludora.arenad.notices";
 
-/// The arenad program: LUDORA_ARENAD, else the one built beside this library,
-/// else "../libexec/ludora/arenad" from the running program. None when none exists.
+/// The arenad program: LUDORA_ARENAD, else the installed prefix's libexec/ludora/arenad (see
+/// LDInstalledPrefix), else the one built beside this library. None when none exists.
 std::optional<std::filesystem::path> LDDaemonProgramPath();
 /// Registers how to start arenad (once; later calls do nothing) so that a look-up starts it.
 void LDDaemonRegisterLauncher();

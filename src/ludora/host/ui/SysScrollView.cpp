@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ludora {
 
@@ -91,15 +92,22 @@ void SysScrollView::setBounds(const DwRect& bounds) {
 }
 
 void SysScrollView::setContentOffsetAnimated(DwPoint offset, bool animated) {
+    // A motion cut short here never finishes, so its indicators go now or they would stay.
+    const bool wasMoving = _motionX.kind != AxisMotion::Kind::none || _motionY.kind != AxisMotion::Kind::none;
     stopMotion();
     DwPoint now = contentOffset();
     if (!animated) {
         setContentOffset(offset);
+        if (wasMoving)
+            hideIndicators();
         return;
     }
     AxisMotion x = easeTo(now.x, offset.x, animationSeconds), y = easeTo(now.y, offset.y, animationSeconds);
-    if (x.kind == AxisMotion::Kind::none && y.kind == AxisMotion::Kind::none)
+    if (x.kind == AxisMotion::Kind::none && y.kind == AxisMotion::Kind::none) {
+        if (wasMoving)
+            hideIndicators();
         return; // already there: nothing moves and nothing ends
+    }
     showIndicators();
     startMotion(x, y, MotionEnd::scrollingAnimation);
 }
@@ -357,12 +365,21 @@ void SysScrollView::scheduleStep() {
 
 void SysScrollView::step() {
     SysClock::TimePoint now = SysClock::now();
+    // An eased scroll knows when it ends; a step that comes after that (the clock moved on in one
+    // go) finishes it as of then, so that its indicators are not left standing.
+    std::optional<SysClock::TimePoint> due;
+    for (const AxisMotion* m : {&_motionX, &_motionY}) {
+        if (m->kind == AxisMotion::Kind::none)
+            continue;
+        SysClock::TimePoint end = m->kind == AxisMotion::Kind::ease ? m->start + SysSeconds(m->duration) : now;
+        due = due ? std::max(*due, end) : end;
+    }
     DwPoint o = contentOffset();
     DwPoint next{advanceAxis(_motionX, o.x, now), advanceAxis(_motionY, o.y, now)};
     if (next != o)
         setContentOffset(next);
     if (_motionX.kind == AxisMotion::Kind::none && _motionY.kind == AxisMotion::Kind::none)
-        motionDidFinish();
+        motionDidFinish(due ? std::max(0.0, secondsSince(*due, now)) : 0);
     else
         scheduleStep();
 }
@@ -422,7 +439,7 @@ double SysScrollView::advanceAxis(AxisMotion& m, double current, SysClock::TimeP
     return current;
 }
 
-void SysScrollView::motionDidFinish() {
+void SysScrollView::motionDidFinish(double late) {
     Ref<SysScrollView> keep = self<SysScrollView>();
     DwPoint o = contentOffset();
     if (_motionEnd == MotionEnd::decelerating && !_snapped) {
@@ -435,7 +452,7 @@ void SysScrollView::motionDidFinish() {
         }
     }
     _snapped = false;
-    hideIndicators();
+    hideIndicators(late);
     Ref<SysScrollViewDelegate> delegate = lockedDelegate();
     if (!delegate)
         return;
@@ -550,14 +567,25 @@ void SysScrollView::showIndicators() {
     updateIndicators();
 }
 
-void SysScrollView::hideIndicators() {
+void SysScrollView::hideIndicators(double late) {
     if (!_indicatorsShown)
         return;
     _indicatorsShown = false;
+    constexpr double wait = 0.2, fade = 0.25;
+    if (late >= wait + fade) {
+        // By the clock they have faded already.
+        performWithoutAnimation([this] {
+            for (const Ref<SysView>& indicator : {_verticalIndicator, _horizontalIndicator}) {
+                indicator->setAlpha(0);
+                indicator->setHidden(true);
+            }
+        });
+        return;
+    }
     WeakRef<SysScrollView> weak = weakSelf<SysScrollView>();
     SysViewAnimationOptions options;
-    options.duration = 0.25;
-    options.delay = 0.2;
+    options.duration = fade - std::max(0.0, late - wait);
+    options.delay = std::max(0.0, wait - late);
     animateWithOptions(
         options,
         [this] {

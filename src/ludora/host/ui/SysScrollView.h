@@ -107,12 +107,13 @@ private:
     void step();
     /// The position along an axis now; clears the motion when it has arrived.
     double advanceAxis(AxisMotion& motion, double current, SysClock::TimePoint now) const;
-    void motionDidFinish();
+    /// `late`: how long ago an animated scroll was due to end, when the clock has moved on in one step.
+    void motionDidFinish(double late = 0);
     void scrollByKeyTo(DwPoint target);
     void wheelDidPause();
 
     void showIndicators();
-    void hideIndicators();
+    void hideIndicators(double late = 0);
     void updateIndicators();
 
     DwSize _contentSize;

@@ -209,6 +209,17 @@ DwRect SysTextView::caretRect() const {
 
 // Scrolling
 
+void SysTextView::setFrame(const DwRect& frame) {
+    // A new frame changes the size without passing through `setBounds`: the lines wrap again and
+    // the text is drawn afresh, not the old picture stretched over the new size.
+    const DwSize size = bounds().size;
+    SysScrollView::setFrame(frame);
+    if (bounds().width() != size.width)
+        invalidateLines();
+    else if (bounds().size != size)
+        setNeedsDisplay();
+}
+
 void SysTextView::setBounds(const DwRect& b) {
     double width = bounds().width();
     SysScrollView::setBounds(b);

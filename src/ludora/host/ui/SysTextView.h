@@ -88,6 +88,7 @@ public:
     void touchesEndedWithEvent(const SysTouchSet& touches, const Ref<SysEvent>& event) override;
     void touchesCancelledWithEvent(const SysTouchSet&, const Ref<SysEvent>&) override { _pendingTap.reset(); }
 
+    void setFrame(const DwRect& frame) override;
     void setBounds(const DwRect& bounds) override;
     void drawRect(const DwRect& rect) override;
     void didMoveToWindow() override;

@@ -108,7 +108,9 @@ Ref<DwContext> SysViewRenderer::crossFade(const Ref<DwContext>& now, const Ref<D
         return now;
     mixed->concatTransform(now->transform());
     mixed->setGlobalAlpha(1 - progress);
-    mixed->drawImage(before, bounds);
+    // The old picture keeps its own size: a view that changed shape (a turn of the device) would
+    // otherwise show its old contents stretched over the new bounds.
+    mixed->drawImage(before, {bounds.origin.x, bounds.origin.y, before->size().width, before->size().height});
     mixed->concatTransform(SysInvert(mixed->transform()));
     mixed->setGlobalAlpha(progress);
     mixed->setCompositeOperation(DwCompositeOperation::plus);

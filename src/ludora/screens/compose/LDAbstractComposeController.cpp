@@ -501,6 +501,8 @@ void LDAbstractComposeController::addRecipientPropertyIdentifierAddressMakingCon
     _recipients->push_back(recipient);
     if (_recipientSelectionView && _recipientSelectionView->toField())
         _recipientSelectionView->toField()->addRecipient(recipient);
+    // A contact picked into an empty field is somebody to send to, as for `addRecipients`.
+    updateEnablednessOfSendButton();
     if (activate)
         makeContentEntryViewActive();
 }

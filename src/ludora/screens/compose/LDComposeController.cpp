@@ -215,21 +215,21 @@ void LDComposeController::viewDidAppear(bool animated) {
 }
 
 void LDComposeController::serverAddFriendsButtonWasTouched() {
-    auto import = make<LDImportFriendsViewController>();
+    auto page = make<LDImportFriendsViewController>();
     if (SysScreen::isPad()) {
-        import->setAddedSheetFrame(true);
+        page->setAddedSheetFrame(true);
         if (Ref<LDBackgroundView> background = ldBackgroundView())
-            import->setBackgroundInsets(background->contentInsets());
+            page->setBackgroundInsets(background->contentInsets());
     }
     // Its end is the composer's Cancel, so that the game hears that the composer closed.
     WeakRef<LDComposeController> weak = me();
-    import->setCompletionHandler([weak] {
+    page->setCompletionHandler([weak] {
         if (Ref<LDComposeController> screen = weak.lock())
             screen->cancelButtonClicked();
-});
-if (Ref<SysNavigationController> navigation = navigationController())
-    navigation->pushViewControllerAnimated(import, true);
-} // namespace ludora
+    });
+    if (Ref<SysNavigationController> navigation = navigationController())
+        navigation->pushViewControllerAnimated(page, true);
+}
 
 void LDComposeController::cancelButtonClicked() {
     Ref<LDComposeController> screen = me();

@@ -61,7 +61,7 @@ void carryHeaderState(const Ref<LDLeaderboardDataSource>& from, const Ref<LDLead
 
 LDAbstractLeaderboardViewController::LDAbstractLeaderboardViewController(Ref<LDGame> game)
     : LDTableViewControllerV2(SysTableViewStyle::grouped)
-    , _game(std::move(game)) {}
+    , LDLeaderboardScreenFields(std::move(game), nullptr) {}
 
 void LDAbstractLeaderboardViewController::didConstruct() {
     LDTableViewControllerV2::didConstruct();
@@ -263,6 +263,10 @@ void LDAbstractLeaderboardViewController::authenticatedStatusChanged() {
     if (!_categoryID && current)
         _categoryID = current->defaultCategory();
     setGame(current);
+    // A data source made while signed out (the aggregate board of no category) does not show the category
+    // taken now.
+    if (_leaderboardDataSource && _leaderboardDataSource->categoryID() != _categoryID)
+        prepareDataSource();
     reloadScoresWithCompletionHandlerAndError(nullptr);
 }
 
@@ -402,8 +406,8 @@ void LDAbstractLeaderboardViewController::setupScopeContainer(const std::vector<
         auto control = make<SysSegmentedControl>(titles);
         control->setSegmentedControlStyle(SysSegmentedControlStyle::bar);
         control->setBarStyle(SysBarStyle::black);
+        control->setControlSize(size);
         _ldApplyTheme(*control, _theme);
-        (void)size;
         return control;
     };
     double height = SysSegmentedControl::defaultHeightForControlSize(SysControlSize::regular);

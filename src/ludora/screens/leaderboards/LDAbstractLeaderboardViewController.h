@@ -4,6 +4,7 @@
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/players/LDLeaderboard.h"
 #include "ludora/players/LDLeaderboardQuery.h"
+#include "ludora/screens/leaderboards/LDLeaderboardScreenFields.h"
 #include "ludora/tables/LDTableViewControllerV2.h"
 
 #include <optional>
@@ -36,7 +37,9 @@ enum class LDLeaderboardNavbarStyle : std::int32_t {
 /// inside the service's own application), loads the scores when a setting
 /// changes or the content update asks, and remembers the chosen scope across
 /// launches. It is the loading delegate of every leaderboard on the screen.
-class LDAbstractLeaderboardViewController : public LDTableViewControllerV2, public LDLeaderboardDelegate {
+class LDAbstractLeaderboardViewController : public LDTableViewControllerV2,
+                                            public LDLeaderboardScreenFields,
+                                            public LDLeaderboardDelegate {
 public:
     static inline const SysAction<> donePressedAction{"donePressed:"};
     static inline const SysAction<> playTappedAction{"playTapped"};
@@ -53,11 +56,8 @@ public:
     /// player or category.
     void prepareDataSource() override;
 
-    const Ref<LDGame>& game() const { return _game; }
     /// A new game starts on its default category and the remembered scope.
-    virtual void setGame(Ref<LDGame> game);
-    const Ref<LDPlayer>& player() const { return _player; }
-    void setPlayer(Ref<LDPlayer> player) { _player = std::move(player); }
+    void setGame(Ref<LDGame> game) override;
     const std::optional<std::string>& categoryID() const { return _categoryID; }
     void setCategoryID(std::optional<std::string> categoryID);
     LDLeaderboardTimeScope timeScope() const { return _timeScope; }
@@ -83,14 +83,6 @@ public:
     void setDelegate(const std::shared_ptr<LDLeaderboardViewControllerPrivateDelegate>& delegate) {
         _delegate = delegate;
     }
-    std::shared_ptr<LDLeaderboardViewControllerDelegate> leaderboardDelegate() const {
-        return _leaderboardDelegate.lock();
-    }
-    void setLeaderboardDelegate(const std::shared_ptr<LDLeaderboardViewControllerDelegate>& delegate) {
-        _leaderboardDelegate = delegate;
-    }
-    Ref<LDLeaderboardViewController> controllerForDelegate() const { return _controllerForDelegate.lock(); }
-    void setControllerForDelegate(const Ref<LDLeaderboardViewController>& screen) { _controllerForDelegate = screen; }
 
     LDLeaderboardNavbarStyle navbarStyle() const { return _navbarStyle; }
     void setNavbarStyle(LDLeaderboardNavbarStyle style);
@@ -146,8 +138,6 @@ protected:
     void stopObservingSignIn() { _signInSubscription = SysSubscription(); }
 
 private:
-    Ref<LDGame> _game;
-    Ref<LDPlayer> _player;
     std::optional<std::string> _categoryID;
     LDLeaderboardTimeScope _timeScope = LDLeaderboardTimeScope::AllTime;
     Ref<SysView> _scopeControlContainer;
@@ -158,8 +148,6 @@ private:
     Ref<LDUITheme> _theme;
     bool _allowsFriendSelection = false;
     bool _translucentNavBar = false;
-    std::weak_ptr<LDLeaderboardViewControllerDelegate> _leaderboardDelegate;
-    WeakRef<LDLeaderboardViewController> _controllerForDelegate;
     LDLeaderboardNavbarStyle _navbarStyle = LDLeaderboardNavbarStyle::none;
     std::optional<std::string> _localizedLeaderboardTitle;
     SysSubscription _signInSubscription;

@@ -66,8 +66,7 @@ std::string grouped(std::int32_t value) {
 
 LDLeaderboardCategoryViewController::LDLeaderboardCategoryViewController(Ref<LDGame> game, Ref<LDPlayer> player)
     : LDTableViewController(SysTableViewStyle::grouped)
-    , _game(std::move(game))
-    , _player(std::move(player)) {
+    , LDLeaderboardScreenFields(std::move(game), std::move(player)) {
     _hasAggregate = _game && _game->gameInfo().hasAggregateLeaderboard;
 }
 

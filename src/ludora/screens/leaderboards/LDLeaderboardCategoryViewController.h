@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ludora/host/ui/SysAction.h"
+#include "ludora/screens/leaderboards/LDLeaderboardScreenFields.h"
 #include "ludora/tables/LDContentRefresh.h"
 #include "ludora/tables/LDTableViewController.h"
 
@@ -35,7 +36,9 @@ enum class LDCategoryListNavbarStyle : std::int32_t {
 /// overall. Inside the leaderboard screen a tap opens that board; in a popover the chosen row stays
 /// selected and the popover delegate hears of it instead. The categories load with each content update;
 /// a load without categories keeps the list it had and shows why in the status area.
-class LDLeaderboardCategoryViewController : public LDTableViewController, public LDContentRefresh {
+class LDLeaderboardCategoryViewController : public LDTableViewController,
+                                            public LDLeaderboardScreenFields,
+                                            public LDContentRefresh {
 public:
     static inline const SysAction<> donePressedAction{"donePressed:"};
     static inline const SysAction<> playTappedAction{"playTapped"};
@@ -44,10 +47,6 @@ public:
     LDLeaderboardCategoryViewController(Ref<LDGame> game, Ref<LDPlayer> player);
     void didConstruct() override;
 
-    const Ref<LDGame>& game() const { return _game; }
-    void setGame(Ref<LDGame> game) { _game = std::move(game); }
-    const Ref<LDPlayer>& player() const { return _player; }
-    void setPlayer(Ref<LDPlayer> player) { _player = std::move(player); }
     bool hasAggregate() const { return _hasAggregate; }
     void setHasAggregate(bool has) { _hasAggregate = has; }
     const std::vector<Ref<LDLeaderboardCategory>>& categories() const { return _categories; }
@@ -58,15 +57,6 @@ public:
     /// The screen the list belongs to; not owned.
     Ref<LDLeaderboardViewController> publicLeaderboard() const { return _publicLeaderboard.lock(); }
     void setPublicLeaderboard(const Ref<LDLeaderboardViewController>& screen) { _publicLeaderboard = screen; }
-    /// Told of Done, with `controllerForDelegate`; neither is owned.
-    std::shared_ptr<LDLeaderboardViewControllerDelegate> leaderboardDelegate() const {
-        return _leaderboardDelegate.lock();
-    }
-    void setLeaderboardDelegate(const std::shared_ptr<LDLeaderboardViewControllerDelegate>& delegate) {
-        _leaderboardDelegate = delegate;
-    }
-    Ref<LDLeaderboardViewController> controllerForDelegate() const { return _controllerForDelegate.lock(); }
-    void setControllerForDelegate(const Ref<LDLeaderboardViewController>& screen) { _controllerForDelegate = screen; }
     /// The board a tap opens: the screen's own table, else one made for the list's game, on first use.
     const Ref<LDLeaderboardViewControllerPrivate>& privateLeaderboard();
 
@@ -117,15 +107,11 @@ private:
                            const Ref<LDLeaderboardCategory>& aggregate, const Ref<SysError>& error,
                            ErrorHandler handler);
 
-    Ref<LDGame> _game;
-    Ref<LDPlayer> _player;
     bool _hasAggregate = false;
     std::vector<Ref<LDLeaderboardCategory>> _categories;
     Ref<LDLeaderboardCategory> _aggregateCategory;
     Ref<LDLeaderboardViewControllerPrivate> _privateLeaderboard;
     WeakRef<LDLeaderboardViewController> _publicLeaderboard;
-    std::weak_ptr<LDLeaderboardViewControllerDelegate> _leaderboardDelegate;
-    WeakRef<LDLeaderboardViewController> _controllerForDelegate;
     bool _isInPopover = false;
     std::weak_ptr<LDLeaderboardCategoryPopoverDelegate> _delegate;
     std::optional<std::string> _selectedCategoryID;
