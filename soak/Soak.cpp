@@ -721,33 +721,36 @@ private:
         }
     }
 
-    /// A process that lived long enough holds its level when the last quarter of its samples is not well above
-    /// the second (the first is warming up).
+    /// A process that lived long enough holds its level when the floor (the least sample) of the last quarter
+    /// of its life is not well above that of the second (the first is warming up). Floors, because pools and
+    /// caches that fill and drain raise the peaks; a leak raises the floor. arenad keeps up to four idle
+    /// connections to the service, four descriptors each, that a busy stretch may fill and keep.
     void checkLevels() {
         for (auto& [name, samples] : _samples) {
             if (samples.size() < 16)
                 continue;
             std::size_t quarter = samples.size() / 4;
-            auto mean = [&](std::size_t from, auto field) {
-                double sum = 0;
+            auto floor = [&](std::size_t from, auto field) {
+                long least = field(samples[from]);
                 for (std::size_t i = from; i < from + quarter; ++i)
-                    sum += field(samples[i]);
-                return sum / static_cast<double>(quarter);
+                    least = std::min(least, field(samples[i]));
+                return least;
             };
             auto rss = [](const Sample& sample) {
-                return static_cast<double>(sample.rss);
+                return sample.rss;
             };
             auto fds = [](const Sample& sample) {
-                return static_cast<double>(sample.descriptors);
+                return static_cast<long>(sample.descriptors);
             };
-            double rssSecond = mean(quarter, rss), rssLast = mean(samples.size() - quarter, rss);
-            double fdsSecond = mean(quarter, fds), fdsLast = mean(samples.size() - quarter, fds);
-            std::printf("  %-16s %4zu samples  RSS %7.0f -> %7.0f kB  descriptors %5.1f -> %5.1f\n", name.c_str(),
+            long rssSecond = floor(quarter, rss), rssLast = floor(samples.size() - quarter, rss);
+            long fdsSecond = floor(quarter, fds), fdsLast = floor(samples.size() - quarter, fds);
+            long fdsSlack = name.rfind("arenad", 0) == 0 ? 4 + 16 : 4;
+            std::printf("  %-16s %4zu samples  RSS %7ld -> %7ld kB  descriptors %3ld -> %3ld\n", name.c_str(),
                         samples.size(), rssSecond, rssLast, fdsSecond, fdsLast);
-            if (rssLast > rssSecond * 1.25 + 4096)
-                breach(name + "'s memory grew from " + std::to_string(static_cast<long>(rssSecond)) + " to " +
-                       std::to_string(static_cast<long>(rssLast)) + " kB");
-            if (fdsLast > fdsSecond + 4)
+            if (static_cast<double>(rssLast) > static_cast<double>(rssSecond) * 1.25 + 4096)
+                breach(name + "'s memory grew from " + std::to_string(rssSecond) + " to " + std::to_string(rssLast) +
+                       " kB");
+            if (fdsLast > fdsSecond + fdsSlack)
                 breach(name + "'s open descriptors grew from " + std::to_string(fdsSecond) + " to " +
                        std::to_string(fdsLast));
         }

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 
 using namespace ludora;
@@ -98,6 +99,10 @@ const Screen screens[] = {
          };
      }},
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 unsigned baseSeed() {
     const char* given = std::getenv("LUDORA_MONKEY_SEED");
