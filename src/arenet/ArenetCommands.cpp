@@ -1,5 +1,6 @@
 #include "ArenetCommands.h"
 
+#include "ArenetDatabase.h"
 #include "ArenetFiles.h"
 #include "ArenetGames.h"
 #include "ArenetLeaderboards.h"
@@ -149,6 +150,12 @@ int setState(const std::string& data, const std::string& name, const std::string
     return 0;
 }
 
+int backup(const std::string& data, const std::string& file) {
+    ArenetDatabase::backup(ArenetService::databasePath(folderOf(data)), file);
+    std::cout << "arenet: backed up to " << file << std::endl;
+    return 0;
+}
+
 struct ScoreOptions {
     std::string game;
     std::string category;
@@ -235,6 +242,11 @@ int ArenetCommands::run(int argc, char** argv) {
     addScoreCommand->add_option("VALUE", scoreOptions.value, "the score")->required();
     addScoreCommand->add_option("--days-ago", scoreOptions.daysAgo, "how long ago it was reported (default 0)");
 
+    std::string backupFile;
+    auto* backupCommand =
+        app.add_subcommand("backup", "copy the database to FILE, safely while a service serves the same folder");
+    backupCommand->add_option("FILE", backupFile, "the copy to write (replaced once whole)")->required();
+
     if (auto status = programs::programParse(app, argc, argv))
         return *status;
     try {
@@ -248,6 +260,8 @@ int ArenetCommands::run(int argc, char** argv) {
             return setState(data, name, state);
         if (*addScoreCommand)
             return addScore(data, scoreOptions);
+        if (*backupCommand)
+            return backup(data, backupFile);
     } catch (const std::exception& error) {
         std::cerr << "arenet: " << error.what() << std::endl;
         return programs::ProgramStatusFailed;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The command line: `arenet serve`, `arenet games load FILE`, `arenet accounts add NAME --alias ALIAS`
-// (the password on standard input), `arenet accounts set-state NAME STATE` and
-// `arenet scores add GAME CATEGORY NAME VALUE [--days-ago DAYS]`.
+// (the password on standard input), `arenet accounts set-state NAME STATE`,
+// `arenet scores add GAME CATEGORY NAME VALUE [--days-ago DAYS]` and `arenet backup FILE`.
 
 namespace ludora::arenet {
 

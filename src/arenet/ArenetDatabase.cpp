@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ludora::arenet {
 
 namespace {
@@ -337,6 +342,73 @@ bool ArenetDatabase::changedElsewhere() {
     bool changed = _dataVersion >= 0 && version != _dataVersion;
     _dataVersion = version;
     return changed;
+}
+
+namespace {
+
+/// A connection of the backup, closed when it goes.
+struct BackupTarget {
+    sqlite3* database = nullptr;
+    ~BackupTarget() { sqlite3_close(database); }
+};
+
+void requireOK(sqlite3* database, int code, const char* step) {
+    if (code != SQLITE_OK && code != SQLITE_DONE)
+        throw ArenetDatabaseError(std::string("backup: ") + step + ": " + sqlite3_errmsg(database));
+}
+
+} // namespace
+
+void ArenetDatabase::backup(const std::filesystem::path& path, const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (std::filesystem::equivalent(file, path, ignored))
+        throw ArenetDatabaseError("backup: " + file.string() + " is the database itself");
+    BackupTarget source;
+    if (sqlite3_open_v2(path.c_str(), &source.database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw ArenetDatabaseError("backup: cannot open " + path.string() + ": " +
+                                  (source.database ? sqlite3_errmsg(source.database) : "out of memory"));
+    sqlite3_busy_timeout(source.database, 5000);
+    auto partial = file;
+    partial += ".part";
+    std::filesystem::remove(partial, ignored);
+    // Made private before SQLite writes anything into it.
+    int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        throw ArenetDatabaseError("backup: cannot write " + partial.string() + ": " + std::strerror(errno));
+    ::close(descriptor);
+    try {
+        BackupTarget target;
+        if (sqlite3_open_v2(partial.c_str(), &target.database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw ArenetDatabaseError("backup: cannot open " + partial.string());
+        sqlite3_busy_timeout(target.database, 5000);
+        // One step copies every page under one read transaction: a consistent picture of one moment. In WAL mode
+        // that read blocks no writer.
+        sqlite3_backup* backup = sqlite3_backup_init(target.database, "main", source.database, "main");
+        if (!backup)
+            requireOK(target.database, sqlite3_errcode(target.database), "start");
+        int stepped = sqlite3_backup_step(backup, -1);
+        int finished = sqlite3_backup_finish(backup);
+        if (stepped != SQLITE_DONE)
+            throw ArenetDatabaseError(std::string("backup: copy: ") + sqlite3_errstr(stepped));
+        requireOK(target.database, finished, "finish");
+        // The copy stands alone: no log beside it, and it reads back whole.
+        char* message = nullptr;
+        requireOK(target.database,
+                  sqlite3_exec(target.database, "PRAGMA journal_mode = DELETE", nullptr, nullptr, &message), "journal");
+        sqlite3_free(message);
+        sqlite3_stmt* check = nullptr;
+        requireOK(target.database, sqlite3_prepare_v2(target.database, "PRAGMA quick_check", -1, &check, nullptr),
+                  "check");
+        const unsigned char* verdict = sqlite3_step(check) == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+        bool whole = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
+        sqlite3_finalize(check);
+        if (!whole)
+            throw ArenetDatabaseError("backup: the copy does not read back whole");
+    } catch (...) {
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+    std::filesystem::rename(partial, file);
 }
 
 void ArenetDatabase::migrate() {

@@ -89,6 +89,11 @@ public:
     std::int64_t lastInsertID() const;
     /// Changes by another connection (another arenet process) since the last call.
     bool changedElsewhere();
+    /// Copies the database at `path` as it stands at one moment into `file`, a single file that only its owner
+    /// may read, while services go on reading and writing it; the database itself is left as it is (no schema
+    /// update). The copy is written beside `file` and renamed into place once whole, so `file` holds either its
+    /// old contents or the complete copy.
+    static void backup(const std::filesystem::path& path, const std::filesystem::path& file);
 
     /// Runs `work` in one transaction: all of it lands, or none when it throws.
     template <class Work> auto transaction(Work&& work) {

@@ -22,8 +22,12 @@
 #include "ludora/players/LDPlayer.h"
 #include "ludora/players/LDScore.h"
 #include "ludora/screens/LDScreens.h"
+#include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/banners/LDNotificationBanner.h"
+#include "ludora/screens/compose/LDFriendRequestComposeViewController.h"
+#include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 #include "ludora/screens/peerpicker/LDPeerPickerController.h"
+#include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewController.h"
 
 namespace ludora::detail {
 

@@ -28,6 +28,9 @@ TEST(ArenetCommandLineTest, AnswersEachCommandLineWithItsStatus) {
                                       1,
                                       "no account nobody@example.org"},
                                      {{"--data", data, "games", "load", data + "/missing.json"}, 1, "arenet: "},
+                                     {{"backup"}, 2, "FILE"},
+                                     // A folder that holds no database yet has nothing to copy.
+                                     {{"--data", data + "-new", "backup", data + "/copy.db"}, 1, "cannot open"},
                                  });
     ProgramRun version = runProgram(arenet, {"--version"});
     EXPECT_TRUE(std::regex_match(version.out, std::regex("arenet [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;

@@ -3,6 +3,8 @@
 
 #include "ArenetTestService.h"
 
+#include "arenet/ArenetDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -216,6 +218,71 @@ TEST(ArenetProcessTest, WhatWasAcknowledgedSurvivesAKillAndADisabledAccountLoses
 
     Child({"--data", data, "accounts", "set-state", "ann@example.org", "disabled"}).wait();
     EXPECT_EQ(after.call("ld-authenticate-user").httpStatus, 401);
+    serve->signal(SIGTERM);
+    EXPECT_EQ(serve->wait(), 0);
+}
+
+std::int64_t accountCount(const std::filesystem::path& database) {
+    ArenetDatabase opened(database);
+    auto count = opened.prepare("SELECT count(*) FROM accounts");
+    count.step();
+    return count.integer(0);
+}
+
+// A backup taken while the service serves and another writer holds a transaction open: it does not wait for the
+// writer, holds what was committed and nothing that was not, and restored into a stopped service's folder it serves
+// the scores it held.
+TEST(ArenetProcessTest, ABackupOfALiveServiceHoldsWhatWasCommittedAndRestores) {
+    ludora::test::TemporaryFolder folder;
+    std::filesystem::path data = folder.path() / "data";
+    folder.write("tiles.json", tilesGameJSON());
+    Child({"--data", data.string(), "games", "load", (folder.path() / "tiles.json").string()}).wait();
+    Child add({"--data", data.string(), "accounts", "add", "ann@example.org", "--alias", "Ann"});
+    add.write("pw\n");
+    add.wait();
+    auto serve = std::make_unique<Child>(
+        std::vector<std::string>{"--data", data.string(), "serve", "--port", "0", "--idle", "0"});
+    unsigned short port = portOf(serve->readLine());
+    std::string fingerprint = fingerprintIn(data);
+    ArenetTestDevice device(port, fingerprint);
+    ASSERT_EQ(device.signIn("ann@example.org", "pw").status(), 0);
+    ASSERT_EQ(device.call("ld-submit-score", SysDictionary{{"score-value", 77}, {"category", "classic"}}).status(), 0);
+
+    auto writer = std::make_unique<ArenetDatabase>(data / "arenet.db");
+    writer->execute("BEGIN IMMEDIATE");
+    writer->execute("INSERT INTO accounts (player_id, name, password, alias, created) "
+                    "VALUES ('G:9', 'uncommitted@example.org', 'x', 'Nobody', 0)");
+    std::filesystem::path copy = folder.path() / "arenet-backup.db";
+    Child backup({"--data", data.string(), "backup", copy.string()});
+    std::string said = backup.readAll();
+    EXPECT_EQ(backup.wait(), 0) << said;
+    writer->execute("COMMIT");
+    writer.reset();
+    EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "arenet-backup.db.part"));
+    EXPECT_EQ(accountCount(copy), 1);
+
+    Child itself({"--data", data.string(), "backup", (data / "arenet.db").string()});
+    EXPECT_NE(itself.readAll().find("the database itself"), std::string::npos);
+    EXPECT_EQ(itself.wait(), 1);
+
+    // Restored: the service stopped, the copy in the database's place and its log gone, started again.
+    serve->signal(SIGTERM);
+    EXPECT_EQ(serve->wait(), 0);
+    for (const char* leftover : {"arenet.db-wal", "arenet.db-shm"})
+        std::filesystem::remove(data / leftover);
+    std::filesystem::copy_file(copy, data / "arenet.db", std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(accountCount(data / "arenet.db"), 1);
+    serve = std::make_unique<Child>(
+        std::vector<std::string>{"--data", data.string(), "serve", "--port", "0", "--idle", "0"});
+    ArenetTestDevice after(portOf(serve->readLine()), fingerprint);
+    after.token = device.token;
+    auto board =
+        after.call("ld-get-leaderboard",
+                   SysDictionary{{"game", SysDictionary{{"bundle-id", "org.example.tiles"}}}, {"category", "classic"}});
+    ASSERT_NE(board["localScore"]["value"], nullptr);
+    EXPECT_EQ(board["localScore"]["value"]->int64Value(), 77);
     serve->signal(SIGTERM);
     EXPECT_EQ(serve->wait(), 0);
 }

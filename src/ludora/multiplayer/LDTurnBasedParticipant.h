@@ -34,7 +34,8 @@ enum LDTurnBasedMatchOutcome : std::int32_t {
     LDTurnBasedMatchOutcomeCustomRange = 0x00FF0000,
 };
 
-/// One seat of a turn-based match, over its record.
+/// One seat of a turn-based match, over its record. A game reads its player, status and outcome, names it as
+/// the next participant when it ends a turn, and sets every seat's outcome before it ends the match.
 class LDTurnBasedParticipant : public SysObject {
 public:
     /// A participant over `internal`, or over an empty record.

@@ -12,7 +12,8 @@ namespace ludora {
 class LDSession;
 
 /// A named voice channel among the players of a match. It speaks of players; the peers of the session stay
-/// inside.
+/// inside. A game asks its match for one (`LDMatch::voiceChatWithName`), calls `start` to join and
+/// `setActive(true)` to talk, and hears who speaks through the player-state handler.
 class LDVoiceChat : public SysObject, public LDVoiceChatSessionDelegate {
 public:
     /// Called with a player and the channel's state for it (an LDVoiceChatState), on the channel's thread.

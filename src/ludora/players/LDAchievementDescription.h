@@ -15,7 +15,9 @@ namespace ludora {
 
 class LDGame;
 
-/// The fixed description of one achievement of a game.
+/// The fixed description of one achievement of a game: its title, texts, points and whether it is hidden, as
+/// the game's description gave them to the service. A game loads them all with
+/// `loadAchievementDescriptionsWithCompletionHandler`, to list its achievements beside the player's progress.
 class LDAchievementDescription : public SysObject, public SysCoding {
 public:
     using ImageHandler = std::function<void(const Ref<SysImage>& image, const Ref<SysError>& error)>;

@@ -56,8 +56,9 @@ struct LDPlayerStats {
     std::int32_t numberOfAchievementPoints = 0;
 };
 
-/// A player of the service: a wrapper over its record. Players are used on the
-/// main thread; every handler runs once, on the main queue, unless it says otherwise.
+/// A player of the service: a wrapper over its record. Scores and matches name players by identifier; a game
+/// loads the players themselves (their aliases, for a board) with `loadPlayersForIdentifiersWithCompletionHandler`.
+/// Players are used on the main thread; every handler runs once, on the main queue, unless it says otherwise.
 class LDPlayer : public SysObject {
 public:
     using ErrorHandler = std::function<void(const Ref<SysError>& error)>;

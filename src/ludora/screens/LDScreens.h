@@ -5,6 +5,7 @@
 
 namespace ludora {
 
+/// Where the screens put themselves in place; a game that includes `<ludora/Ludora.h>` never calls it.
 struct LDScreens {
     /// Registers the sign-in alerts and the notification banners. Makes no view and may be called
     /// before anything else of the library; `<ludora/Ludora.h>` calls it for every game that includes it.
