@@ -627,12 +627,15 @@ private:
             std::map<std::string, std::set<std::string>> waiting; // by process
             std::map<std::string, int> ends;
             std::set<std::string> begun, clean;
+            std::map<std::string, std::string> kinds;
             for (std::string line; std::getline(log, line);) {
                 std::istringstream words(line);
                 std::string what, id, outcome, kind, detail;
                 words >> what >> id;
                 std::string process = id.substr(0, id.find('-'));
                 if (what == "begin") {
+                    words >> kind;
+                    kinds[id] = kind;
                     begun.insert(id);
                     waiting[process].insert(id);
                     ++_requests;
@@ -663,9 +666,13 @@ private:
                         ++_failed;
                     }
                 } else if (what == "hang" || what == "hung") {
-                    if (what == "hang")
+                    if (what == "hang") {
+                        std::string unanswered;
+                        for (const auto& waitingID : waiting[id])
+                            unanswered += " " + waitingID + " (" + kinds[waitingID] + ")";
                         breach("a handler in game " + id + " kept it waiting over " +
-                               std::to_string(handlerBound.count()) + " s");
+                               std::to_string(handlerBound.count()) + " s; unanswered:" + unanswered);
+                    }
                 } else if (what == "data") {
                     std::string count;
                     words >> count;
