@@ -605,6 +605,17 @@ private:
             }
         for (auto& device : _devices)
             runTool({binaries + "arenactl", "stop"}, device.environment);
+        // An arenad that stays once asked to stop would stay for good: its folder goes with the soak's.
+        auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (auto& device : _devices) {
+            while (arenadOf(device) && std::chrono::steady_clock::now() < stopDeadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (auto daemon = arenadOf(device)) {
+                breach("arenad " + std::to_string(*daemon) + " of device " + std::to_string(device.index) +
+                       " did not stop when asked");
+                ::kill(*daemon, SIGKILL);
+            }
+        }
         if (_service > 0) {
             ::kill(_service, SIGTERM);
             ::waitpid(_service, nullptr, 0);
