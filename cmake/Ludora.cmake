@@ -121,8 +121,10 @@ function(ludora_tests name)
         LUDORA_BUILD_BINARY_DIR="${PROJECT_BINARY_DIR}"
         LUDORA_BUILD_RESOURCE_DIR="${LUDORA_RESOURCE_DIR}")
     add_dependencies(test-${name} ludora-bundle)
+    # The timeout only catches a test that hangs: the longest scenes of real processes take over a minute
+    # under the sanitizers on a loaded machine.
     gtest_discover_tests(test-${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${name} TIMEOUT 120)
+        PROPERTIES LABELS ${name} TIMEOUT 300)
 endfunction()
 
 # Each file of bench/ is one benchmark program.

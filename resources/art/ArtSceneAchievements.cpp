@@ -22,7 +22,7 @@ void achievement(ArtStage& stage, double y, const std::string& title, const std:
     if (auto token = stage.token(ArtStage::testIcon(48, scale), scale))
         c.drawImage(token, {12, y, 52, 52});
     stage.text(title, ArtStage::serif(15), {72, y + 8}, stage.pattern("LDTextFillWhite"), shadow);
-    stage.text(detail, TyFont::systemFont(12), {72, y + 28}, DwColor::rgba8(23, 67, 43),
+    stage.text(detail, TyFont::systemFont(12), {72, y + 28}, DwColor::rgba8(232, 244, 234),
                DwColor::rgba8(81, 246, 155, 0.4));
     if (auto pie = stage.pie(percent, scale))
         c.drawImage(pie, {256, y, 52, 52});

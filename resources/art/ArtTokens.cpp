@@ -167,12 +167,10 @@ void progress(ArtCanvas& canvas, const ArtJob& job) {
 void compareToken(ArtCanvas& canvas, const ArtJob& job) {
     double w = job.width;
     Coin coin{{w / 2, w / 2}, w / 2 - 2, w / 2 - 5};
-    ArtColor felt = job.variant() == 0 ? palette::ribbonBlue : palette::ribbonRed;
-    ArtMask person = canvas
-                         .mask(ArtShapes::figure({coin.centre.x - coin.window * 0.7, coin.centre.y - coin.window * 0.75,
-                                                  coin.window * 1.4, coin.window * 1.5}))
-                         .intersected(canvas.mask(ArtShapes::circle(coin.centre, coin.window)));
-    fullToken(canvas, job, coin, felt, person);
+    // The comparison writes the player's points across the face in dark grey over a light edge, so the
+    // face is a pale enamel in the player's colour with no emblem of its own.
+    ArtColor enamel = job.variant() == 0 ? ArtColor::rgb8(182, 204, 240) : ArtColor::rgb8(242, 190, 194);
+    fullToken(canvas, job, coin, enamel, ArtMask(0, 0, canvas.scale()));
 }
 
 void puck(ArtCanvas& canvas, const ArtJob& job) {

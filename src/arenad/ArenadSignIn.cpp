@@ -164,7 +164,12 @@ Ref<LDResponse> setupAccount(const SysDictionary& header, const std::optional<Sy
         answer->error = userErrorForCodeUnderlyingError(LDErrorCode::InvalidParameter);
         return answer;
     }
-    answer->error = withCredentials(*username, *password, false, header, client)->error;
+    // The device tool sets up the device's account, not a game's: it signs in naming no game, as the service
+    // expects of such a caller (else it answers that it does not know the tool's own identifier as a game).
+    ArenadClient tool = client;
+    tool.identity.bundleIdentifier.clear();
+    tool.identity.bundleVersion.clear();
+    answer->error = withCredentials(*username, *password, false, header, tool)->error;
     return answer;
 }
 

@@ -2,6 +2,8 @@
 
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysNavigationController.h"
+#include "ludora/host/ui/SysTableViewCell.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/look/text/LDTextElement.h"
 #include "ludora/look/theme/LDUITheme.h"
@@ -180,10 +182,43 @@ TEST_F(LDAchievementCompareTest, TheScreenShowsBothHeadersOverTheComparison) {
     ASSERT_TRUE(LDRunMainUntil([&] { return done; }));
     EXPECT_EQ(friendRecord->achievements(), 1u) << "both records were refreshed";
     EXPECT_EQ(screen->tableViewHeightForHeaderInSection(screen->tableView(), 0), 20.0);
-    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(screen->tableView(), 2), 0.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(screen->tableView(), 1), 0.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(screen->tableView(), 2), 42.0)
+        << "the comparison's header, which labels the check columns";
     EXPECT_EQ(screen->achievementCompareViewSection()->sectionItemCountInTableView(nullptr), 1);
     EXPECT_TRUE(LDUITheme::sharedTheme()->font(LDThemeFont::gameHeaderFontOfSize, 24))
         << "the display face for the tokens' points is held while the screen lives";
+}
+
+TEST_F(LDAchievementCompareTest, OnTheHandsetTheColumnLabelsStandOverTheChecks) {
+    SysUIDriver driver;
+    serve({.descriptions = {describe("first"), describe("second")},
+           .achievements = {{friendID, {progress("first", 100)}}},
+           .records = {{LDBoardsLocalPlayerID, recordFor(0, 0)}, {friendID, recordFor(1, 10)}}});
+    auto screen = make<LDAchievementCompareViewControllerPrivate>(localRecord(), friendRecord);
+    driver.window()->setRootViewController(make<SysNavigationController>(screen));
+    driver.advance(1);
+    ASSERT_TRUE(LDRunMainUntil([&] {
+        driver.advance(0.1);
+        return screen->achievementCompareViewSection()->sectionItemCountInTableView(nullptr) == 2;
+    }));
+    driver.advance(1);
+    std::vector<DwRect> labels;
+    for (const char* key : {"FRIEND", "ME_TEXT_IN_COMPARE_ACHIEVEMENT_SCREEN"}) {
+        Ref<SysView> label = driver.find(LDLocalizedString(key));
+        ASSERT_TRUE(label) << key;
+        labels.push_back(label->convertRectToView(label->bounds(), nullptr));
+    }
+    Ref<SysTableView> table = screen->tableView();
+    Ref<SysTableViewCell> first = table->cellForRowAtIndexPath({2, 0});
+    ASSERT_TRUE(first);
+    DwRect row = first->convertRectToView(first->bounds(), nullptr);
+    for (const DwRect& label : labels) {
+        EXPECT_GT(label.size.height, 10) << "a whole line of text";
+        EXPECT_LE(label.maxY(), row.minY()) << "above the first row";
+        EXPECT_GT(label.minY(), row.minY() - 42) << "within the comparison's header";
+    }
+    EXPECT_LT(labels[0].maxX(), labels[1].minX() + 1) << "the friend's column left of the local player's";
 }
 
 TEST_F(LDAchievementCompareTest, OnAWideTableEachPlayerStillHasOneHeaderRow) {

@@ -1,11 +1,18 @@
 #include "screens/achievements/LDAchievementsFixture.h"
 
 #include "ludora/core/LDNumberFormatting.h"
+#include "ludora/host/draw/DwContext.h"
+#include "ludora/host/draw/SysImage.h"
+#include "ludora/host/ui/SysLabel.h"
+#include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/look/text/LDTextElement.h"
 #include "ludora/look/theme/LDUITheme.h"
 #include "ludora/screens/achievements/LDAchievementCellContent.h"
 #include "ludora/screens/achievements/LDAchievementSectionDataSource.h"
 #include "ludora/tables/LDBackgroundView.h"
+#include "ludora/tables/LDSectionHeader.h"
+
+#include <cmath>
 
 namespace ludora {
 namespace {
@@ -196,6 +203,82 @@ TEST(LDAchievementCellContent, ThePercentageStandsOnThePictureAndTheTitleKeepsCl
     DwRect description{60, 30, 250, 20};
     view->drawLineIndexInRectHighlighted(LDAchievementCellContent::description, description, false);
     EXPECT_EQ(description, (DwRect{60, 30, 250, 20}));
+}
+
+/// The luminance of a pixel, for contrast ratios.
+double luminanceOf(const DwColor& c) {
+    auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+TEST(LDAchievementCellContent, ThePercentageReadsOverEitherPartOfThePie) {
+    // The pie's filled wedge is yellow like the digits, the rest grey: the digits must stand out of both.
+    for (DwColor wedge : {DwColor::rgba(0.95, 0.8, 0.3), DwColor::rgba(0.45, 0.45, 0.45)}) {
+        auto view = make<LDAchievementCellContent>();
+        view->setFrame({0, 0, 320, 61});
+        auto fill = DwContext::createBitmap({48, 48}, 2);
+        fill->setFillColor(wedge);
+        fill->fillRect({0, 0, 48, 48});
+        view->setImage(SysImage::imageWithDwImage(fill->makeImage()));
+        view->setTextForLine("40%", LDAchievementCellContent::percent);
+        DwRect percent;
+        view->drawLineIndexInRectHighlighted(LDAchievementCellContent::percent, percent, false);
+
+        auto context = DwContext::createBitmap(view->bounds().size, 2);
+        DwContext::pushCurrent(context);
+        view->drawRect(view->bounds());
+        DwContext::popCurrent();
+        Ref<DwImage> drawn = context->makeImage();
+        double lightest = 0, darkest = 1;
+        for (int y = int(percent.minY() * 2); y < int(percent.maxY() * 2); ++y)
+            for (int x = int(percent.minX() * 2); x < int(percent.maxX() * 2); ++x) {
+                double l = luminanceOf(drawn->pixelAt(x, y));
+                lightest = std::max(lightest, l);
+                darkest = std::min(darkest, l);
+            }
+        EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 4.5) << "over " << wedge.red;
+    }
+}
+
+TEST(LDAchievementSectionHeader, ThePointsStandApartFromTheCount) {
+    SysUIDriver driver(SysUIDevice::tablet);
+    auto section = make<LDAchievementSectionDataSource>();
+    section->setAchievements({make<LDAchievement>(progress("a", 100))});
+    auto ground = make<SysView>(DwRect{0, 0, 420, 42});
+    ground->setBackgroundColor(SysColor::blackColor());
+    auto header = make<LDSectionHeader>();
+    header->setTheme(LDUITheme::sharedTheme());
+    header->setPrimaryText(section->currentSectionHeaderTitleInTableView(nullptr));
+    header->setSecondaryText(section->currentSectionHeaderSecondaryTitleInTableView(nullptr));
+    header->setFrame(ground->bounds());
+    ground->addSubview(header);
+    driver.window()->addSubview(ground);
+    header->layoutIfNeeded();
+    Ref<DwImage> drawn = driver.snapshot();
+    ASSERT_TRUE(drawn);
+
+    DwRect count = header->leftLabel()->convertRectToView(header->leftLabel()->bounds(), nullptr);
+    DwRect points = header->rightLabel()->convertRectToView(header->rightLabel()->bounds(), nullptr);
+    double scale = drawn->pixelWidth() / driver.window()->bounds().size.width;
+    auto inked = [&](int x) {
+        for (int y = int(count.minY() * scale); y < int(count.maxY() * scale); ++y)
+            if (luminanceOf(drawn->pixelAt(x, y)) > 0.1)
+                return true;
+        return false;
+    };
+    int lastOfCount = -1, firstOfPoints = -1;
+    for (int x = int(count.minX() * scale); x < int(count.maxX() * scale); ++x)
+        if (inked(x))
+            lastOfCount = x;
+    for (int x = int(points.minX() * scale); x < int(points.maxX() * scale) && firstOfPoints < 0; ++x)
+        if (inked(x))
+            firstOfPoints = x;
+    ASSERT_GE(lastOfCount, 0);
+    ASSERT_GE(firstOfPoints, 0);
+    // Glyphs of two texts set edge to edge stand about 3 points apart; a word space more tells them apart.
+    EXPECT_GE((firstOfPoints - lastOfCount) / scale, 5.0) << "a gap between the two texts";
 }
 
 } // namespace

@@ -160,12 +160,12 @@ TEST_F(LDComposeRecipientViewTest, TextChangesAreReportedOnceAfterTheLastKeystro
     typeKeys("b");
     driver.advance(0.1);
     typeKeys("c");
-    driver.advance(0.29);
-    EXPECT_EQ(owner->textChanges, 0);
-    driver.advance(0.02);
-    EXPECT_EQ(owner->textChanges, 1);
+    // The library's clock also follows real time, so a loaded machine may add to each step: the report is
+    // checked by the clock's time at which it came, which can be late but never early.
+    SysClock::TimePoint lastKey = SysClock::now();
     driver.advance(1);
     EXPECT_EQ(owner->textChanges, 1);
+    EXPECT_GE(owner->lastTextChange - lastKey, SysSeconds(0.3));
 }
 
 TEST_F(LDComposeRecipientViewTest, AFullFieldSelectsItsLastAtomWhenFocused) {

@@ -2,6 +2,7 @@
 // A To-field area in a window, owned as a compose screen would own it: it makes a recipient of
 // every address and sizes the area as the area asks.
 
+#include "ludora/host/base/SysClock.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/look/theme/LDUITheme.h"
@@ -21,6 +22,8 @@ namespace ludora::test {
 struct ComposeOwner : LDRecipientSelectionViewDelegate {
     int listChanges = 0;
     int textChanges = 0;
+    /// The library's clock at the last text change.
+    SysClock::TimePoint lastTextChange;
     int pickerRequests = 0;
     int pickerFinishes = 0;
     bool valid = true;
@@ -42,7 +45,10 @@ struct ComposeOwner : LDRecipientSelectionViewDelegate {
         ++pickerFinishes;
     }
     void recipientSelectionViewRecipientListChanged(const Ref<LDRecipientSelectionView>&) override { ++listChanges; }
-    void recipientSelectionViewTextChanged(const Ref<LDRecipientSelectionView>&) override { ++textChanges; }
+    void recipientSelectionViewTextChanged(const Ref<LDRecipientSelectionView>&) override {
+        ++textChanges;
+        lastTextChange = SysClock::now();
+    }
     void recipientSelectionViewContentSizeChanged(const Ref<LDRecipientSelectionView>& area, DwSize size) override {
         wantedSizes.push_back(size);
         area->setFrame({area->frame().minX(), area->frame().minY(), size.width, size.height});

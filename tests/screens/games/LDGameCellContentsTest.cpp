@@ -1,6 +1,8 @@
 #include "screens/achievements/LDAchievementsFixture.h"
 
+#include "ludora/core/LDLog.h"
 #include "ludora/core/LDNumberFormatting.h"
+#include "ludora/host/base/SysLog.h"
 #include "ludora/host/draw/DwContext.h"
 #include "ludora/host/draw/DwImage.h"
 #include "ludora/host/draw/SysImage.h"
@@ -8,12 +10,14 @@
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/look/text/LDTextElement.h"
 #include "ludora/look/theme/LDUITheme.h"
+#include "ludora/players/LDIconKey.h"
 #include "ludora/screens/games/LDFriendGameCellContents.h"
 #include "ludora/screens/games/LDGameCellContents.h"
 #include "ludora/screens/games/LDGameRecommendationCellContents.h"
 #include "ludora/screens/games/LDPurchasableGameCellContents.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace ludora {
 namespace {
@@ -176,6 +180,51 @@ TEST_F(LDGameCellContentsTest, TheStoreStarsAreLitToTheAverageRatingInTenths) {
         }
     }
     EXPECT_GT(compared, 0) << "the lit stars differ from the dark ones";
+}
+
+TEST_F(LDGameCellContentsTest, AnIconArrivingAfterTheRowMovedToAnotherGameIsDropped) {
+    std::vector<std::string> logged;
+    std::mutex lock;
+    LDLogSetBitsForTesting(LDLogBitDefault);
+    SysLog::setSink([&](std::string_view line) {
+        std::lock_guard guard(lock);
+        logged.emplace_back(line);
+    });
+    holdRequests();
+    // An address of this run alone, so that no icon kept from an earlier run answers at once.
+    static int runs = 0;
+    std::string address = "https://example.org/late-icon-" + std::to_string(++runs) + ".png";
+    auto record = gameRecordOfBundle("org.example.late-icon", 1, 10);
+    record->icons = SysDictionary{{LDIconKey("pad-game-list", "phone-game-list"), SysValue(address)}};
+    auto late = make<LDGame>(record);
+    auto row = LDGameCellContents::gameCellContentsWithTheme(LDUITheme::sharedTheme());
+    row->setGame(late);
+    row->refreshExpensiveContent();
+    Ref<SysImage> meanwhile = row->image();
+    ASSERT_TRUE(meanwhile) << "the default icon while the game's loads";
+    LDScriptedDaemon::Request load = sent(0);
+
+    row->prepareForReuse();
+    row->setGame(game);
+    auto icon = DwContext::createBitmap({57, 57}, 1);
+    icon->setFillColor(DwColor::rgba(0.9, 0.1, 0.1));
+    icon->fillRect({0, 0, 57, 57});
+    auto answer = LDResponse::response();
+    answer->result = SysValue(SysData::fromString(icon->makeImage()->pngData()));
+    daemon->answer(load, answer);
+    bool dropped = LDRunMainUntil([&] {
+        std::lock_guard guard(lock);
+        for (const std::string& line : logged)
+            if (line.find("ignoring older load of icon for game") != std::string::npos)
+                return true;
+        return false;
+    });
+    SysLog::setSink(nullptr);
+    LDLogSetBitsForTesting(0);
+    EXPECT_TRUE(dropped);
+    Ref<SysImage> arrived = late->cachedIconForStyle(LDGameIconStyle::ListWithShine);
+    ASSERT_TRUE(arrived) << "the icon came and is kept for the game's next row";
+    EXPECT_NE(row->image(), arrived) << "the other game's row does not take it";
 }
 
 } // namespace

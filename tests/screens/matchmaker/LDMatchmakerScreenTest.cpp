@@ -205,7 +205,7 @@ TEST_F(LDMatchmakerScreenTest, PlayersThatCouldNotBeLoadedTakeNoSlotAndAreNoFrie
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me"})) << "a departure of nobody shown";
     screen->setHostedPlayerConnected("G:cat", true);
     settle();
-    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me", "cat:7"}));
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"bob:7", "me", "cat:8"}));
 }
 
 TEST_F(LDMatchmakerScreenTest, AHandedInMatchIsKeptOnlyByAnInvitingScreenAndOnlyWithOtherPlayers) {

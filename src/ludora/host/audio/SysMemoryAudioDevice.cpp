@@ -41,6 +41,11 @@ void SysMemoryAudioDevice::stopPlayback() {
     _playback = nullptr;
 }
 
+void SysMemoryAudioDevice::overlayStarted() {
+    { std::lock_guard guard(_lock); }
+    _changed.notify_all();
+}
+
 bool SysMemoryAudioDevice::feedCapture(const std::vector<std::int16_t>& samples) {
     CaptureSink sink;
     {
@@ -67,18 +72,20 @@ void SysMemoryAudioDevice::playLoop() {
     std::vector<std::int16_t> block(kFrameSamples);
     std::unique_lock guard(_lock);
     for (;;) {
-        _changed.wait(guard, [&] { return _stopping || _playback; });
+        _changed.wait(guard, [&] { return _stopping || _playback || hasOverlays(); });
         if (_stopping)
             return;
         if (_changed.wait_until(guard, next, [&] { return _stopping; }))
             return;
         next = std::max(next + std::chrono::milliseconds(20), clock::now() - std::chrono::milliseconds(100));
         PlaybackSource source = _playback;
-        if (!source)
+        if (!source && !hasOverlays())
             continue;
         guard.unlock();
         std::fill(block.begin(), block.end(), 0);
-        source(block.data(), block.size());
+        if (source)
+            source(block.data(), block.size());
+        mixOverlays(block.data(), block.size());
         guard.lock();
         _played.insert(_played.end(), block.begin(), block.end());
         if (_played.size() > kKeptSamples)

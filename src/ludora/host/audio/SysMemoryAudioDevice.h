@@ -10,7 +10,8 @@
 namespace ludora {
 
 /// A sound device without sound: what is fed to it is captured at once, and what it plays is kept. Playback
-/// pulls a block every 20 ms of real time while it runs, and its thread sleeps while it does not.
+/// pulls a block every 20 ms of real time while a source or a laid-over sound runs, and its thread sleeps
+/// while none does.
 class SysMemoryAudioDevice : public SysAudioDevice {
 public:
     /// Keeps at most this many played samples (ten seconds); older ones go.
@@ -28,6 +29,9 @@ public:
     bool feedCapture(const std::vector<std::int16_t>& samples);
     /// The samples played since the last call.
     std::vector<std::int16_t> takePlayed();
+
+protected:
+    void overlayStarted() override;
 
 private:
     void playLoop();

@@ -25,6 +25,7 @@ struct SysSDLAudioDevice::Callbacks {
         }
         if (source)
             source(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
+        device->mixOverlays(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
     }
 };
 
@@ -91,6 +92,17 @@ bool SysSDLAudioDevice::startPlayback(PlaybackSource source) {
     {
         std::lock_guard guard(_lock);
         _playback = std::move(source);
+    }
+    return openPlayback();
+}
+
+void SysSDLAudioDevice::overlayStarted() {
+    openPlayback();
+}
+
+bool SysSDLAudioDevice::openPlayback() {
+    {
+        std::lock_guard guard(_lock);
         if (_playbackDevice)
             return true;
     }
@@ -98,7 +110,13 @@ bool SysSDLAudioDevice::startPlayback(PlaybackSource source) {
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!id)
         return false;
-    std::lock_guard guard(_lock);
+    std::unique_lock guard(_lock);
+    if (_playbackDevice) {
+        // Opened meanwhile on another thread.
+        guard.unlock();
+        SDL_CloseAudioDevice(id);
+        return true;
+    }
     _playbackDevice = id;
     SDL_PauseAudioDevice(id, 0);
     return true;

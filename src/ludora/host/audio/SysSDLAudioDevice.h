@@ -20,7 +20,12 @@ public:
 
     struct Callbacks;
 
+protected:
+    void overlayStarted() override;
+
 private:
+    bool openPlayback();
+
     std::mutex _lock;
     std::uint32_t _captureDevice = 0;
     std::uint32_t _playbackDevice = 0;

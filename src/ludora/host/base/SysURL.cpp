@@ -51,6 +51,57 @@ std::string SysURL::scheme() const {
     return _text.substr(0, schemeLength(_text));
 }
 
+std::optional<SysURL> SysURL::fileURLWithPath(const std::filesystem::path& path, bool isDirectory) {
+    const std::string& text = path.native();
+    if (text.empty() || text[0] != '/')
+        return std::nullopt;
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~!$&'()*+,;=:@", c))
+            url += c;
+        else {
+            url += '%';
+            url += hex[byte >> 4];
+            url += hex[byte & 15];
+        }
+    }
+    if (isDirectory && url.back() != '/')
+        url += '/';
+    return SysURL(std::move(url));
+}
+
+std::optional<std::filesystem::path> SysURL::filePath() const {
+    std::string lowered = _text.substr(0, 5);
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lowered != "file:")
+        return std::nullopt;
+    std::string rest = _text.substr(5);
+    if (rest.rfind("//", 0) == 0) {
+        auto slash = rest.find('/', 2);
+        std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+        if (!host.empty() && host != "localhost")
+            return std::nullopt;
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash);
+    }
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    if (rest.empty() || rest[0] != '/')
+        return std::nullopt;
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+            path += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    return std::filesystem::path(path);
+}
+
 std::optional<std::string> SysURL::query() const {
     // A "?" within the fragment belongs to the fragment, not to a query.
     auto end = _text.find('#');

@@ -1,5 +1,6 @@
 #include "ludora/screens/achievements/LDAchievementCellContent.h"
 
+#include "ludora/host/draw/DwContext.h"
 #include "ludora/look/text/LDTextElement.h"
 #include "ludora/look/theme/LDUITheme.h"
 
@@ -52,7 +53,30 @@ const LineLook padLooks[] = {
     {C::secondaryLabelColor, F::boldHeaderLabelFontOfSize, 16, C::shadowColor, {-60, 30}, 0, 0, {39, 26}},
 };
 
+/// The dark rim around the percentage: the pie behind it is yellow in its filled wedge and grey in the
+/// rest, and the digits must read over either, and over the edge between them.
+Ref<SysColor> haloColor() {
+    static const Ref<SysColor>* color = new Ref<SysColor>(SysColor::colorWithRGBA(0.05, 0.09, 0.06, 0.8));
+    return *color;
+}
+
 } // namespace
+
+void LDAchievementCellContent::drawPercentHalo(const LDTextElement& line, const DwRect& rect) {
+    if (!DwContext::current() || !line.text() || line.text()->empty() || line.isHidden())
+        return;
+    // The line's own layout in the rim's colour, a point out in every direction, under the line itself.
+    auto rim = make<LDTextElement>(line.font(), haloColor());
+    rim->setText(line.text());
+    rim->setTextAlignment(line.textAlignment());
+    rim->setLineBreakMode(line.lineBreakMode());
+    rim->setLineSpacing(line.lineSpacing());
+    rim->setMinFontSize(line.minFontSize());
+    for (double dx : {-1.0, 0.0, 1.0})
+        for (double dy : {-1.0, 0.0, 1.0})
+            if (dx != 0 || dy != 0)
+                rim->drawInRectHighlighted(rect.offsetBy(dx, dy), false);
+}
 
 LDAchievementCellContent::LDAchievementCellContent()
     : LDAchievementCellContent(4) {}
@@ -102,6 +126,7 @@ void LDAchievementCellContent::drawLineIndexInRectHighlighted(std::uint32_t inde
         double height = text.height - (line->font() ? line->font()->descender() : 0);
         DwRect box = imageRectForContentRect(contentRectForBounds(bounds()));
         rect = {std::round(box.midX() - text.width / 2), std::round(box.midY() - height / 2), text.width, height};
+        drawPercentHalo(*line, rect);
     } else if (index == title) {
         if (Ref<LDTextElement> points = lineAtIndex(LDAchievementCellContent::points))
             rect.size.width -= SysStringSizeWithFont(points->text(), points->font()).width + 8;

@@ -4,6 +4,8 @@
 
 namespace ludora {
 
+class LDTextElement;
+
 /// One achievement row: the token, the progress pie or the question mark at the left, then the title,
 /// the description (two lines) and, at the right of the title, the points. While the achievement is under
 /// way the percentage stands over the pie.
@@ -33,6 +35,9 @@ protected:
     void applyHandsetStyling();
 
 private:
+    /// Rims the percentage in a dark colour so that it reads over any part of the pie.
+    static void drawPercentHalo(const LDTextElement& line, const DwRect& rect);
+
     bool _offsetImage = false;
 };
 

@@ -76,9 +76,19 @@ void LDAchievementCompareViewControllerPrivate::_ldUpdateContentsWithCompletionH
 }
 
 std::optional<double>
-LDAchievementCompareViewControllerPrivate::tableViewHeightForHeaderInSection(const Ref<SysTableView>&,
+LDAchievementCompareViewControllerPrivate::tableViewHeightForHeaderInSection(const Ref<SysTableView>& tableView,
                                                                              std::size_t section) {
-    return section == 0 ? 20.0 : 0.0;
+    if (section == 0)
+        return 20.0;
+    // The comparison's header names the two check columns, which nothing else tells apart: where the
+    // section makes that header, it gets the room it asks for.
+    const Ref<LDAchievementCompareViewSectionDataSource>& comparison = _achievementCompareViewSection;
+    Ref<LDTableView> table = std::dynamic_pointer_cast<LDTableView>(tableView);
+    Ref<LDTableViewControllerDataSource> source = sectionDataSource();
+    if (comparison && source && source->tableViewSectionAtIndex(table, int(section)) == comparison &&
+        comparison->showsColumnHeaderInTableView(table))
+        return comparison->sectionHeaderHeightInTableView(table);
+    return 0.0;
 }
 
 } // namespace ludora

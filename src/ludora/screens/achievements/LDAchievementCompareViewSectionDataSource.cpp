@@ -134,10 +134,14 @@ Ref<SysView> LDAchievementCompareViewSectionDataSource::tableViewPrepareContents
     return view;
 }
 
+bool LDAchievementCompareViewSectionDataSource::showsColumnHeaderInTableView(const Ref<LDTableView>& table) {
+    return !(SysScreen::isPad() && LDGame::isArenet()) && sectionRowCountInTableView(table) > 0;
+}
+
 Ref<SysView> LDAchievementCompareViewSectionDataSource::sectionHeaderViewInTableView(const Ref<LDTableView>& table) {
     if (SysScreen::isPad() && LDGame::isArenet())
         return LDAchievementSectionDataSource::sectionHeaderViewInTableView(table);
-    if (sectionRowCountInTableView(table) == 0)
+    if (!showsColumnHeaderInTableView(table))
         return nullptr;
     auto header = make<LDAchievementCompareSectionHeader>();
     header->setTheme(LDUITheme::themeForGame(LDGame::currentGame()));

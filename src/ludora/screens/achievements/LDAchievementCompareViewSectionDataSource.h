@@ -20,6 +20,9 @@ public:
     Ref<SysView> tableViewPrepareContentsForItem(const Ref<LDTableView>& table, const Ref<SysView>& contents,
                                                  const Ref<SysObject>& item) override;
     Ref<SysView> sectionHeaderViewInTableView(const Ref<LDTableView>& table) override;
+    /// Whether the section's header is the one with the two columns' labels: while there are rows,
+    /// except on a tablet inside the service's own application, which titles the rows in a row instead.
+    bool showsColumnHeaderInTableView(const Ref<LDTableView>& table);
 
     std::string title() const;
     /// The theme's compare check mark, fetched once.

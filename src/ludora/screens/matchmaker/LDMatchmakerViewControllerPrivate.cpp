@@ -7,17 +7,21 @@
 #include "ludora/controls/LDGameDetailHeaderView.h"
 #include "ludora/controls/LDMatchmakerNavView.h"
 #include "ludora/controls/LDNavigationBarAdditions.h"
+#include "ludora/core/LDBundleAdditions.h"
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/audio/SysAudioPlayer.h"
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
+#include "ludora/host/base/SysURL.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
 #include "ludora/host/text/SysStringDrawing.h"
 #include "ludora/host/ui/SysActivityIndicatorView.h"
+#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
 #include "ludora/host/ui/SysDelayedPerform.h"
 #include "ludora/host/ui/SysKeyboard.h"
@@ -65,12 +69,25 @@ bool isRealPlayer(const Ref<LDPlayer>& player) {
     return player && !player->isUnknownPlayer() && player->playerID() && !player->playerID()->empty();
 }
 
+/// The game's own invite sound, else the library's; none when neither is found.
+Ref<SysAudioPlayer> inviteSoundPlayer() {
+    std::optional<std::filesystem::path> path = _ldPathForInviteSound(SysBundle::mainBundle());
+    if (!path)
+        if (Ref<SysBundle> library = LDLudoraBundle())
+            path = library->pathForResource("LDInvite", "aif");
+    if (!path)
+        return nullptr;
+    std::optional<SysURL> url = SysURL::fileURLWithPath(*path, false);
+    return url ? SysAudioPlayer::playerWithContentsOfURL(*url) : nullptr;
+}
+
 } // namespace
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate()
     : LDTableViewController(SysTableViewStyle::grouped)
     , _emptyPlayer(LDPlayer::unknownPlayer())
-    , _timerTarget(make<SysObject>()) {}
+    , _timerTarget(make<SysObject>())
+    , _audioPlayer(inviteSoundPlayer()) {}
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request)
     : LDMatchmakerViewControllerPrivate() {
@@ -112,14 +129,22 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
         LDMatchmaker::sharedMatchmaker()->cancel();
         _velmixMatching = false;
     }
+    if (isInviting())
+        cancelPendingInvitesAndMarkInviteComplete(true);
     if (_waitingToShowFriendPicker) {
         _waitingToShowFriendPicker = false;
         SysApplication::endIgnoringInteractionEvents();
     }
+    // Nothing is left on screen for a screen that is gone.
+    removeAlertAnimated(false);
+    // The match may outlive the screen: it must not keep calling a screen that is gone.
+    if (_match)
+        _match->setInviteDelegate({});
 }
 
 void LDMatchmakerViewControllerPrivate::didConstruct() {
     LDTableViewController::didConstruct();
+    handleAction(playAction, std::function<void()>([this] { play(); }));
 }
 
 Ref<SysBarButtonItem> LDMatchmakerViewControllerPrivate::playButton() {
@@ -161,6 +186,7 @@ void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& ma
         return;
     _match = match;
     _match->setDelegate({});
+    _match->setInviteDelegate(self<LDMatchmakerViewControllerPrivate>());
     _loadingExistingPlayers = true;
     WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
     LDPlayer::loadPlayersForIdentifiersWithPiecesWithCompletionHandler(
@@ -186,6 +212,7 @@ void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& ma
                            (reason ? reason->description() : std::string("(null)"));
                 });
                 me->reloadTableData();
+                me->finishWithError(reason);
                 return;
             }
             std::erase_if(me->_invitedFriends, [&](const Ref<LDPlayer>& slot) { return me->isEmptySlot(slot); });
@@ -223,6 +250,11 @@ void LDMatchmakerViewControllerPrivate::loadView() {
         _ldApplyThemeNavbarStyle(*navigation->navigationBar(), _theme, 1);
 
     Ref<SysNavigationItem> item = navigationItem();
+    WeakRef<LDMatchmakerViewControllerPrivate> weakSelf = self<LDMatchmakerViewControllerPrivate>();
+    item->setLeftBarButtonItem(make<SysBarButtonItem>(SysBarButtonSystemItem::cancel, [weakSelf](const auto&) {
+        if (auto me = weakSelf.lock())
+            me->cancelButtonPressed();
+    }));
     if (isInviting())
         item->setRightBarButtonItem(make<LDFocusedBarButtonItem>(LDLocalizedString("PLAY_NOW_BUTTON_TITLE"), _theme,
                                                                  self<SysResponder>(), &playAction));
@@ -318,9 +350,12 @@ void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
         _didLayout = true;
     }
     if (!_setupNotifications) {
+        observeInvitationNotices();
         if (isInviting()) {
             if (!_hosted)
                 SysApplication::showNetworkPromptsIfNecessary(false);
+            if (_pushStatus == 0)
+                checkIfPushEnabled();
             if (!_loadingFriends)
                 loadFriends();
             queryGroupActivity();
@@ -333,12 +368,19 @@ void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
 
 void LDMatchmakerViewControllerPrivate::viewDidAppear(bool animated) {
     LDTableViewController::viewDidAppear(animated);
-    if (isInviting() && !isValidRequest())
+    if (isInviting() && !isValidRequest()) {
+        finishWithError(userErrorForCodeUnderlyingError(LDErrorCode::MatchRequestInvalid));
         return;
-    if (LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted())
+    }
+    if (LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted()) {
+        finishWithError(userErrorForCodeUnderlyingError(LDErrorCode::ParentalControlsBlocked));
         return;
-    if (_acceptedInvite)
+    }
+    if (_acceptedInvite) {
+        if (!_sentAccept)
+            acceptInvite();
         return;
+    }
     if (_playersToInvite && _numberOfInvitesRemaining >= 1) {
         showFriendPicker();
         if (_friendPlayers && _friendPicker)
@@ -369,6 +411,11 @@ void LDMatchmakerViewControllerPrivate::viewDidDisappear(bool animated) {
 void LDMatchmakerViewControllerPrivate::stopObserving() {
     _authenticationSubscription.cancel();
     _foregroundSubscription.cancel();
+    _localAcceptedSubscription.cancel();
+    _playersToInviteSubscription.cancel();
+    _inviteeAcceptedSubscription.cancel();
+    _inviteeDeclinedSubscription.cancel();
+    _inviterCancelledSubscription.cancel();
 }
 
 void LDMatchmakerViewControllerPrivate::didReceiveMemoryWarning() {
@@ -390,6 +437,7 @@ void LDMatchmakerViewControllerPrivate::viewDidUnload() {
 
 void LDMatchmakerViewControllerPrivate::applicationWillEnterForeground() {
     _pushStatus = 0;
+    checkIfPushEnabled();
 }
 
 void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
@@ -399,10 +447,22 @@ void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
     local->setInviteStatus(statusOf(LDInviteStatus::ready));
     if (isInviting()) {
         _pushStatus = 0;
+        checkIfPushEnabled();
         std::int64_t pending =
             static_cast<std::int64_t>(_matchRequest->maxPlayers()) - 1 - _numberOfInvitesRemaining - _numberAccepted;
         if (pending != 0) {
             auto request = make<LDGetInviteSessionTokenDataRequest>();
+            WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
+            request->setCompletionBlock([weak](const Ref<LDResponse>& response) {
+                Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
+                if (!me || me->_ended || !response)
+                    return;
+                // Neither a token nor an error: the service holds no invitation of this player any more.
+                if (response->result.isNull() && !response->error) {
+                    me->cancelPendingInvitesAndMarkInviteComplete(false);
+                    me->sendStatusUpdate();
+                }
+            });
             request->send();
         }
         if (!_loadingFriends)
@@ -411,6 +471,8 @@ void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {
         // During an auto-match Play stays off: a second press would start a second search.
         if (Ref<SysBarButtonItem> play = playButton())
             play->setEnabled(!haveConnectingPlayers() && !_velmixMatching);
+    } else if (_acceptedInvite && !_sentAccept) {
+        acceptInvite();
     }
     reloadTableData();
 }
@@ -424,8 +486,13 @@ void LDMatchmakerViewControllerPrivate::setHostedPlayerConnected(const std::stri
         if (inviter && inviter->playerID())
             identifier = *inviter->playerID();
     }
-    if (invitedPlayerWithID(identifier))
+    if (Ref<LDPlayer> slot = identifier.empty() ? nullptr : invitedPlayerWithID(identifier)) {
+        if (connected)
+            playerConnected(slot);
+        else
+            playerDisconnected(slot);
         return;
+    }
     if (!_acceptedInvite || !connected || identifier.empty())
         return;
     WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
@@ -444,6 +511,7 @@ void LDMatchmakerViewControllerPrivate::setHostedPlayerConnected(const std::stri
                 table->insertRowsAtIndexPathsWithRowAnimation(
                     {SysIndexPath::forRowInSection(me->_invitedFriends.size() - 1, slotSection)},
                     SysTableViewRowAnimation::fade);
+            me->playerConnected(player);
             me->loadRanks();
         });
 }
@@ -470,6 +538,10 @@ void LDMatchmakerViewControllerPrivate::acceptHostedInvite() {
             me->failedToAcceptInviteWithError(error);
             return;
         }
+        if (me->_acceptedInvite->isCancelled())
+            me->cancel();
+        else
+            me->observeInviterCancelled();
         local->setAcceptedInvite(nullptr);
     });
     request->send();

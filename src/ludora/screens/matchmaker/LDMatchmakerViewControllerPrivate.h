@@ -2,10 +2,16 @@
 
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysAlertView.h"
+#include "ludora/multiplayer/LDMatchDelegate.h"
 #include "ludora/screens/matchmaker/LDFriendPickerListSection.h"
+#include "ludora/screens/matchmaker/LDFriendPickerViewControllerDelegate.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewControllerDelegate.h"
 #include "ludora/tables/LDTableViewController.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,20 +23,16 @@ class LDGameDetailHeaderView;
 class LDInvite;
 class LDMatch;
 class LDMatchRequest;
+class LDMatchmakerViewController;
 class LDMatchmakerNavView;
 class LDPlayer;
 class LDUITheme;
 class SysActivityIndicatorView;
+class SysAlertView;
+class SysAudioPlayer;
 class SysBarButtonItem;
 class SysButton;
 class SysLabel;
-
-/// What the real-time matchmaker screen tells the game. Every call's first argument is the public
-/// screen that holds the body.
-class LDMatchmakerViewControllerDelegate {
-public:
-    virtual ~LDMatchmakerViewControllerDelegate() = default;
-};
 
 /// The order of the friends offered on the real-time matchmaker: by sort name, localized and ignoring case.
 bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& second, void* context = nullptr);
@@ -43,8 +45,19 @@ bool compareMatchmakerPlayers(const Ref<LDPlayer>& first, const Ref<LDPlayer>& s
 ///
 /// The screen's duties lie in a file each: model and lifecycle here, the slots and their table in
 /// `LDMatchmakerViewControllerPrivateSlots.cpp`, the title bar, layout and waiting time in
-/// `LDMatchmakerViewControllerPrivateLayout.cpp`.
-class LDMatchmakerViewControllerPrivate : public LDTableViewController {
+/// `LDMatchmakerViewControllerPrivateLayout.cpp`, the messages between the screens of a match in
+/// `LDMatchmakerViewControllerPrivateStatus.cpp`, Play, Cancel, the endings and the alerts in
+/// `LDMatchmakerViewControllerPrivateEnding.cpp`, the invitations it sends in
+/// `LDMatchmakerViewControllerPrivateInvitations.cpp` and the acceptance of the one it was made with in
+/// `LDMatchmakerViewControllerPrivateAcceptance.cpp`.
+///
+/// The screen is the invite delegate of its match. The match calls it on the peer library's threads;
+/// each call is handed to the main queue and dropped there once the screen has ended or let go of
+/// that match.
+class LDMatchmakerViewControllerPrivate : public LDTableViewController,
+                                          public LDFriendPickerViewControllerDelegate,
+                                          public LDMatchDelegate,
+                                          public SysAlertViewDelegate {
 public:
     static constexpr std::size_t headerSection = 0;
     static constexpr std::size_t slotSection = 1;
@@ -52,6 +65,14 @@ public:
     /// Seconds before a slot whose player left becomes empty, and between activity queries.
     static constexpr double revertDelay = 3.0;
     static constexpr double activityPollInterval = 30.0;
+
+    /// The screen's alerts, by their tags.
+    enum AlertTag : int {
+        uninvitePlayersAlert = 101,
+        inviteCancelledAlert = 102,
+        inviterDisconnectedAlert = 103,
+        unexpectedConnectionAlert = 105,
+    };
 
     /// An inviting screen.
     explicit LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request);
@@ -61,7 +82,9 @@ public:
     void didConstruct() override;
 
     /// The navigation screen that holds this one: the public screen handed to the game.
-    Ref<SysNavigationController> matchmakerViewController() const { return navigationController(); }
+    Ref<SysNavigationController> navigationScreen() const { return navigationController(); }
+    /// The public screen, when the game made one; what every delegate call names.
+    Ref<LDMatchmakerViewController> matchmakerViewController() const;
 
     // Model.
     Ref<LDMatchmakerViewControllerDelegate> delegate() const { return _delegate.lock(); }
@@ -139,6 +162,37 @@ public:
     void acceptHostedInvite();
     void failedToAcceptInviteWithError(const Ref<SysError>& error);
 
+    // Invitations.
+    /// Alert tag: push notices are off, so nobody can be invited.
+    static constexpr int noPushAlertTag = 104;
+    void
+    friendPickerViewControllerDidFinishWithPlayersInviteMessage(const Ref<LDFriendPickerViewController>& picker,
+                                                                const std::vector<Ref<LDPlayer>>& players,
+                                                                const std::optional<std::string>& message) override;
+    void invitePlayersWithMessage(const std::vector<Ref<LDPlayer>>& players, const std::optional<std::string>& message);
+    void invitePlayersWithMessageConnectionData(const std::vector<Ref<LDPlayer>>& players,
+                                                const std::optional<std::string>& message,
+                                                const std::optional<SysData>& connectionData);
+    void failedToInvitePlayers(const std::vector<Ref<LDPlayer>>& players);
+    void checkIfPushEnabled();
+    void inviteeAcceptedNotification(const SysNotification& notice);
+    void inviteeDeclinedNotification(const SysNotification& notice);
+    /// Withdraws every invitation still unanswered; `complete` ends the invitation as a whole.
+    void cancelPendingInvitesAndMarkInviteComplete(bool complete);
+    /// Shows that push notices are off instead of the friend picker.
+    void showNoPushAlert();
+    /// Per invitee, the devices that got the invitation and have not answered yet.
+    const std::map<std::string, std::vector<SysData>>& pushTokens() const { return _pushTokens; }
+    /// None when no invite sound was found.
+    const Ref<SysAudioPlayer>& audioPlayer() const { return _audioPlayer; }
+    Ref<SysAlertView> noPushAlert() const { return _alert && _alert->tag() == noPushAlertTag ? _alert : nullptr; }
+
+    // Invite acceptance.
+    void acceptInvite();
+    void inviterCancelledNotification(const SysNotification& notice);
+    void localPlayerAcceptedGameInvite(const SysNotification& notice);
+    void playersToInviteNotification(const SysNotification& notice);
+
     // Slots and their table.
     Ref<LDPlayer> invitedPlayerWithID(const std::string& playerID) const;
     /// -1 when no slot holds the player.
@@ -187,6 +241,49 @@ public:
     void cancelVelmixMatchmaking();
     void queryGroupActivity();
     void updateWaitTime();
+
+    // Peer status exchange.
+    /// Keeps the match of the invitation; the caller makes this screen its invite delegate.
+    void setMatch(Ref<LDMatch> match) { _match = std::move(match); }
+    /// Tells the joined screens which players are involved, in which state.
+    void sendStatusUpdate();
+    void matchDidReceiveDataFromPlayer(const Ref<LDMatch>& match, const SysData& data,
+                                       const std::string& playerID) override;
+    void matchPlayerDidChangeState(const Ref<LDMatch>& match, const std::string& playerID,
+                                   LDMatchPlayerState state) override;
+    void matchConnectionWithPlayerFailedWithError(const Ref<LDMatch>& match, const std::string& playerID,
+                                                  const Ref<SysError>& error) override;
+    void matchDidFailWithError(const Ref<LDMatch>& match, const Ref<SysError>& error) override;
+    /// Reads one message of the match on the main thread.
+    void receiveInviteDataFromPlayer(const SysData& data, const std::string& playerID);
+    /// The body of a player-status message: loads its players, then merges the list into the rows.
+    void inviteMessagePlayerStatusFromBytesWithLength(const std::uint8_t* bytes, std::size_t length);
+    void updatePlayersUsingStatusInfoAndLoadedPlayers(const SysArray& entries,
+                                                      const std::vector<Ref<LDPlayer>>& loadedPlayers);
+    void playerConnected(const Ref<LDPlayer>& player);
+    void playerDisconnected(const Ref<LDPlayer>& player);
+
+    // Play, cancel and finish.
+    void play();
+    /// Shows the uninvite alert and answers true while invitations wait for an answer.
+    bool showAlertIfPendingInvites();
+    void doneInvitingFindMorePlayers(bool findMorePlayers);
+    void cancelButtonPressed();
+    void cancel();
+    void cleanupStateForCancelOrError();
+    void finishWithMatch(const Ref<LDMatch>& match);
+    void finishWithPlayers(const std::vector<std::string>& playerIDs);
+    void finishWithError(const Ref<SysError>& error);
+    void showAlertForTag(int tag);
+    void cancelAlertWithoutDelegateCallback();
+    /// The alert on screen; none when none is.
+    const Ref<SysAlertView>& alert() const { return _alert; }
+    void alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert, int buttonIndex) override;
+    using DelegateCall = std::function<void(LDMatchmakerViewControllerDelegate& delegate,
+                                            const Ref<LDMatchmakerViewController>& screen)>;
+    /// Makes a call of the game's delegate, when there is one, with this screen held across it: the game
+    /// may let go of the screen in the call, and the caller's steps go on after it.
+    void tellDelegate(const DelegateCall& call);
 
 protected:
     /// Marks the screen as ended: no delayed call or answer arms anything after this.
@@ -247,6 +344,31 @@ private:
     Ref<SysObject> _timerTarget;
     SysSubscription _authenticationSubscription;
     SysSubscription _foregroundSubscription;
+
+    // Status exchange and endings.
+    Ref<SysAlertView> _alert;
+    /// Stops observing and cancels the delayed calls: what every ending does first.
+    void endObservingAndDelayedCalls();
+    /// Drops the match's invite delegate and the match.
+    void detachFromMatch();
+    /// The cancellation without its guard: also the ending of a match or players that nobody takes.
+    void reportCancellation();
+    void removeAlertAnimated(bool animated);
+    Ref<LDPlayer> inviterRow() const;
+    bool isFromInviter(const std::string& playerID) const;
+    void updatePlayButtonForConnections();
+
+    // Invitations and their acceptance.
+    void observeInvitationNotices();
+    void observeInviterCancelled();
+    void playInviteSound();
+    std::map<std::string, std::vector<SysData>> _pushTokens;
+    Ref<SysAudioPlayer> _audioPlayer;
+    SysSubscription _localAcceptedSubscription;
+    SysSubscription _playersToInviteSubscription;
+    SysSubscription _inviteeAcceptedSubscription;
+    SysSubscription _inviteeDeclinedSubscription;
+    SysSubscription _inviterCancelledSubscription;
 };
 
 } // namespace ludora

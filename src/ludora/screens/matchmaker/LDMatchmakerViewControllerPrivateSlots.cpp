@@ -399,6 +399,9 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
         return;
     case 1:
         break;
+    case 2:
+        showNoPushAlert();
+        return;
     default:
         return;
     }
@@ -406,6 +409,7 @@ void LDMatchmakerViewControllerPrivate::showFriendPicker() {
     if (!_friendPicker) {
         _friendPicker = make<LDFriendPickerViewController>(_theme ? _theme : LDUITheme::sharedTheme());
         _friendPicker->setFormSheetInsets(formSheetInsets());
+        _friendPicker->setDelegate(self<LDMatchmakerViewControllerPrivate>());
     }
     _friendPicker->setMaxPlayers(_numberOfInvitesRemaining);
     _friendPicker->setLoadingFriendsFailed(_loadingFriendsFailed);
@@ -435,6 +439,7 @@ void LDMatchmakerViewControllerPrivate::cancelInviteForPlayerAtIndex(std::uint32
         _friendPlayers->push_back(player);
         sortPlayers(*_friendPlayers);
     }
+    sendStatusUpdate();
     revertToEmptyPlayerAnimated(player, true);
 }
 
