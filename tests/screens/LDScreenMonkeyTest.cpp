@@ -8,7 +8,6 @@
 #include "ludora/host/base/SysLocale.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/host/ui/SysButtonPanel.h"
-#include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/multiplayer/LDMatchRequest.h"
@@ -19,7 +18,7 @@
 #include "ludora/screens/achievements/LDAchievementViewController.h"
 #include "ludora/screens/compose/LDFriendRequestComposeViewController.h"
 #include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
-#include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewController.h"
 #include "ludora/screens/peerpicker/LDPeerPickerController.h"
 #include "ludora/screens/peerpicker/LDPeerPickerControllerDelegate.h"
 #include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewController.h"
@@ -86,8 +85,7 @@ const Screen screens[] = {
     {"achievements", modally([] { return make<LDAchievementViewController>(); })},
     {"friend_request_composer", modally([] { return make<LDFriendRequestComposeViewController>(); })},
     {"turn_based_matchmaker", modally([] { return make<LDTurnBasedMatchmakerViewController>(request(2, 4)); })},
-    {"real_time_matchmaker",
-     modally([] { return make<SysNavigationController>(make<LDMatchmakerViewControllerPrivate>(request(2, 4))); })},
+    {"real_time_matchmaker", modally([] { return make<LDMatchmakerViewController>(request(2, 4)); })},
     {"peer_picker",
      [](const Ref<SysViewController>&, bool, const std::shared_ptr<PickerGame>& game) {
          auto picker = make<LDPeerPickerController>();
