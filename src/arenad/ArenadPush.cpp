@@ -74,6 +74,12 @@ void ArenadPush::deliver(ArenadDevice& device, const SysDictionary& notice) {
     device.post(*name->string(), userInfo, audience);
 }
 
+void ArenadPush::receive(ArenadDevice& device, std::string_view bytes) {
+    auto value = SysPropertyList::valueFromData(SysData(bytes.data(), bytes.size()), SysPropertyList::Format::Binary);
+    if (value && value->dictionary())
+        deliver(device, *value->dictionary());
+}
+
 bool ArenadPush::pause(std::chrono::milliseconds delay, std::uint64_t generation) {
     std::unique_lock guard(_lock);
     _changed.wait_for(guard, delay, [&] { return _stopping || _generation != generation; });
@@ -139,11 +145,7 @@ bool ArenadPush::listen(const std::string& token) {
         for (;;) {
             beast::flat_buffer buffer;
             socket.read(buffer);
-            auto bytes = beast::buffers_to_string(buffer.data());
-            auto value =
-                SysPropertyList::valueFromData(SysData(bytes.data(), bytes.size()), SysPropertyList::Format::Binary);
-            if (value && value->dictionary())
-                deliver(_device, *value->dictionary());
+            receive(_device, beast::buffers_to_string(buffer.data()));
         }
     } catch (const boost::system::system_error& error) {
         if (!established)

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace ludora::arenad {
@@ -30,6 +31,8 @@ public:
     /// Posts one pushed notice to the processes it is for. Notices for a game (those with "x-ld-bundle-id") go only
     /// to that game's processes: invitees' answers carry what connects to them.
     static void deliver(ArenadDevice& device, const SysDictionary& notice);
+    /// One message of the push connection as it arrived: a notice in the binary form; anything else is dropped.
+    static void receive(ArenadDevice& device, std::string_view bytes);
 
 private:
     void run();

@@ -174,7 +174,7 @@ void LDGameRecord::updateGameRecordsWithCompletionHandlerAndError(const std::vec
             request->games.push_back(record->game());
         request->player = byGame.begin()->second->player();
         // Answers come on the main queue, where the caller's objects live.
-        request->setCompletionBlock([refresh, playerID, byGame](const Ref<LDResponse>& response) {
+        request->setCompletionBlock([refresh, playerID = playerID, byGame = byGame](const Ref<LDResponse>& response) {
             for (const auto& [bundle, answered] : recordsByBundle(response)) {
                 internalRepresentationCache().setObjectForKey(answered, cacheKey(playerID, bundle));
                 if (auto object = byGame.find(bundle); object != byGame.end())

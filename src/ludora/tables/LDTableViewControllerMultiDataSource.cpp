@@ -10,9 +10,15 @@ namespace ludora {
 std::string LDTableViewControllerMultiDataSource::description() const {
     const auto source = currentDataSource();
     const auto object = std::dynamic_pointer_cast<SysObject>(source);
-    std::string current = !source  ? std::string("<out of bounds>")
-                          : object ? object->description()
-                                   : SysTypeName(typeid(*source));
+    std::string current;
+    if (!source) {
+        current = "<out of bounds>";
+    } else if (object) {
+        current = object->description();
+    } else {
+        const auto& held = *source;
+        current = SysTypeName(typeid(held));
+    }
     return SysFormat("%@ (current(%d):%@)", SysObject::description(), _currentDataSourceIndex, current);
 }
 

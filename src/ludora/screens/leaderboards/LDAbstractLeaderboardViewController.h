@@ -118,7 +118,15 @@ public:
     void viewWillDisappear(bool animated) override;
     void willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation orientation,
                                                            double duration) override;
+    // The screen's own margin, apart from the table delegate's question of the same name.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     double marginForTableView(const Ref<SysTableView>& tableView) const;
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     /// Moves the portrait scope control's container while it stands in the
     /// controller's view.
     void layoutSubviewsForOrientation(SysInterfaceOrientation orientation);
@@ -135,7 +143,9 @@ public:
 protected:
     /// Waits for the next sign-in notice, once.
     void observeSignIn();
-    void stopObservingSignIn() { _signInSubscription = SysSubscription(); }
+    void stopObservingSignIn() {
+        _signInSubscription = SysSubscription();
+    }
 
 private:
     std::optional<std::string> _categoryID;

@@ -284,7 +284,7 @@ void LDMatchmakerViewControllerPrivate::loadView() {
     _footerLabel->setFont(SysFont::systemFontOfSize(16));
     _footerLabel->setTextColor(_theme->color(LDThemeColor::darkerInfoTextColor));
     _footerLabel->setShadowColor(_theme->color(LDThemeColor::embossColor));
-    _footerLabel->setShadowOffset(DwSize(0, 1));
+    _footerLabel->setShadowOffset(DwSize{0, 1});
     _footerLabel->setTextAlignment(SysTextAlignment::center);
     _footerLabel->setNumberOfLines(0);
 

@@ -93,7 +93,7 @@ void LDMatchmakerViewControllerPrivate::layoutSubviewsForInterfaceOrientation(Sy
     if (_footerLabel) {
         double height = 64;
         if (_footerLabel->text() && !_footerLabel->text()->empty())
-            height = _footerLabel->sizeThatFits(DwSize(width - 16, 64)).height;
+            height = _footerLabel->sizeThatFits(DwSize{width - 16, 64}).height;
         _footerLabel->setFrame(DwRect(8, 2, width - 16, height));
     }
     if (_matchingView)
