@@ -8,6 +8,7 @@
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/base/SysPropertyList.h"
 
+#include <filesystem>
 #include <regex>
 #include <thread>
 
@@ -69,6 +70,35 @@ TEST_F(LDDataRequestTest, AReplacedRequestPortThatDiesEndsOnlyTheRequestsSentToI
     daemon->answer(second, answerWith("still here"));
     ASSERT_TRUE(LDRunMainUntil([&] { return !lateRecord.answers.empty(); }));
     EXPECT_TRUE(lateRecord.answers[0]->result == SysValue("still here")) << "not ended by the old port's death";
+}
+
+namespace {
+
+int openDescriptors() {
+    return static_cast<int>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+} // namespace
+
+TEST_F(LDDataRequestTest, EachDeathOfTheDaemonLeavesNoDescriptorBehind) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("ok")); });
+    auto meetAndDrop = [&] {
+        auto request = make<LDTestRequest>();
+        LDHandlerRecord record;
+        request->setCompletionBlock(record.handler());
+        request->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        SysPortName port = LDDataRequest::requestPort();
+        daemon->dropClient();
+        // The death is noticed once the port is forgotten.
+        ASSERT_TRUE(LDRunMainUntil([&] { return LDDataRequest::requestPort() != port; }));
+    };
+    meetAndDrop();
+    int before = openDescriptors();
+    for (int i = 0; i < 6; ++i)
+        meetAndDrop();
+    EXPECT_LE(openDescriptors(), before + 1) << "a connection to a dead daemon stayed open";
 }
 
 TEST_F(LDDataRequestTest, ARequestWhosePortDiedBeforeItsMessageLeftMeetsTheDaemonAfresh) {

@@ -60,6 +60,9 @@ void requestPortDidDie(SysPortName port) {
     // once the port was forgotten: those, and the ones still to be sent, go on.
     LDDataRequest::_cancelRequestsSentToPortWithError(port, userErrorForCodeUnderlyingError(LDErrorCode::Unknown));
     watch->cancel();
+    // A dead right still holds its connection to the old arenad open; nobody sends on it any more, so let it go,
+    // or each death of arenad keeps one descriptor for the life of the process.
+    SysPortDeallocate(port);
 }
 
 void observeBackgroundOnce() {
