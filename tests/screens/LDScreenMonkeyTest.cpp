@@ -107,9 +107,24 @@ unsigned baseSeed() {
     return given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 2026u;
 }
 
+/// Whether the program runs under the thread sanitizer, which makes drawing text many times slower.
+constexpr bool underThreadSanitizer() {
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 int steps() {
     const char* given = std::getenv("LUDORA_MONKEY_STEPS");
-    return given && *given ? std::atoi(given) : 120;
+    return given && *given ? std::atoi(given) : underThreadSanitizer() ? 40 : 120;
 }
 
 class LDScreenMonkeyTest : public LDTurnBasedTest, public testing::WithParamInterface<Screen> {
@@ -205,10 +220,12 @@ protected:
     }
 };
 
-TEST_P(LDScreenMonkeyTest, RandomInputOnAHandsetAndATabletIsClean) {
-    unsigned seed = baseSeed();
-    play(seed, SysUIDevice::handset, steps());
-    play(seed + 1, SysUIDevice::tablet, steps());
+TEST_P(LDScreenMonkeyTest, RandomInputOnAHandsetIsClean) {
+    play(baseSeed(), SysUIDevice::handset, steps());
+}
+
+TEST_P(LDScreenMonkeyTest, RandomInputOnATabletIsClean) {
+    play(baseSeed() + 1, SysUIDevice::tablet, steps());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LDScreenMonkeyTest, testing::ValuesIn(screens),
