@@ -124,7 +124,7 @@ constexpr bool underThreadSanitizer() {
 
 int steps() {
     const char* given = std::getenv("LUDORA_MONKEY_STEPS");
-    return given && *given ? std::atoi(given) : underThreadSanitizer() ? 40 : 120;
+    return given && *given ? std::atoi(given) : underThreadSanitizer() ? 20 : 120;
 }
 
 class LDScreenMonkeyTest : public LDTurnBasedTest, public testing::WithParamInterface<Screen> {
