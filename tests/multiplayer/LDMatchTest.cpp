@@ -101,9 +101,11 @@ TEST_F(LDMatchTest, ADelegateSetLateGetsConnectedAndThenTheKeptDataInOrder) {
     b.connect(a);
     ASSERT_TRUE(a.recorder->waitFor("state G:B 1"));
     ASSERT_TRUE(b.waitConnected(a));
+    // Unreliable data that finds no delegate is dropped. It goes first, down the same link as the reliable data,
+    // so it has been handled by the time those are kept (sent last, it could land after the delegate is set).
+    a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("unreliable"), LDMatchDataModeUnreliable, nullptr);
     for (const char* text : {"1", "2", "3"})
         ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString(text), 0, nullptr));
-    a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("unreliable"), LDMatchDataModeUnreliable, nullptr);
     ASSERT_TRUE(mainQueueUntil(
         [&] {
             auto record = b.match->playerEventQueue("G:A");
