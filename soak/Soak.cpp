@@ -242,8 +242,9 @@ int runGame(const fs::path& folder, const std::string& email) {
     std::int64_t rounds = 0;
     // Each match's reliable messages are numbered from 0, counting only those the match took for its peer.
     // Once the peer has received one, it must receive every later one once and in order (it may miss the last
-    // ones, in flight when one of the two left). The first ones may come before the peer's game has its match
-    // and are not held for it; a stream that starts late is counted, not a breach.
+    // ones, in flight when one of the two left). The first ones can be lost while the peer's match is still
+    // taking this player in, even after the peer's game has it; a stream that starts late is counted, not a
+    // breach.
     int matches = 0, accepted = 0;
     auto playRealTime = [&] {
         auto now = std::chrono::steady_clock::now();
