@@ -48,8 +48,9 @@ TEST(LDInvite, FromDictionaries) {
         EXPECT_EQ(invite->inviter(), "G:inviter");
         ASSERT_TRUE(invite->invitingPlayer());
         EXPECT_EQ(invite->invitingPlayer()->alias(), c.alias);
-        if (c.alias)
+        if (c.alias) {
             EXPECT_EQ(invite->invitingPlayer()->playerID(), "G:inviter");
+        }
         EXPECT_EQ(invite->isHosted(), c.hosted);
         EXPECT_EQ(invite->inviteDictionary(), c.dictionary);
         EXPECT_FALSE(invite->isCancelled());
