@@ -143,6 +143,12 @@ std::optional<std::string> LDLocalPlayer::daemonAccountName() {
     return std::string(text);
 }
 
+bool LDLocalPlayer::hasAuthenticatedAccount() {
+    std::int32_t answer = 0;
+    LDSendHasAuthenticatedAccount(LDDataRequest::requestPort(), &answer); // a failed call leaves the answer 0
+    return (answer & 0xFF) != 0;
+}
+
 Ref<LDAddressBook> LDLocalPlayer::addressBook() {
     if (!_addressBook)
         _addressBook = make<LDAddressBook>();
