@@ -193,7 +193,7 @@ Source readSource(const fs::path& path) {
 
 std::map<std::string, Source> librarySources() {
     std::map<std::string, Source> sources;
-    for (const auto& entry : fs::recursive_directory_iterator(kSources / "src"))
+    for (const auto& entry : fs::recursive_directory_iterator(kSources / "src" / "ludora"))
         if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
             sources.emplace(fs::relative(entry.path(), kSources).string(), readSource(entry.path()));
     return sources;
@@ -213,6 +213,14 @@ bool has(const SysDictionary& table, const std::string& key) {
 bool hasKeyOrFamily(const SysDictionary& table, const std::string& key) {
     return has(table, key) ||
            (has(table, key + "_ZERO") && has(table, key + "_SINGULAR") && has(table, key + "_PLURAL"));
+}
+
+/// Names of the environment's settings are spelt like keys: the library's own, and the standard ones it reads.
+bool isEnvironmentName(const std::string& text) {
+    for (const char* prefix : {"LUDORA_", "XDG_", "LC_"})
+        if (text.rfind(prefix, 0) == 0)
+            return true;
+    return false;
 }
 
 TEST(LDTextKeysTest, TheSourceReaderFindsKeysWhereverTheCodeSpellsThem) {
@@ -235,15 +243,12 @@ TEST(LDTextKeysTest, EveryKeyTheLibraryNamesHasAnEnglishText) {
     const SysDictionary englishPeerPicker = readTable("en", "LDPeerPicker");
     ASSERT_FALSE(english.empty());
     ASSERT_FALSE(englishPeerPicker.empty());
-    // Keys are spelt in capitals with underscores; names of the environment's settings look the same.
     std::set<std::string> missing;
     std::size_t checked = 0;
     for (const auto& [name, source] : librarySources()) {
         auto direct = callArguments(source, "LDLocalizedString");
         auto inTable = callArguments(source, "LDGetLocalizedStringFromTableInBundle");
         auto peerPicker = callArguments(source, "LDPeerPickerText");
-        if (direct.empty() && inTable.empty())
-            continue;
         for (const auto& call : direct)
             for (const auto& key : call) {
                 ++checked;
@@ -260,13 +265,9 @@ TEST(LDTextKeysTest, EveryKeyTheLibraryNamesHasAnEnglishText) {
                 if (!has(englishPeerPicker, key) && !has(englishPeerPicker, "\u200E" + key))
                     missing.insert(name + ": LDPeerPicker: " + key);
             }
-        // Keys kept in tables of keys, or chosen before the lookup.
-        std::set<std::string> settings;
-        for (const char* function : {"getenv", "setenv", "unsetenv"})
-            for (const auto& call : callArguments(source, function))
-                settings.insert(call.begin(), call.end());
+        // Keys kept in tables of keys, or chosen before the lookup, perhaps in another file than the lookup.
         for (const auto& literal : source.literals)
-            if (isKeyLike(literal) && !settings.count(literal)) {
+            if (isKeyLike(literal) && !isEnvironmentName(literal)) {
                 ++checked;
                 if (!hasKeyOrFamily(english, literal))
                     missing.insert(name + ": " + literal);
