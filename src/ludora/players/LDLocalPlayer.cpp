@@ -9,6 +9,7 @@
 #include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/LDGame.h"
+#include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 
 namespace ludora {
@@ -164,7 +165,11 @@ bool LDLocalPlayer::hasEmailAddress(const std::string& address) const {
 }
 
 bool LDLocalPlayer::alertUserInStoreDemoModeEnabled() const {
-    return LDPreferences::sharedPreferences()->isStoreDemoModeEnabled();
+    if (!LDPreferences::sharedPreferences()->isStoreDemoModeEnabled())
+        return false;
+    if (auto alert = LDSignInQuestions::current().alertStoreDemoMode)
+        alert();
+    return true;
 }
 
 } // namespace ludora
