@@ -13,9 +13,7 @@
 
 #include "OnlineMessage.h"
 
-#include "ludora/core/daemon/LDDaemonMessages.h"
-#include "ludora/core/daemon/LDDataRequest.h"
-#include "ludora/host/base/SysPropertyList.h"
+#include "ludora/core/daemon/LDSystemComponentSupport.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/multiplayer/LDMatchRequest.h"
 #include "ludora/multiplayer/LDMatchmaker.h"
@@ -50,8 +48,8 @@ void answerInvitation(const std::string& inviteID, bool accept) {
     SysDictionary answer{{"invite-id", inviteID}, {"accept", accept}};
     if (!accept)
         answer.emplace("reason", 1); // the player said no
-    auto bytes = SysPropertyList::dataFromValue(SysValue(std::move(answer)), SysPropertyList::Format::Binary);
-    if (!bytes || LDSendBulletinResponse(LDDataRequest::requestPort(), *bytes) != SysKernSuccess)
+    std::optional<SysKernReturn> sent = LDBulletinResponse(answer);
+    if (!sent || *sent != SysKernSuccess)
         std::fprintf(stderr, "fourinarow: the answer to the invitation was not sent\n");
 }
 
