@@ -3,33 +3,20 @@
 
 #include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
 
-#include "ludora/controls/LDFocusedBarButtonItem.h"
 #include "ludora/controls/LDGameDetailHeaderView.h"
-#include "ludora/controls/LDMatchmakerNavView.h"
-#include "ludora/controls/LDNavigationBarAdditions.h"
 #include "ludora/core/LDBundleAdditions.h"
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
-#include "ludora/core/LDPreferences.h"
-#include "ludora/core/daemon/LDPlayerAuthentication.h"
 #include "ludora/host/audio/SysAudioPlayer.h"
-#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysURL.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
-#include "ludora/host/text/SysStringDrawing.h"
-#include "ludora/host/ui/SysActivityIndicatorView.h"
-#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
-#include "ludora/host/ui/SysDelayedPerform.h"
-#include "ludora/host/ui/SysKeyboard.h"
 #include "ludora/host/ui/SysLabel.h"
-#include "ludora/host/ui/SysNavigationBar.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
-#include "ludora/host/ui/SysWindow.h"
 #include "ludora/look/theme/LDUITheme.h"
 #include "ludora/multiplayer/LDInvite.h"
 #include "ludora/multiplayer/LDMatch.h"
@@ -37,18 +24,14 @@
 #include "ludora/multiplayer/LDMatchmaker.h"
 #include "ludora/multiplayer/requests/LDAcceptGameInviteDataRequest.h"
 #include "ludora/multiplayer/requests/LDGetInviteSessionTokenDataRequest.h"
-#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
 #include "ludora/screens/matchmaker/LDInviteStatus.h"
 #include "ludora/tables/LDBackgroundView.h"
-#include "ludora/tables/LDFormSheetAdditions.h"
-#include "ludora/tables/LDShadowAdditions.h"
 #include "ludora/tables/LDTableView.h"
 
 #include <algorithm>
-#include <set>
 
 namespace ludora {
 

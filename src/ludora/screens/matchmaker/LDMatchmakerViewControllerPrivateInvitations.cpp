@@ -103,21 +103,14 @@ void LDMatchmakerViewControllerPrivate::friendPickerViewControllerDidFinishWithP
             slot->setInviteStatus(statusOf(LDInviteStatus::invited));
             updateCellForPlayer(slot);
         } else {
-            auto empty = std::find(_invitedFriends.begin(), _invitedFriends.end(), _emptyPlayer);
-            if (empty != _invitedFriends.end())
-                *empty = player;
-            else
-                _invitedFriends.push_back(player);
+            placeInFirstEmptySlot(player);
         }
         --_numberOfInvitesRemaining;
     }
     updateAddRemovePlayerButtons();
     sendStatusUpdate();
     reloadTableData();
-    if (Ref<SysTableView> table = isViewLoaded() ? tableView() : nullptr; table && !_invitedFriends.empty())
-        table->scrollToRowAtIndexPathAtScrollPositionAnimated(
-            SysIndexPath::forRowInSection(_invitedFriends.size() - 1, slotSection), SysTableViewScrollPosition::top,
-            false);
+    scrollLastSlotToTop();
     if (_friendPlayers)
         std::erase_if(*_friendPlayers, [&](const Ref<LDPlayer>& known) {
             return std::any_of(players.begin(), players.end(),

@@ -46,18 +46,12 @@ bool LDMatchmakerViewControllerPrivate::isCoveredForRevert() {
 }
 
 std::vector<std::string> LDMatchmakerViewControllerPrivate::rankPlayerIDs() const {
+    if (isInviting())
+        return friendAndLocalPlayerIDs();
+    // The empty placeholder stands in with its identifier "".
     std::vector<std::string> identifiers;
-    if (isInviting()) {
-        if (_friendPlayers)
-            for (const auto& player : *_friendPlayers)
-                if (player->playerID())
-                    identifiers.push_back(*player->playerID());
-        if (auto local = LDLocalPlayer::localPlayer()->playerID())
-            identifiers.push_back(*local);
-    } else {
-        for (const auto& player : _invitedFriends)
-            identifiers.push_back(player->playerID().value_or(std::string()));
-    }
+    for (const auto& player : _invitedFriends)
+        identifiers.push_back(player->playerID().value_or(std::string()));
     return identifiers;
 }
 

@@ -198,6 +198,12 @@ protected:
     /// The slot-button row's height.
     static double slotButtonRowHeight() { return isTablet() ? 54 : 46; }
     bool isEmptySlot(const Ref<LDPlayer>& player) const { return player == _emptyPlayer; }
+    /// The player takes the first empty slot, or a new one at the end.
+    void placeInFirstEmptySlot(const Ref<LDPlayer>& player);
+    /// Scrolls, without animation, so that the last slot row is at the top.
+    void scrollLastSlotToTop();
+    /// The pickable friends' identifiers (when known), then the local player's.
+    std::vector<std::string> friendAndLocalPlayerIDs() const;
     /// Gives the player a place again among the pickable friends; `makeList` when none is known yet.
     void returnToFriendPlayers(const Ref<LDPlayer>& player, bool makeList);
     Ref<SysTableViewCell> visibleSlotCell(std::size_t row) const;

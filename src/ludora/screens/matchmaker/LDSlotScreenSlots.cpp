@@ -125,6 +125,32 @@ void LDSlotScreen::returnToFriendPlayers(const Ref<LDPlayer>& player, bool makeL
     std::sort(known.begin(), known.end(), compareSlotPlayers);
 }
 
+void LDSlotScreen::placeInFirstEmptySlot(const Ref<LDPlayer>& player) {
+    auto empty = std::find(_invitedFriends.begin(), _invitedFriends.end(), _emptyPlayer);
+    if (empty != _invitedFriends.end())
+        *empty = player;
+    else
+        _invitedFriends.push_back(player);
+}
+
+void LDSlotScreen::scrollLastSlotToTop() {
+    if (Ref<SysTableView> table = isViewLoaded() ? tableView() : nullptr; table && !_invitedFriends.empty())
+        table->scrollToRowAtIndexPathAtScrollPositionAnimated(
+            SysIndexPath::forRowInSection(_invitedFriends.size() - 1, slotSection), SysTableViewScrollPosition::top,
+            false);
+}
+
+std::vector<std::string> LDSlotScreen::friendAndLocalPlayerIDs() const {
+    std::vector<std::string> identifiers;
+    if (_friendPlayers)
+        for (const auto& player : *_friendPlayers)
+            if (player->playerID())
+                identifiers.push_back(*player->playerID());
+    if (auto local = LDLocalPlayer::localPlayer()->playerID())
+        identifiers.push_back(*local);
+    return identifiers;
+}
+
 Ref<SysTableViewCell> LDSlotScreen::visibleSlotCell(std::size_t row) const {
     Ref<SysTableView> table = isViewLoaded() ? tableView() : nullptr;
     return table ? table->cellForRowAtIndexPath(SysIndexPath::forRowInSection(row, slotSection)) : nullptr;

@@ -1,46 +1,25 @@
 #include "ludora/screens/turnbased/LDTurnBasedInviteViewController.h"
 
-#include "ludora/controls/LDFocusedBarButtonItem.h"
 #include "ludora/controls/LDGameDetailHeaderView.h"
-#include "ludora/controls/LDMatchmakerNavView.h"
-#include "ludora/controls/LDNavigationBarAdditions.h"
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
-#include "ludora/core/LDNumberFormatting.h"
-#include "ludora/core/LDPercentileStrings.h"
-#include "ludora/core/LDPreferences.h"
-#include "ludora/core/daemon/LDPlayerAuthentication.h"
-#include "ludora/host/base/SysApplication.h"
-#include "ludora/host/base/SysFormat.h"
-#include "ludora/host/base/SysString.h"
-#include "ludora/host/ui/SysActivityIndicatorView.h"
+#include "ludora/host/draw/SysColor.h"
+#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
-#include "ludora/host/ui/SysDelayedPerform.h"
-#include "ludora/host/ui/SysNavigationBar.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
-#include "ludora/host/ui/SysWindow.h"
-#include "ludora/look/theme/LDUITheme.h"
 #include "ludora/multiplayer/LDMatchRequest.h"
 #include "ludora/multiplayer/requests/LDCreateTurnBasedMatchDataRequest.h"
-#include "ludora/multiplayer/requests/LDIsPushEnabledRequest.h"
 #include "ludora/multiplayer/requests/LDShowNotificationSettingsRequest.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/LDGame.h"
-#include "ludora/players/LDLeaderboard.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayer.h"
-#include "ludora/players/LDScore.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
 #include "ludora/screens/matchmaker/LDInviteStatus.h"
-#include "ludora/tables/LDBackgroundView.h"
-#include "ludora/tables/LDFormSheetAdditions.h"
-#include "ludora/tables/LDShadowAdditions.h"
 #include "ludora/tables/LDTableView.h"
 
 #include <algorithm>
-#include <cmath>
-#include <set>
 
 namespace ludora {
 
@@ -201,20 +180,13 @@ void LDTurnBasedInviteViewController::friendPickerViewControllerDidFinishWithPla
         } else {
             if (message && player->playerID())
                 _inviteMessageDictionary[*player->playerID()] = *message;
-            auto empty = std::find(_invitedFriends.begin(), _invitedFriends.end(), _emptyPlayer);
-            if (empty != _invitedFriends.end())
-                *empty = player;
-            else
-                _invitedFriends.push_back(player);
+            placeInFirstEmptySlot(player);
         }
         --_numberOfInvitesRemaining;
     }
     updateAddRemovePlayerButtons();
     reloadTableData();
-    if (Ref<SysTableView> table = tableView(); table && !_invitedFriends.empty())
-        table->scrollToRowAtIndexPathAtScrollPositionAnimated(
-            SysIndexPath::forRowInSection(_invitedFriends.size() - 1, slotSection), SysTableViewScrollPosition::top,
-            false);
+    scrollLastSlotToTop();
     if (_friendPlayers) {
         auto& pickable = *_friendPlayers;
         pickable.erase(std::remove_if(pickable.begin(), pickable.end(),

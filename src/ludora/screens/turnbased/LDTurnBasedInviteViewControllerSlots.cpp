@@ -41,18 +41,12 @@ bool LDTurnBasedInviteViewController::isCoveredForRevert() {
 }
 
 std::vector<std::string> LDTurnBasedInviteViewController::rankPlayerIDs() const {
+    if (_matchRequest && _friendPlayers)
+        return friendAndLocalPlayerIDs();
     std::vector<std::string> identifiers;
-    if (_matchRequest && _friendPlayers) {
-        for (const auto& player : *_friendPlayers)
-            if (player->playerID())
-                identifiers.push_back(*player->playerID());
-        if (auto local = LDLocalPlayer::localPlayer()->playerID())
-            identifiers.push_back(*local);
-    } else {
-        for (const auto& player : _invitedFriends)
-            if (player->playerID())
-                identifiers.push_back(*player->playerID());
-    }
+    for (const auto& player : _invitedFriends)
+        if (player->playerID())
+            identifiers.push_back(*player->playerID());
     return identifiers;
 }
 
