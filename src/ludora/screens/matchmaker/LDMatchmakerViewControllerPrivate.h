@@ -213,6 +213,8 @@ protected:
 private:
     LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request, Ref<LDInvite> invite);
     bool isInviting() const { return _matchRequest != nullptr; }
+    /// The title bar of a screen that waits: the title under `titleKey`, the number of slots, the spinner.
+    void showBusyTitle(const char* titleKey);
 
     WeakRef<LDMatchmakerViewControllerDelegate> _delegate;
     Ref<LDInvite> _acceptedInvite;

@@ -83,14 +83,9 @@ void LDMatchmakerViewControllerPrivate::removeMatchingView() {
         table->setUserInteractionEnabled(true);
 }
 
-void LDMatchmakerViewControllerPrivate::setupForVelmixMatchmaking() {
-    _velmixMatching = true;
-    if (Ref<SysBarButtonItem> play = playButton()) {
-        play->setEnabled(false);
-        play->setTitle(std::string());
-    }
+void LDMatchmakerViewControllerPrivate::showBusyTitle(const char* titleKey) {
     if (_navView) {
-        _navView->titleLabel()->setText(LDLocalizedString("FINDING_PLAYERS"));
+        _navView->titleLabel()->setText(LDLocalizedString(titleKey));
         _navView->setPlayerRangeText(
             SysFormat(LDLocalizedString("PLAYER_COUNT_PLURAL"),
                       LDFormattedStringFromInteger(static_cast<std::int64_t>(_invitedFriends.size()))));
@@ -98,6 +93,15 @@ void LDMatchmakerViewControllerPrivate::setupForVelmixMatchmaking() {
     if (_navSpinner)
         _navSpinner->startAnimating();
     updateNavViewLayoutForOrientation(interfaceOrientation());
+}
+
+void LDMatchmakerViewControllerPrivate::setupForVelmixMatchmaking() {
+    _velmixMatching = true;
+    if (Ref<SysBarButtonItem> play = playButton()) {
+        play->setEnabled(false);
+        play->setTitle(std::string());
+    }
+    showBusyTitle("FINDING_PLAYERS");
     showMatchingView();
     resetUninvolvedPlayersWithAnimation(true);
     reloadTableData();
