@@ -121,6 +121,22 @@ TEST_F(LDMatchTest, ReliableDataSentWhileTheLinkIsBeingMadeArrivesFirstAndInOrde
     EXPECT_EQ(dataLines(*b.recorder), expected);
 }
 
+TEST_F(LDMatchTest, DataWaitingForALinkHasABoundAndTheSendThatFindsNoRoomFails) {
+    MatchEnd a("G:A"), b("G:B");
+    a.connect(b);
+    SysData big(std::vector<std::uint8_t>(2 * 1024 * 1024, 7));
+    Ref<SysError> error;
+    int accepted = 0;
+    while (accepted < 10 && a.match->sendDataToAllPlayersWithDataMode(big, LDMatchDataModeReliable, &error))
+        ++accepted;
+    EXPECT_EQ(accepted, 7) << "16 MiB wait in all, framing included";
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), LDSessionNotConnectedError);
+    // Unreliable data does not wait, and finds nobody to fail for.
+    EXPECT_TRUE(
+        a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("u"), LDMatchDataModeUnreliable, nullptr));
+}
+
 TEST_F(LDMatchTest, ADelegateSetLateGetsConnectedAndThenTheKeptDataInOrder) {
     MatchEnd a("G:A"), b("G:B");
     a.match->setDelegate(a.recorder);

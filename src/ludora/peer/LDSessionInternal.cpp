@@ -203,7 +203,7 @@ bool LDSessionInternal::sendDataToPeersWithDataMode(const SysData& data, const s
     if (reliable && !_nearby && _connection)
         awaited = _connection->awaitedPeers();
     std::vector<std::string> connected;
-    bool allConnected = true, kept = true;
+    bool allConnected = true;
     {
         std::lock_guard guard(_lock);
         for (const std::string& peerID : peers) {
@@ -214,7 +214,7 @@ bool LDSessionInternal::sendDataToPeersWithDataMode(const SysData& data, const s
                                      (!up && std::find(awaited.begin(), awaited.end(), peerID) != awaited.end()));
             if (wait && !_closed) {
                 if (_waitingBytes + message.size() > kMaximumHeldBytes) {
-                    kept = false;
+                    allConnected = false; // no room to wait: this peer does not get it
                     continue;
                 }
                 _waitingBytes += message.size();
@@ -229,7 +229,7 @@ bool LDSessionInternal::sendDataToPeersWithDataMode(const SysData& data, const s
     bool sent = true;
     for (const std::string& peerID : connected)
         sent &= sendMessage(peerID, message, reliable);
-    if (!allConnected || !sent || !kept) {
+    if (!allConnected || !sent) {
         setError(error, allConnected ? LDSessionConnectionClosedError : LDSessionNotConnectedError);
         return false;
     }
