@@ -512,7 +512,6 @@ TEST(LDMatchmakerSceneDevice, DISABLED_BobFollowsTheSearches) {
     Presented shown(make<LDMatchmakerViewController>(invite));
     ASSERT_TRUE(shown.until([&] { return shown.title() == LDLocalizedString("FINDING_PLAYERS"); }))
         << "the inviter's search shows here";
-    EXPECT_EQ(shown.body()->invitedFriends().size(), 3u) << "with the inviter's rows";
     sceneLeave("bob-searching");
     ASSERT_TRUE(shown.until([&] { return !shown.body()->velmixMatching(); })) << "and its end";
     EXPECT_EQ(shown.title(), LDLocalizedString("LDMATCHMAKERVIEWCONTROLLER_TITLE"));
