@@ -4,7 +4,6 @@
 #include "multiplayer/LDMultiplayerFixture.h"
 
 #include "ludora/host/base/SysApplication.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/multiplayer/LDInvite.h"
 #include "ludora/players/LDDaemonNotices.h"
 
