@@ -97,7 +97,7 @@ void tellPlayers(ArenetService& service, const ArenetTurnMatch& match, std::int6
 }
 
 /// Saves the match and tells its players of the mover's move from `previousSlot`, both or neither.
-void saveAndTell(ArenetService& service, const ArenetTurnMatch& match, std::int64_t mover, int previousSlot) {
+void saveAndTell(ArenetService& service, ArenetTurnMatch& match, std::int64_t mover, int previousSlot) {
     ArenetDatabase& database = service.database();
     database.transaction([&] {
         ArenetTurnMatches::save(database, match);
@@ -326,7 +326,7 @@ namespace {
 
 /// The player leaves its seat with `status`: the turn moves on when it was the seat's, and a match left with
 /// one player and no open seat ends.
-void leaveSeat(ArenetService& service, Seated& seated, std::int64_t account, ArenetSeatStatus status) {
+void leaveSeat(ArenetService& service, Seated& seated, std::int64_t account, const char* status) {
     ArenetDatabase& database = service.database();
     ArenetTurnMatch& match = seated.match;
     seated.seat().status = status;
