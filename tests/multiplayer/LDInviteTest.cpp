@@ -4,6 +4,7 @@
 #include "multiplayer/LDMultiplayerFixture.h"
 
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysBundle.h"
 #include "ludora/multiplayer/LDInvite.h"
 #include "ludora/players/LDDaemonNotices.h"
 

@@ -1,6 +1,7 @@
 #include "players/LDLocalPlayerFixture.h"
 
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/contacts/SysContactPerson.h"
 #include "ludora/players/LDDaemonNotices.h"
