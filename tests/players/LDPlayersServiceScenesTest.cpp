@@ -17,6 +17,7 @@
 #include "ludora/players/LDLeaderboard.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayersArchiveClasses.h"
+#include "ludora/players/LDSetupAssistantSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -436,6 +437,9 @@ TEST_F(LDPlayersServiceScene, FriendRequestsArriveAreAcceptedAndRemovedAndFriend
 
 TEST(LDPlayersServiceDevice, DISABLED_SignsInThenOut) {
     ASSERT_FALSE(signIn());
+    // What the device's own components ask arenad.
+    EXPECT_TRUE(LDLocalPlayer::hasAuthenticatedAccount());
+    EXPECT_EQ(_ldAuthenticatedPlayerID(), LDLocalPlayer::localPlayer()->playerID());
     sceneLeave("tiles-in");
     SCENE_UNTIL(std::filesystem::exists(sceneFile("cards-in")));
     bool done = false;
@@ -444,6 +448,8 @@ TEST(LDPlayersServiceDevice, DISABLED_SignsInThenOut) {
         done = true;
     });
     SCENE_UNTIL(done);
+    EXPECT_FALSE(LDLocalPlayer::hasAuthenticatedAccount());
+    EXPECT_EQ(_ldAuthenticatedPlayerID(), std::nullopt);
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_IsSignedInAndOutByTheOther) {
