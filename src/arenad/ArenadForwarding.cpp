@@ -74,8 +74,16 @@ Ref<LDResponse> ArenadAnswerFromReply(const ArenadAnswerShape& shape, const SysD
         answer->error = userErrorForServerCodeReason(
             **status, reason && reason->string() ? std::optional<std::string>(*reason->string()) : std::nullopt);
     }
-    if (const SysValue* result = all["result"])
+    if (const SysValue* result = all["result"]) {
         answer->result = ArenadRecordsFromValue(*result, shape.result);
+        if (const SysDictionary* map = answer->result.dictionary(); map && !shape.resultEntries.empty()) {
+            SysDictionary entries = *map;
+            for (const auto& [key, kind] : shape.resultEntries)
+                if (auto entry = entries.find(key); entry != entries.end())
+                    entry->second = ArenadRecordsFromValue(entry->second, kind);
+            answer->result = SysValue(std::move(entries));
+        }
+    }
     for (const auto& [key, kind] : shape.extras)
         if (const SysValue* extra = all[key])
             answer->setValueForKey(ArenadRecordsFromValue(*extra, kind), key);

@@ -102,6 +102,9 @@ const std::map<std::string, ArenadAnswerShape, std::less<>>& shapes() {
             // fetch {"match-id", "command"}, plain maps that records would drop.
             {"ld-tb-find-sessions", plain(&k.turnBasedMatch)},
             {"ld-tb-get-session", plain(&k.turnBasedMatch)},
+            // The accepted invitation is a plain map that the library reads as it is, but its inviter is a
+            // player record: the invited screen draws the inviter's row from it.
+            {"ld-get-accepted-invite", {answer<LDResponse>(), nullptr, {}, {{"originatorPlayer", &k.player}}}},
         };
         return shapes;
     }();

@@ -27,6 +27,8 @@ struct ArenadAnswerShape {
     const ArenadRecordKind* result = nullptr;
     /// Extras of the service's answer that become fields of the answer, with their record class if any.
     std::vector<std::pair<std::string, const ArenadRecordKind*>> extras;
+    /// A result that stays a plain map: its entries that hold records, with their record class.
+    std::vector<std::pair<std::string, const ArenadRecordKind*>> resultEntries;
 };
 
 /// The shape of the answer to the operation `key` (a plain LDResponse for operations that return no records).

@@ -5,6 +5,7 @@
 #include "multiplayer/LDMatchFixture.h"
 #include "multiplayer/LDTurnBasedFixture.h"
 
+#include "ludora/controls/LDInviteButton.h"
 #include "ludora/controls/LDMatchmakerNavView.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
@@ -18,6 +19,7 @@
 #include "ludora/host/ui/SysNavigationItem.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/host/ui/SysWindow.h"
+#include "ludora/look/text/LDTextElement.h"
 #include "ludora/look/theme/LDUITheme.h"
 #include "ludora/multiplayer/LDInvite.h"
 #include "ludora/multiplayer/LDMatch.h"
@@ -26,8 +28,11 @@
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
 #include "ludora/screens/matchmaker/LDInviteStatus.h"
+#include "ludora/screens/matchmaker/LDMatchmakerPlayerCellContents.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewController.h"
 #include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
 #include "ludora/tables/LDTableView.h"
+#include "ludora/tables/LDTableViewCell.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +86,10 @@ protected:
     void TearDown() override {
         screen = nullptr;
         navigation = nullptr;
-        LDLocalPlayer::localPlayer()->setInviteStatus(0);
+        Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+        if (!local->isAuthenticated())
+            local->setAuthenticatedPostNotification(true, false);
+        local->setInviteStatus(0);
         LDTurnBasedTest::TearDown();
     }
     /// The screen on a navigation stack in `driver`'s window, its first loads answered.
@@ -144,6 +152,22 @@ TEST_F(LDMatchmakerScreenTest, AnInvitingScreenFillsItsSlotsToTheMinimumWhenItsV
     auto huge = request(4000000000u, 4000000000u);
     show(huge);
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"me"}));
+}
+
+TEST_F(LDMatchmakerScreenTest, ItsTableKeepsRulesOfItsOwn) {
+    // Where this screen parts from the turn-based new-match screen: 10-point section headers, and a
+    // footer of two rows, the slot buttons' and the waiting time's, whose height follows its text.
+    show(request(2, 4));
+    Ref<SysTableView> table = screen->tableView();
+    using Screen = LDMatchmakerViewControllerPrivate;
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::headerSection), 10.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::slotSection), 10.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::footerSection), 10.0);
+    ASSERT_EQ(table->numberOfRowsInSection(Screen::footerSection), 2u);
+    EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, SysIndexPath::forRowInSection(0, Screen::footerSection)),
+              46.0);
+    EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, SysIndexPath::forRowInSection(1, Screen::footerSection)),
+              screen->footerLabel()->frame().size.height);
 }
 
 TEST_F(LDMatchmakerScreenTest, TheTitleViewShowsTheRangeOfPlayers) {
@@ -428,6 +452,9 @@ TEST_F(LDMatchmakerScreenTest, TheSlotsDrawOnTheHandsetBothWaysAndOnTheTablet) {
     show(request(2, 4));
     seat(somebody("ann"), LDInviteStatus::invited);
     screen->addPlayer();
+    seat(somebody("bob"), LDInviteStatus::connecting);
+    screen->addPlayer();
+    ASSERT_EQ(slots(screen), (std::vector<std::string>{"me", "ann:2", "bob:7", "-"}));
     screen->setAutomatchActivity(3);
     screen->updateWaitTime();
     screen->layoutSubviewsForInterfaceOrientation(SysInterfaceOrientation::portrait);
@@ -452,7 +479,59 @@ TEST_F(LDMatchmakerScreenTest, TheSlotsDrawOnTheHandsetBothWaysAndOnTheTablet) {
     navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
     root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
     settle(tablet);
+    seat(somebody("cat"), LDInviteStatus::ready);
+    screen->addPlayer();
+    settle(tablet);
+    ASSERT_EQ(slots(screen), (std::vector<std::string>{"me", "cat:8", "-"}));
     EXPECT_TRUE(tablet.savePNG(folder / "slots-tablet.png"));
+}
+
+// Presented before the sign-in, the screen shows the local slot waiting, offers no invitation and keeps
+// Play off; the sign-in makes it a screen like any other, with the friends loaded.
+TEST_F(LDMatchmakerScreenTest, PresentedSignedOutItWaitsForTheSignInWithPlayOff) {
+    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
+    local->setAuthenticatedPostNotification(false, false);
+    auto root = make<SysViewController>();
+    driver.window()->setRootViewController(root);
+    auto presented = make<LDMatchmakerViewController>(request(2, 3));
+    root->presentViewControllerAnimatedCompletion(presented, false, nullptr);
+    screen = presented->privateViewController();
+    settle();
+    auto localRow = [&] {
+        auto cell = std::dynamic_pointer_cast<LDTableViewCell>(screen->tableView()->cellForRowAtIndexPath(
+            SysIndexPath::forRowInSection(0, LDMatchmakerViewControllerPrivate::slotSection)));
+        return cell ? std::dynamic_pointer_cast<LDMatchmakerPlayerCellContents>(cell->contents()) : nullptr;
+    };
+    auto emptyRowOffersInvite = [&] {
+        auto cell = std::dynamic_pointer_cast<LDTableViewCell>(screen->tableView()->cellForRowAtIndexPath(
+            SysIndexPath::forRowInSection(1, LDMatchmakerViewControllerPrivate::slotSection)));
+        auto row = cell ? std::dynamic_pointer_cast<LDMatchmakerPlayerCellContents>(cell->contents()) : nullptr;
+        return row && row->inviteButton() && !row->inviteButton()->isHidden();
+    };
+    EXPECT_EQ(local->inviteStatus(), 12);
+    ASSERT_TRUE(localRow());
+    EXPECT_EQ(localRow()->lineAtIndex(0)->text(), LDLocalizedString("WAITING_FOR_AUTHENTICATION"));
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-"}));
+    EXPECT_FALSE(emptyRowOffersInvite());
+    ASSERT_TRUE(screen->playButton());
+    EXPECT_FALSE(screen->playButton()->isEnabled());
+    EXPECT_FALSE(screen->friendPlayers()) << "no friends are asked for signed out";
+    std::filesystem::path folder = std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "matchmaker";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(driver.savePNG(folder / "signed-out-handset.png"));
+
+    local->setAuthenticatedPostNotification(true, true);
+    settle();
+    EXPECT_EQ(local->inviteStatus(), 8);
+    ASSERT_TRUE(localRow());
+    EXPECT_NE(localRow()->lineAtIndex(0)->text(), LDLocalizedString("WAITING_FOR_AUTHENTICATION"));
+    EXPECT_TRUE(emptyRowOffersInvite());
+    EXPECT_TRUE(screen->playButton()->isEnabled());
+    ASSERT_TRUE(screen->friendPlayers());
+    EXPECT_EQ(screen->friendPlayers()->size(), 3u);
+    EXPECT_TRUE(driver.savePNG(folder / "signed-in-handset.png"));
+    root->dismissViewControllerAnimatedCompletion(false, nullptr);
+    settle();
 }
 
 } // namespace
