@@ -19,6 +19,8 @@ set(LUDORA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initi
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 reports false "restrict" overlaps inside std::string at -O3.
     list(APPEND LUDORA_WARNINGS -Wno-restrict)
+    # ...and values "maybe used uninitialized" inside a moved std::optional of a map, once optimised.
+    list(APPEND LUDORA_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
 endif()
 if(LUDORA_WERROR)
     list(APPEND LUDORA_WARNINGS -Werror)

@@ -80,7 +80,7 @@ int answerInvitation(const std::string& inviteID, bool accept, int reason, std::
     SysDictionary answer{{"invite-id", inviteID}, {"accept", accept}};
     if (!accept)
         answer.emplace("reason", reason);
-    auto bytes = SysPropertyList::dataFromValue(SysValue(std::move(answer)), SysPropertyList::Format::Binary);
+    auto bytes = SysPropertyList::dataFromValue(SysValue(std::move(answer)), SysPropertyList::Format::XML);
     if (!bytes || LDSendBulletinResponse(client->requestPort(), *bytes) != SysKernSuccess) {
         err << "arenactl: arenad did not take the answer\n";
         return 1;

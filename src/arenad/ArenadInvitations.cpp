@@ -56,7 +56,10 @@ bool ArenadHandleInvitationNotice(ArenadDevice& device, const std::string& name,
 bool ArenadAnswerBulletin(const SysData& bytes, const ArenadClient& client) {
     if (bytes.size() > LargestBulletin)
         return false;
-    auto value = SysPropertyList::valueFromData(bytes, SysPropertyList::Format::Binary);
+    // The message carries the answer in the XML form; the binary form is read too.
+    auto value = SysPropertyList::valueFromData(bytes, SysPropertyList::Format::XML);
+    if (!value || !value->dictionary())
+        value = SysPropertyList::valueFromData(bytes, SysPropertyList::Format::Binary);
     if (!value || !value->dictionary())
         return false;
     const SysDictionary& answer = *value->dictionary();

@@ -18,6 +18,7 @@
 #include "ludora/players/LDLeaderboard.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayersArchiveClasses.h"
+#include "ludora/players/LDSetupAssistantSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +484,9 @@ TEST_F(LDPlayersServiceScene, FriendRequestsArriveAreAcceptedAndRemovedAndFriend
 
 TEST(LDPlayersServiceDevice, DISABLED_SignsInThenOut) {
     ASSERT_FALSE(signIn());
+    // What the device's own components ask arenad.
+    EXPECT_TRUE(LDLocalPlayer::hasAuthenticatedAccount());
+    EXPECT_EQ(_ldAuthenticatedPlayerID(), LDLocalPlayer::localPlayer()->playerID());
     leave("tiles-in");
     RUN_UNTIL(std::filesystem::exists(sharedFile("cards-in")));
     bool done = false;
@@ -491,6 +495,8 @@ TEST(LDPlayersServiceDevice, DISABLED_SignsInThenOut) {
         done = true;
     });
     RUN_UNTIL(done);
+    EXPECT_FALSE(LDLocalPlayer::hasAuthenticatedAccount());
+    EXPECT_EQ(_ldAuthenticatedPlayerID(), std::nullopt);
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_IsSignedInAndOutByTheOther) {

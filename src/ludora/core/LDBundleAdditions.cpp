@@ -54,6 +54,9 @@ bool _ldIsArenetEnabled(const Ref<SysBundle>& bundle) {
 bool _ldIsArenetEverEnabled(const Ref<SysBundle>& bundle) {
     return _ldIsArenetEverEnabled(_ldMelodexMetadata(bundle));
 }
+bool _ldArenetEnabled(const Ref<SysBundle>& bundle) {
+    return _ldIsArenetEverEnabled(bundle);
+}
 std::optional<std::int64_t> _ldTolvID(const Ref<SysBundle>& bundle) {
     return _ldTolvID(_ldMelodexMetadata(bundle));
 }

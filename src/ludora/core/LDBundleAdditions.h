@@ -23,6 +23,8 @@ std::optional<std::string> _ldLocalizedName(const Ref<SysBundle>& bundle);
 std::optional<std::string> _ldItemName(const Ref<SysBundle>& bundle);
 bool _ldIsArenetEnabled(const Ref<SysBundle>& bundle);
 bool _ldIsArenetEverEnabled(const Ref<SysBundle>& bundle);
+/// For the home screen: whether the game has ever taken part in Arenet.
+bool _ldArenetEnabled(const Ref<SysBundle>& bundle);
 std::optional<std::int64_t> _ldTolvID(const Ref<SysBundle>& bundle);
 std::optional<std::int64_t> _ldExternalVersion(const Ref<SysBundle>& bundle);
 std::optional<SysDate> _ldPurchaseDate(const Ref<SysBundle>& bundle);

@@ -9,6 +9,7 @@
 #include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/LDGame.h"
+#include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 
 namespace ludora {
@@ -143,6 +144,12 @@ std::optional<std::string> LDLocalPlayer::daemonAccountName() {
     return std::string(text);
 }
 
+bool LDLocalPlayer::hasAuthenticatedAccount() {
+    std::int32_t answer = 0;
+    LDSendHasAuthenticatedAccount(LDDataRequest::requestPort(), &answer); // a failed call leaves the answer 0
+    return (answer & 0xFF) != 0;
+}
+
 Ref<LDAddressBook> LDLocalPlayer::addressBook() {
     if (!_addressBook)
         _addressBook = make<LDAddressBook>();
@@ -158,7 +165,11 @@ bool LDLocalPlayer::hasEmailAddress(const std::string& address) const {
 }
 
 bool LDLocalPlayer::alertUserInStoreDemoModeEnabled() const {
-    return LDPreferences::sharedPreferences()->isStoreDemoModeEnabled();
+    if (!LDPreferences::sharedPreferences()->isStoreDemoModeEnabled())
+        return false;
+    if (auto alert = LDSignInQuestions::current().alertStoreDemoMode)
+        alert();
+    return true;
 }
 
 } // namespace ludora

@@ -140,6 +140,8 @@ public:
     void loadFriendRecommendationsWithCompletionHandler(FriendRecommendationsHandler handler);
     /// The account name that the device's daemon holds, asked synchronously; none when it holds none.
     static std::optional<std::string> daemonAccountName();
+    /// Whether the device's daemon holds a signed-in account, asked synchronously; NO when it cannot be reached.
+    static bool hasAuthenticatedAccount();
     /// The name of the store account active on the device, or none.
     static std::optional<std::string> melodexAccountName();
     /// Without an active store account: (none, none) and nothing is sent.

@@ -59,6 +59,8 @@ struct LDSignInQuestions {
     /// `LDLocalPlayer::answerFriendRequestConfirmation` with `confirmation`. A newer confirmation
     /// takes the older one's alert away unanswered.
     std::function<void(std::uint64_t confirmation, const std::string& destination)> confirmFriendRequest;
+    /// Tells the player that the device is a store's demonstration device, whose account cannot be used.
+    std::function<void()> alertStoreDemoMode;
 
     /// The registered call (a copy; any thread).
     static LDSignInQuestions current();

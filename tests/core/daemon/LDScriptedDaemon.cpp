@@ -71,6 +71,7 @@ LDScriptedDaemon::Script LDScriptedDaemon::script() const {
 void LDScriptedDaemon::clearRequests() {
     std::lock_guard guard(_lock);
     _requests.clear();
+    _otherMessages.clear();
 }
 
 void LDScriptedDaemon::run() {
@@ -127,6 +128,13 @@ void LDScriptedDaemon::run() {
                 _arrived.notify_all();
                 if (Script current = script())
                     current(*this, request);
+            } else if (header.localPort == SysPortServiceWireName || isLive(header.localPort)) {
+                {
+                    std::lock_guard guard(_lock);
+                    _otherMessages.push_back(
+                        {header.id, header.id == LDMessageBulletinResponse ? outOfLine(message, 28) : std::nullopt});
+                }
+                _arrived.notify_all();
             }
         }
     }
@@ -204,6 +212,19 @@ std::vector<LDScriptedDaemon::Request> LDScriptedDaemon::requests() const {
 bool LDScriptedDaemon::waitForRequests(std::size_t count) {
     std::unique_lock guard(_lock);
     return _arrived.wait_for(guard, std::chrono::seconds(5), [&] { return _requests.size() >= count; });
+}
+
+std::vector<LDScriptedDaemon::Message> LDScriptedDaemon::otherMessages() const {
+    std::lock_guard guard(_lock);
+    return _otherMessages;
+}
+
+bool LDScriptedDaemon::waitForMessages(std::int32_t id, std::size_t count) {
+    std::unique_lock guard(_lock);
+    return _arrived.wait_for(guard, std::chrono::seconds(5), [&] {
+        return std::size_t(std::count_if(_otherMessages.begin(), _otherMessages.end(),
+                                         [&](const Message& m) { return m.id == id; })) >= count;
+    });
 }
 
 } // namespace ludora

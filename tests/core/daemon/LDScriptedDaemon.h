@@ -47,6 +47,14 @@ public:
     void killRequestPort(SysPortName requestPort);
 
     std::vector<Request> requests() const;
+    /// The other messages that came, by id, with their out-of-line data, in the order they came.
+    struct Message {
+        std::int32_t id;
+        std::optional<SysData> data;
+    };
+    std::vector<Message> otherMessages() const;
+    /// Waits (on the real clock, up to five seconds) until `count` other messages of `id` have come.
+    bool waitForMessages(std::int32_t id, std::size_t count);
     /// Waits (on the real clock, up to five seconds) until `count` data requests have come.
     bool waitForRequests(std::size_t count);
 
@@ -62,6 +70,7 @@ private:
     std::condition_variable _arrived;
     std::shared_ptr<SysPortServerLink> _link;
     std::vector<Request> _requests;
+    std::vector<Message> _otherMessages;
     bool _freshPorts = false;
     std::vector<SysPortName> _livePorts;
     std::thread _thread;

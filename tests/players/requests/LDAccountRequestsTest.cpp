@@ -3,11 +3,14 @@
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/records/LDAccountURLResponse.h"
 #include "ludora/core/records/LDStoreBagResponse.h"
+#include "ludora/players/LDSetupAssistantSupport.h"
 #include "ludora/players/requests/LDAccountCreatedRequest.h"
 #include "ludora/players/requests/LDAccountEditedRequest.h"
 #include "ludora/players/requests/LDAccountURLRequest.h"
 #include "ludora/players/requests/LDSetupAccountRequest.h"
 #include "ludora/players/requests/LDUserCancelledAuthenticateRequest.h"
+
+#include <set>
 
 namespace ludora {
 namespace {
@@ -86,6 +89,31 @@ TEST_F(LDAccountRequestsTest, ACancelledSignInLearnsWhetherPromptsAreOff) {
     sendAndWait(request);
     EXPECT_TRUE(request->loginDisabled);
     EXPECT_TRUE(bodyOf(requestsFor("LDUserCancelledAuthenticateRequest").back()).empty());
+}
+
+TEST_F(LDAccountRequestsTest, TheSetUpAssistantsAccountSetUpSendsItsParametersAndHandsOverTheAnswer) {
+    auto refused = LDResponse::response();
+    refused->error = userErrorForCodeUnderlyingError(LDErrorCode::InvalidCredentials);
+    answer("LDSetupAccountHandler", refused);
+    std::vector<Ref<SysError>> errors;
+    _ldSetupAccountWithParamatersCompletionHandler(SysDictionary{{"username", "ada"}},
+                                                   [&](const Ref<SysError>& error) { errors.push_back(error); });
+    ASSERT_TRUE(LDRunMainUntil([&] { return errors.size() == 1; }));
+    ASSERT_TRUE(errors[0]);
+    EXPECT_EQ(errors[0]->code(), static_cast<std::int64_t>(LDErrorCode::InvalidCredentials));
+
+    answer("LDSetupAccountHandler", LDResponse::response());
+    _ldSetupAccountWithParamatersCompletionHandler(SysDictionary{{"username", "bob"}}, nullptr);
+    _ldSetupAccountWithParamatersCompletionHandler(SysDictionary{{"username", "cy"}},
+                                                   [&](const Ref<SysError>& error) { errors.push_back(error); });
+    ASSERT_TRUE(LDRunMainUntil([&] { return errors.size() == 2; }));
+    EXPECT_FALSE(errors[1]);
+    ASSERT_TRUE(LDRunMainUntil([&] { return requestsFor("LDSetupAccountHandler").size() == 3; }))
+        << "without a handler the set-up is still sent";
+    std::set<std::string> names;
+    for (const auto& request : requestsFor("LDSetupAccountHandler"))
+        names.insert(*bodyOf(request)["username"].string());
+    EXPECT_EQ(names, (std::set<std::string>{"ada", "bob", "cy"}));
 }
 
 TEST_F(LDAccountRequestsTest, NoParameterOfAnAccountSetUpShowsInItsDescription) {

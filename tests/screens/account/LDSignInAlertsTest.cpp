@@ -3,6 +3,7 @@
 #include "ludora/core/LDPreferences.h"
 #include "ludora/core/records/LDAccountURLResponse.h"
 #include "ludora/host/base/SysApplication.h"
+#include "ludora/host/base/SysPreferences.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/screens/LDModalRootViewController.h"
@@ -166,6 +167,33 @@ TEST_F(LDSignInAlertsTest, APasswordCheckForAWebScreenNeverFallsBackToALoginWith
             EXPECT_EQ(bodyOf(sent)["validatePasswordOnly"], SysValue(true));
         }
     }
+}
+
+TEST_F(LDSignInAlertsTest, ADemoDeviceSaysItsAccountIsLockedAndTheAlertOnlyGoesAway) {
+    // Demo mode is read once per process: the demo device is a process of its own, which runs this test
+    // from its start.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SysPreferences::setValue(LDStoreDemoModeKey, SysValue(true), LDStoreDemoSettingsSuite);
+            bool shown = LDLocalPlayer::localPlayer()->alertUserInStoreDemoModeEnabled();
+            driver->runMainQueue();
+            auto alert = topAlert();
+            bool ok = shown && alert && alert->tag() == 0 && alert->title() == "Demo Mode" &&
+                      alert->message() == "Accounts are locked on this demo device." && alert->numberOfButtons() == 1 &&
+                      alert->buttonTitleAtIndex(0) == "OK" && LDSignInAlerts::shared()->currentAlert() == alert;
+            alert = nullptr;
+            ok = ok && driver->pressAlertButton(0);
+            driver->advance(1);
+            driver->runMainQueue();
+            ok = ok && shownAlerts() == 0 && !LDSignInAlerts::shared()->currentAlert() &&
+                 !LDLocalPlayer::localPlayer()->isSigningIn();
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(LDLocalPlayer::localPlayer()->alertUserInStoreDemoModeEnabled());
+    driver->runMainQueue();
+    EXPECT_EQ(shownAlerts(), 0);
 }
 
 TEST_F(LDSignInAlertsTest, TheServiceStatusBehindANotAuthenticatedAnswerChoosesTheAlert) {

@@ -143,6 +143,10 @@ void LDSignInAlerts::install() {
         Ref<LDSignInAlerts> alerts = shared();
         alerts->confirmFriendRequest(confirmation, destination);
     };
+    questions.alertStoreDemoMode = [] {
+        Ref<LDSignInAlerts> alerts = shared();
+        alerts->alertStoreDemoMode();
+    };
     LDSignInQuestions::setCurrent(std::move(questions));
 }
 
@@ -592,6 +596,13 @@ void LDSignInAlerts::confirmFriendRequest(std::uint64_t confirmation, const std:
         text("DONT_SEND"), std::vector<std::string>{text("BUTTON_TO_SEND_FRIEND_REQUEST")});
     _friendRequestAlert->setTag(int(Tag::FriendRequestConfirmation));
     _friendRequestAlert->show();
+}
+
+void LDSignInAlerts::alertStoreDemoMode() {
+    // Untagged: its answer only takes it off the screen.
+    present(make<SysAlertView>(text("ARENET_DEMO_MODE"), text("ARENET_ACCOUNT_LOCKED"), me(), text("OK_BUTTON"),
+                               std::vector<std::string>{}),
+            0);
 }
 
 void LDSignInAlerts::alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert, int buttonIndex) {

@@ -96,6 +96,8 @@ public:
     /// The confirmation alert of a single friend request (tag 111); a newer one takes the older
     /// away without an answer.
     void confirmFriendRequest(std::uint64_t confirmation, const std::string& destination);
+    /// The one-button alert of a store's demonstration device.
+    void alertStoreDemoMode();
 
     void alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert, int buttonIndex) override;
 
