@@ -2,8 +2,9 @@
 // reports scores and reports achievements in a loop, while the driver kills at random a device's arenad, the
 // service (and starts it again on the same data and port) and the games themselves. At the end it checks that
 // every completion handler ran exactly once, that everything the service acknowledged is in its database, that
-// no handler waited past a bound, and that the memory and descriptors of the processes that lived long stayed
-// level. It prints a summary and exits non-zero on any breach.
+// no handler waited past a bound, that every real-time match's reliable messages arrived once and in order, and
+// that the memory and descriptors of the processes that lived long stayed level. It prints a summary and exits
+// non-zero on any breach.
 //
 //   ludora-soak [--minutes N] [--devices K] [--seed S]
 //
@@ -58,6 +59,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Built with the address sanitizer, every process keeps what it frees in a quarantine that fills before it is
+// reused, so its resident size grows by design; the thread sanitizer's shadow and history grow with it too.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#if defined(__SANITIZE_THREAD__)
+constexpr bool threadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool threadSanitizer = true;
+#else
+constexpr bool threadSanitizer = false;
+#endif
+#else
+constexpr bool threadSanitizer = false;
+#endif
+
 const char* const gameID = "org.example.soak";
 const char* const board = "points";
 constexpr int achievementCount = 20;
@@ -103,10 +129,18 @@ void pause(std::chrono::milliseconds length) {
     SysMainQueue::runUntil([] { return false; }, length);
 }
 
-/// Counts what the other player of a real-time match sent; called on the match's link thread.
+/// Logs and counts what the other player of a real-time match sent; called on the match's link thread.
 struct Peer : LDMatchDelegate {
+    explicit Peer(std::shared_ptr<GameLog> log, std::string pid)
+        : log(std::move(log))
+        , pid(std::move(pid)) {}
+    std::shared_ptr<GameLog> log;
+    std::string pid;
     std::atomic<int> received{0};
-    void matchDidReceiveDataFromPlayer(const Ref<LDMatch>&, const SysData&, const std::string&) override { ++received; }
+    void matchDidReceiveDataFromPlayer(const Ref<LDMatch>&, const SysData& data, const std::string&) override {
+        ++received;
+        log->line("recv " + pid + " " + std::string(data.view()));
+    }
 };
 
 int runGame(const fs::path& folder, const std::string& email) {
@@ -115,7 +149,8 @@ int runGame(const fs::path& folder, const std::string& email) {
     auto bundle = SysBundle::mainBundle();
     bundle->setInfoDictionaryValue(SysBundleIdentifierKey, gameID);
     bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    GameLog log(folder / "game.log");
+    auto shared = std::make_shared<GameLog>(folder / "game.log");
+    GameLog& log = *shared;
     const std::string pid = std::to_string(::getpid());
     log.line("start " + pid);
     std::mt19937 random(static_cast<unsigned>(::getpid()));
@@ -200,17 +235,24 @@ int runGame(const fs::path& folder, const std::string& email) {
             });
     };
 
-    auto peer = std::make_shared<Peer>();
+    auto peer = std::make_shared<Peer>(shared, pid);
     Ref<LDMatch> live;
     bool searching = false, cancelled = false;
     auto searchStarted = std::chrono::steady_clock::now(), matchStarted = searchStarted;
     std::int64_t rounds = 0;
+    // Each match's reliable messages are numbered from 0, counting only those the match took for its peer.
+    // Once the peer has received one, it must receive every later one once and in order (it may miss the last
+    // ones, in flight when one of the two left). The first ones can be lost while the peer's match is still
+    // taking this player in, even after the peer's game has it; a stream that starts late is counted, not a
+    // breach.
+    int matches = 0, accepted = 0;
     auto playRealTime = [&] {
         auto now = std::chrono::steady_clock::now();
         if (live) {
-            std::string text = pid + "." + std::to_string(rounds);
+            std::string text = pid + "." + std::to_string(matches) + " " + std::to_string(accepted);
             Ref<SysError> error;
-            live->sendDataToAllPlayersWithDataMode(SysData::fromString(text), LDMatchDataModeReliable, &error);
+            if (live->sendDataToAllPlayersWithDataMode(SysData::fromString(text), LDMatchDataModeReliable, &error))
+                ++accepted;
             if (now - matchStarted > std::chrono::seconds(15)) {
                 log.line("data " + pid + " " + std::to_string(peer->received.exchange(0)));
                 live->disconnect();
@@ -239,6 +281,8 @@ int runGame(const fs::path& folder, const std::string& email) {
                 searching = false;
                 handler(error);
                 if (!error && match) {
+                    ++matches;
+                    accepted = 0;
                     live = match;
                     live->setDelegate(peer);
                     matchStarted = std::chrono::steady_clock::now();
@@ -639,6 +683,8 @@ private:
             std::map<std::string, int> ends;
             std::set<std::string> begun, clean;
             std::map<std::string, std::string> kinds;
+            std::map<std::string, int> expected; // the next message number by receiver and sending match
+            std::set<std::string> gapped;
             for (std::string line; std::getline(log, line);) {
                 std::istringstream words(line);
                 std::string what, id, outcome, kind, detail;
@@ -684,6 +730,22 @@ private:
                         breach("a handler in game " + id + " kept it waiting over " +
                                std::to_string(handlerBound.count()) + " s; unanswered:" + unanswered);
                     }
+                } else if (what == "recv") {
+                    // "recv RECEIVER SENDER.MATCH NUMBER"
+                    std::string stream, number;
+                    words >> stream >> number;
+                    int got = std::atoi(number.c_str());
+                    auto [at, first] = expected.try_emplace(id + " " + stream, got);
+                    if (first) {
+                        ++_streams;
+                        if (got != 0)
+                            ++_lateStreams;
+                    } else if (got != at->second && !gapped.count(at->first)) {
+                        gapped.insert(at->first);
+                        breach("game " + id + " received message " + number + " of match " + stream + " where " +
+                               std::to_string(at->second) + " was due");
+                    }
+                    at->second = got + 1;
                 } else if (what == "data") {
                     std::string count;
                     words >> count;
@@ -739,11 +801,36 @@ private:
         }
     }
 
+    /// How far the resident size may grow beyond a plain build's allowance: under the address sanitizer the
+    /// quarantine's size (ASAN_OPTIONS' quarantine_size_mb, 256 MB unless set) and the threads' own
+    /// quarantines; no bound under the thread sanitizer. A leak in a process that leaves is still caught
+    /// there: the leak checker makes its exit status non-zero.
+    static std::optional<long> sanitizerAllowance() {
+        if (threadSanitizer)
+            return std::nullopt;
+        if (!addressSanitizer)
+            return 0;
+        long megabytes = 256;
+        if (const char* options = std::getenv("ASAN_OPTIONS")) {
+            std::string text = options;
+            const std::string key = "quarantine_size_mb=";
+            if (auto at = text.find(key); at != std::string::npos)
+                megabytes = std::strtol(text.c_str() + at + key.size(), nullptr, 10);
+        }
+        return (std::max(0L, megabytes) + 64) * 1024;
+    }
+
     /// A process that lived long enough holds its level when the floor (the least sample) of the last quarter
     /// of its life is not well above that of the second (the first is warming up). Floors, because pools and
     /// caches that fill and drain raise the peaks; a leak raises the floor. arenad keeps up to four idle
-    /// connections to the service, four descriptors each, that a busy stretch may fill and keep.
+    /// connections to the service, four descriptors each, that a busy stretch may fill and keep. Descriptors
+    /// mean the same under the sanitizers; memory is bounded as `sanitizerAllowance` says.
     void checkLevels() {
+        const std::optional<long> allowance = sanitizerAllowance();
+        if (!allowance)
+            std::printf("  (memory is not checked under the thread sanitizer)\n");
+        else if (*allowance > 0)
+            std::printf("  (memory may grow by a further %ld kB under the address sanitizer)\n", *allowance);
         for (auto& [name, samples] : _samples) {
             if (samples.size() < 16)
                 continue;
@@ -765,7 +852,7 @@ private:
             long fdsSlack = name.rfind("arenad", 0) == 0 ? 4 + 16 : 4;
             std::printf("  %-16s %4zu samples  RSS %7ld -> %7ld kB  descriptors %3ld -> %3ld\n", name.c_str(),
                         samples.size(), rssSecond, rssLast, fdsSecond, fdsLast);
-            if (static_cast<double>(rssLast) > static_cast<double>(rssSecond) * 1.25 + 4096)
+            if (allowance && static_cast<double>(rssLast) > static_cast<double>(rssSecond) * 1.25 + 4096 + *allowance)
                 breach(name + "'s memory grew from " + std::to_string(rssSecond) + " to " + std::to_string(rssLast) +
                        " kB");
             if (fdsLast > fdsSecond + fdsSlack)
@@ -785,7 +872,8 @@ private:
                     _gameKills, _gamesStarted);
         std::printf("  requests %d: acknowledged %d (turns %d), failed %d\n", _requests, _acknowledged, _turns,
                     _failed);
-        std::printf("  real-time matches %d, messages received in them %d\n", _matches, _matchData);
+        std::printf("  real-time matches %d, messages received in them %d, in %d streams (%d joined late)\n", _matches,
+                    _matchData, _streams, _lateStreams);
         checkLevels();
         if (_acknowledged == 0)
             breach("the service acknowledged nothing");
@@ -810,6 +898,7 @@ private:
     std::vector<std::string> _breaches;
     int _arenadKills = 0, _serviceKills = 0, _gameKills = 0, _gamesStarted = 0;
     int _requests = 0, _acknowledged = 0, _failed = 0, _turns = 0, _matches = 0, _matchData = 0;
+    int _streams = 0, _lateStreams = 0;
 };
 
 int usage() {

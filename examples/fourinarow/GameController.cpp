@@ -23,6 +23,7 @@ inline const SysAction<> ThirdButtonTapped{"thirdButtonTapped"};
 inline const SysAction<> FourthButtonTapped{"fourthButtonTapped"};
 inline const SysAction<> FifthButtonTapped{"fifthButtonTapped"};
 inline const SysAction<> SixthButtonTapped{"sixthButtonTapped"};
+inline const SysAction<> SeventhButtonTapped{"seventhButtonTapped"};
 
 /// The computer waits this long before it answers, so that the player sees their own disc land.
 constexpr double ComputerPause = 0.5;
@@ -84,6 +85,35 @@ void GameController::didConstruct() {
             me->update();
         }
     };
+    _online = make<Online>();
+    _online->onStarted = [weak](const std::string& name, bool movesFirst) {
+        if (auto me = weak.lock()) {
+            me->_nearby->leave();
+            me->_turns->close();
+            me->newGame(Mode::online, movesFirst ? Disc::yellow : Disc::red, name);
+        }
+    };
+    _online->onMove = [weak](int column, int discsBefore) {
+        auto me = weak.lock();
+        // Only a disc that the other side may drop now, onto the board as this side has it, is taken.
+        if (!me || me->_mode != Mode::online || me->_board.isOver() || me->_board.toMove() == me->_local ||
+            me->_board.discCount() != discsBefore || !me->_board.canDrop(column))
+            return false;
+        me->play(column);
+        return true;
+    };
+    _online->onEnded = [weak](const std::string& why) {
+        auto me = weak.lock();
+        if (!me || me->_mode != Mode::online || me->_board.isOver())
+            return;
+        me->_mode = Mode::menu;
+        me->update();
+        me->_status->setText(why);
+    };
+    _online->onChanged = [weak] {
+        if (auto me = weak.lock())
+            me->update();
+    };
     _turns = make<TurnBased>();
     _turns->onChanged = [weak] {
         if (auto me = weak.lock())
@@ -113,6 +143,10 @@ void GameController::didConstruct() {
                      if (auto me = weak.lock(); me && me->_buttonWork.size() > 5)
                          me->_buttonWork[5]();
                  }));
+    handleAction(SeventhButtonTapped, std::function<void()>([weak] {
+                     if (auto me = weak.lock(); me && me->_buttonWork.size() > 6)
+                         me->_buttonWork[6]();
+                 }));
 }
 
 void GameController::loadView() {
@@ -126,7 +160,7 @@ void GameController::loadView() {
     for (auto label : {_title, _status, _player})
         overlay->addSubview(label);
     for (const SysAction<>* action : {&FirstButtonTapped, &SecondButtonTapped, &ThirdButtonTapped, &FourthButtonTapped,
-                                      &FifthButtonTapped, &SixthButtonTapped}) {
+                                      &FifthButtonTapped, &SixthButtonTapped, &SeventhButtonTapped}) {
         auto button = make<LDButton>(nullptr, LDButtonKind::largeRibbon);
         button->addTargetActionForControlEvents(self<GameController>(), *action, SysControlEventTouchUpInside);
         button->setHidden(true);
@@ -172,17 +206,24 @@ void GameController::start() {
             me->_signingIn = false;
             me->_alias = std::move(alias);
             // Turns and invitations of games by turns reach a signed-in player only.
-            if (me->_alias)
+            if (me->_alias) {
                 me->_turns->listen();
+                me->_online->listen(me);
+            }
             me->update();
         }
     });
 }
 
+void GameController::leaveOthers() {
+    _nearby->leave();
+    _online->leave(_mode != Mode::online || _board.isOver());
+    _turns->close();
+}
+
 void GameController::showMenu() {
     _computerTimer.cancel();
-    _nearby->leave();
-    _turns->close();
+    leaveOthers();
     _mode = Mode::menu;
     _board = Board();
     _lastColumn = -1;
@@ -226,22 +267,34 @@ void GameController::friendRequestComposeViewControllerDidFinish(const Ref<LDFri
 }
 
 void GameController::playComputer() {
-    _nearby->leave();
-    _turns->close();
+    leaveOthers();
     newGame(Mode::computer, Disc::yellow, "The computer");
 }
 
 void GameController::playNearby() {
     _computerTimer.cancel();
+    _online->leave(_mode != Mode::online || _board.isOver());
     _turns->close();
     _mode = Mode::menu;
     _nearby->showPicker(_alias);
     update();
 }
 
+void GameController::playOnline() {
+    // The game on the board goes on until the matchmaker has found the next one.
+    _computerTimer.cancel();
+    _nearby->leave();
+    _online->showMatchmaker();
+}
+
+void GameController::switchVoice() {
+    _online->setVoice(!_online->isVoiceOn());
+}
+
 void GameController::playByTurns() {
     _computerTimer.cancel();
     _nearby->leave();
+    _online->leave(_mode != Mode::online || _board.isOver());
     _turns->showMatchmaker(self<GameController>());
 }
 
@@ -254,6 +307,7 @@ void GameController::turnsChanged() {
     // The board always shows the match as its data has it; the taps go to the match.
     _computerTimer.cancel();
     _nearby->leave();
+    _online->leave(_mode != Mode::online || _board.isOver());
     _mode = Mode::turns;
     _board = _turns->moves().board;
     _local = _turns->localDisc();
@@ -282,6 +336,8 @@ bool GameController::tapAt(DwPoint windowPoint) {
     }
     if (isLocalTurn() && _board.canDrop(*column)) {
         if (_mode == Mode::nearby && !_nearby->sendMove(*column))
+            return true;
+        if (_mode == Mode::online && !_online->sendMove(*column, _board.discCount()))
             return true;
         play(*column);
     }
@@ -350,6 +406,7 @@ void GameController::update() {
         if (_alias)
             setButtons({{"Play the computer", later(&GameController::playComputer)},
                         {"Play nearby", later(&GameController::playNearby)},
+                        {"Play online", later(&GameController::playOnline)},
                         {"Play by turns", later(&GameController::playByTurns)},
                         {"Leaderboards", later(&GameController::showLeaderboards)},
                         {"Achievements", later(&GameController::showAchievements)},
@@ -364,23 +421,32 @@ void GameController::update() {
             {{"Play by turns", later(&GameController::playByTurns)}, {"Menu", later(&GameController::showMenu)}});
         break;
     case Mode::computer:
-    case Mode::nearby: {
+    case Mode::nearby:
+    case Mode::online: {
         if (_board.winner() == _local)
             _status->setText("You win!");
         else if (_board.winner() != Disc::none)
             _status->setText(opponent + " wins.");
         else if (_board.isFull())
             _status->setText("A draw: the board is full.");
-        else if (isLocalTurn() && _mode == Mode::nearby)
+        else if (isLocalTurn() && _mode != Mode::computer)
             _status->setText(std::string("Your turn against ") + opponent +
                              (_local == Disc::yellow ? ": you play yellow" : ": you play red"));
         else if (isLocalTurn())
             _status->setText(_local == Disc::yellow ? "Your turn: you play yellow" : "Your turn: you play red");
         else
             _status->setText(_mode == Mode::computer ? "The computer is thinking\u2026" : opponent + "'s turn");
+        if (_mode == Mode::online && !_online->voiceNote().empty())
+            _status->setText(_online->voiceNote());
         if (_mode == Mode::computer && _board.isOver())
             setButtons(
                 {{"Play again", later(&GameController::playComputer)}, {"Menu", later(&GameController::showMenu)}});
+        else if (_mode == Mode::online && _board.isOver())
+            setButtons(
+                {{"Play online", later(&GameController::playOnline)}, {"Menu", later(&GameController::showMenu)}});
+        else if (_mode == Mode::online)
+            setButtons({{_online->isVoiceOn() ? "Voice: on" : "Voice: off", later(&GameController::switchVoice)},
+                        {"Menu", later(&GameController::showMenu)}});
         else
             setButtons({{"Menu", later(&GameController::showMenu)}});
         break;

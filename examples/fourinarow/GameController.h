@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's screen: the library's views (a title, a line of news, ribbon buttons) over the game's own
-// picture, and the turns of a game against the computer, a nearby player or a player by turns. Shows: a root
+// picture, and the turns of a game against the computer, a nearby player, a player online or a player
+// by turns. Shows: a root
 // `SysViewController` whose clear view leaves the board's touches to the game, `LDButton`, timers on
 // the main queue, and presenting the library's leaderboard and achievement screens, which the game
 // dismisses when told.
@@ -9,6 +10,7 @@
 #include "Board.h"
 #include "Layout.h"
 #include "Nearby.h"
+#include "Online.h"
 #include "Opponent.h"
 #include "Progress.h"
 #include "TurnBased.h"
@@ -27,7 +29,7 @@ class GameController : public ludora::SysViewController,
                        public ludora::LDAchievementViewControllerDelegate,
                        public ludora::LDFriendRequestComposeViewControllerDelegate {
 public:
-    enum class Mode { menu, computer, nearby, turns };
+    enum class Mode { menu, computer, nearby, online, turns };
 
     void didConstruct() override;
     void loadView() override;
@@ -40,6 +42,10 @@ public:
 
     void playComputer();
     void playNearby();
+    /// Presents the library's real-time matchmaker; the match it finds starts a game online.
+    void playOnline();
+    /// Turns the voice chat of a game online on or off.
+    void switchVoice();
     /// Presents the library's turn-based matchmaker; the match it finds opens on the board.
     void playByTurns();
     void showMenu();
@@ -70,6 +76,7 @@ public:
     bool isSigningIn() const { return _signingIn; }
     const std::optional<std::string>& alias() const { return _alias; }
     const ludora::Ref<Nearby>& nearby() const { return _nearby; }
+    const ludora::Ref<Online>& online() const { return _online; }
     const ludora::Ref<TurnBased>& turns() const { return _turns; }
     /// Whether the picture has changed since the last `pictureDrawn`.
     bool needsPicture() const { return _pictureChanged; }
@@ -85,6 +92,8 @@ private:
     void update();
     /// The match of a game by turns has changed: the board shows it as the service has it.
     void turnsChanged();
+    /// Leaves every game with another player: nearby, online and by turns.
+    void leaveOthers();
     void setButtons(std::vector<std::pair<std::string, std::function<void()>>> buttons);
 
     Mode _mode = Mode::menu;
@@ -98,6 +107,7 @@ private:
     Opponent _computer;
     Progress _progress;
     ludora::Ref<Nearby> _nearby;
+    ludora::Ref<Online> _online;
     ludora::Ref<TurnBased> _turns;
     ludora::SysTimerHandle _computerTimer;
 

@@ -12,11 +12,13 @@ Layout Layout::forSize(DwSize size, int buttonRows) {
     double w = size.width, h = size.height;
     double margin = std::round(std::min(w, h) * 0.04);
     // The buttons, one under another. A tablet's are no taller than a handset's, only the board grows;
-    // a handset's are a little lower, so that the board keeps its size beside the menu's six.
+    // a handset's are a little lower, so that the board keeps its size beside the menu's buttons.
     buttonRows = std::max(buttonRows, 1);
     bool handset = std::min(w, h) < 600;
-    layout.buttonHeight = handset ? 38 : 44;
-    layout.buttonGap = handset ? 4 : 6;
+    // With the menu's seven they are lower still, and closer together.
+    bool crowded = handset && buttonRows > 6;
+    layout.buttonHeight = handset ? (crowded ? 34 : 38) : 44;
+    layout.buttonGap = handset ? (crowded ? 3 : 4) : 6;
     double buttonsHeight = buttonRows * layout.buttonHeight + (buttonRows - 1) * layout.buttonGap;
     double bottom = h - margin;
     if (w <= h) {

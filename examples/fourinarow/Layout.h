@@ -26,7 +26,7 @@ struct Layout {
     ludora::DwRect player;
 
     /// Portrait screens put everything in one column; landscape ones put the board on the left. The
-    /// board takes the room that `buttonRows` buttons leave (the menu has six, a game two).
+    /// board takes the room that `buttonRows` buttons leave (the menu has seven, a game two).
     static Layout forSize(ludora::DwSize size, int buttonRows = 6);
 
     /// The square of a cell, row 0 at the bottom.

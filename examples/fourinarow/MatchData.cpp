@@ -7,7 +7,6 @@ namespace fourinarow::MatchData {
 
 namespace {
 
-constexpr std::uint8_t mark[] = {'4', 'R'};
 constexpr std::size_t headerSize = 4;
 
 Moves refused(std::string problem) {

@@ -18,6 +18,8 @@ namespace fourinarow {
 namespace MatchData {
 
 /// The bytes: the mark "4R", the version, the count of moves, then one byte per move (its column).
+/// The messages of a game online (OnlineMessage.h) begin with the same mark and version.
+inline constexpr std::uint8_t mark[] = {'4', 'R'};
 inline constexpr std::uint8_t currentVersion = 1;
 
 ludora::SysData encode(const std::vector<int>& columns);

@@ -24,6 +24,9 @@
 #include "ludora/screens/leaderboards/LDLeaderboardViewController.h"
 #include "ludora/screens/matchmaker/LDFriendPickerListSection.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
+#include "ludora/screens/matchmaker/LDInviteStatus.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewController.h"
+#include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
 #include "ludora/screens/peerpicker/LDPeerPickerViewController.h"
 #include "ludora/screens/turnbased/LDTurnBasedInviteViewController.h"
 #include "ludora/screens/turnbased/LDTurnBasedMatchesDataSource.h"
@@ -220,6 +223,12 @@ public:
                                     source->finishedSection()})
             count += section ? section->matches().size() : 0;
         return count;
+    }
+
+    /// The real-time matchmaker's body, while the matchmaker is presented over the game.
+    Ref<LDMatchmakerViewControllerPrivate> realTimeMatchmaker() {
+        auto screen = std::dynamic_pointer_cast<LDMatchmakerViewController>(game().presentedViewController());
+        return screen ? screen->privateViewController() : nullptr;
     }
 
     Ref<LDPeerPickerViewController> pickerBody() {
@@ -582,6 +591,112 @@ int playByTurns(Driver& driver, const std::string& invite) {
     return 0;
 }
 
+/// Whether the real-time matchmaker's second slot shows its player as `status`.
+bool secondSlotIs(Driver& driver, LDInviteStatus status) {
+    auto screen = driver.realTimeMatchmaker();
+    return screen && screen->invitedFriends().size() == 2 &&
+           screen->invitedFriends()[1]->inviteStatus() == static_cast<std::int32_t>(status);
+}
+
+// One side of a game online between two devices. The inviting side presents the real-time matchmaker,
+// invites the friend named `invite` from its friend picker and presses Play once the friend is ready; the
+// other side is asked by the game's alert, accepts and waits in the matchmaker made with the invitation.
+// Both then switch the voice on and play to the end, each disc one message over the match. The pictures
+// are named after the side.
+int playOnline(Driver& driver, const std::string& invite) {
+    GameController& game = driver.game();
+    std::string side = invite.empty() ? "online-invited-" : "online-inviting-";
+    TOUR_CHECK(driver.signIn());
+    if (!invite.empty()) {
+        TOUR_CHECK(driver.tap("Play online"));
+        Ref<LDMatchmakerViewControllerPrivate> screen;
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                screen = driver.realTimeMatchmaker();
+                return screen && screen->friendPlayers() && screen->pushStatus() == 1 && screen->view()->window() &&
+                       !screen->navigationScreen()->isBeingPresented();
+            },
+            60));
+        driver.snapBothWays(side + "matchmaker");
+        screen->showFriendPicker();
+        Ref<LDFriendPickerViewController> picker;
+        Ref<LDPlayer> chosen;
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                picker = screen->friendPicker();
+                if (!picker || screen->navigationScreen()->topViewController() != picker ||
+                    !picker->friendListSection())
+                    return false;
+                for (const auto& player : picker->friendListSection()->friends())
+                    if (player->alias() == invite)
+                        chosen = player;
+                return chosen != nullptr;
+            },
+            60));
+        driver.skip(0.5);
+        picker->didSelectPlayer(chosen);
+        picker->gameInviteMessageViewControllerDidFinishWithMessage(nullptr, std::string("Four in a row, online?"));
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                return screen->navigationScreen()->topViewController() == screen &&
+                       secondSlotIs(driver, LDInviteStatus::invited);
+            },
+            60));
+        driver.snapBothWays(side + "invited");
+        TOUR_CHECK(driver.waitFor([&] { return secondSlotIs(driver, LDInviteStatus::ready); }, 120));
+        TOUR_CHECK(driver.waitFor(
+            [&] {
+                auto play = screen->playButton();
+                return play && play->isEnabled();
+            },
+            30));
+        driver.snapBothWays(side + "ready");
+        TOUR_CHECK(driver.tapIn(screen->navigationScreen()->view(), "Play"));
+    } else {
+        // The invitation is announced, and the game asks.
+        TOUR_CHECK(driver.waitFor([&] { return game.online()->invitationAlert() && driver.find("Accept"); }, 120));
+        driver.skip(0.5);
+        driver.snap(side + "invitation");
+        TOUR_CHECK(driver.tap("Accept"));
+        // The inviter presses Play as soon as this side is ready, which may come before the picture.
+        if (driver.waitFor(
+                [&] {
+                    auto screen = driver.realTimeMatchmaker();
+                    return screen && screen->view()->window() && !screen->navigationScreen()->isBeingPresented() &&
+                           screen->invitedFriends().size() == 2;
+                },
+                120))
+            driver.snapBothWays(side + "matchmaker");
+    }
+    TOUR_CHECK(driver.waitFor(
+        [&] { return game.mode() == GameController::Mode::online && !driver.realTimeMatchmaker(); }, 120));
+    std::printf("playing %s\n", game.localDisc() == Disc::yellow ? "yellow" : "red");
+    std::fflush(stdout);
+    // The voice switch never holds the game up, with or without a microphone.
+    TOUR_CHECK(driver.tap("Voice: off"));
+    TOUR_CHECK(driver.find("Voice: on") || !game.online()->voiceNote().empty());
+    bool boardSeen = false;
+    TOUR_CHECK(driver.playToTheEnd(GameController::Mode::online, [&](int discs) {
+        // Each side pictures the board once, on the other's turn.
+        if (!boardSeen && discs >= 5 && !game.isLocalTurn() && !game.board().isOver()) {
+            driver.snapBothWays(side + "board");
+            boardSeen = true;
+        }
+    }));
+    driver.snapBothWays(side + "over");
+    Disc winner = game.board().winner();
+    std::printf("result: %s after %d discs\n",
+                winner == Disc::yellow ? "yellow"
+                : winner == Disc::red  ? "red"
+                                       : "draw",
+                game.board().discCount());
+    std::fflush(stdout);
+    // The last disc has long arrived; the other side may leave first.
+    driver.waitFor([] { return false; }, 1.5);
+    game.showMenu();
+    return 0;
+}
+
 // A device where nobody has signed in: the library asks with its own alert, and creating an account
 // opens the service's set-up page in its own screen. Cancel there leaves the game signed out.
 int tourTheSignIn(Driver& driver) {
@@ -703,6 +818,9 @@ int run(Kind kind, bool tablet, const std::string& folder, const std::string& in
             break;
         case Kind::turns:
             status = playByTurns(driver, invite);
+            break;
+        case Kind::online:
+            status = playOnline(driver, invite);
             break;
         }
         shell.game().showMenu();

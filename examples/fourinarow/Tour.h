@@ -19,6 +19,10 @@ enum class Kind {
     /// One side of a game by turns: invites the friend named (or accepts the invitation that comes),
     /// plays to the end and looks at the list; PNG files of the screens when a folder is given.
     turns,
+    /// One side of a game online: invites the friend named in the real-time matchmaker (or is asked
+    /// about the invitation that comes, and accepts), plays to the end with the voice switched on; PNG
+    /// files of the screens when a folder is given.
+    online,
     /// On a device where nobody has signed in yet: the library's sign-in alert and its account page,
     /// saved as PNG files; then the game goes on signed out.
     signIn,

@@ -1,4 +1,5 @@
-// Four in a row against the computer or a player nearby: the library's tutorial game. Start here.
+// Four in a row against the computer, a player nearby, online or by turns: the library's tutorial
+// game. Start here.
 //
 //   fourinarow [--tablet]              in a window, laid out for a handset (or a tablet)
 //   fourinarow --window N              the same, as the Nth (from 0) of windows side by side
@@ -15,6 +16,11 @@
 //                                      with a PNG of each screen on the way saved into DIR
 //   fourinarow --autoplay-turns invite NAME | accept
 //                                      the same without pictures (the tests use it)
+//   fourinarow --tour-online DIR invite NAME | accept
+//                                      no window: one side of a game online, played to its end,
+//                                      with a PNG of each screen on the way saved into DIR
+//   fourinarow --autoplay-online invite NAME | accept
+//                                      the same without pictures (the tests use it)
 //
 // The files, in the order to read them:
 //   main.cpp            the game owns the loop; SDL2 gives the window and the events
@@ -22,6 +28,8 @@
 //   GameController.cpp  the library's views and buttons, the turns of a game
 //   Progress.cpp        signing in; scores and achievements for the service
 //   Nearby.cpp          the peer picker and a session that carries the moves
+//   Online.cpp          games online: the real-time matchmaker, the match, voice chat, invitations
+//   OnlineMessage.cpp   the moves of a game online as the match's data, read with care
 //   TurnBased.cpp       games by turns: the matchmaker, turns, invitations and outcomes
 //   MatchData.cpp       the moves of a game by turns as the match's data, read with care
 //   Picture.cpp         the game's own drawing with SDL2
@@ -133,6 +141,12 @@ int main(int argc, char** argv) {
     if (args.size() >= 1 && args[0] == "--autoplay-turns")
         if (auto side = turnsSide(1))
             return Tour::run(Tour::Kind::turns, tablet, {}, *side);
+    if (args.size() >= 2 && args[0] == "--tour-online")
+        if (auto side = turnsSide(2))
+            return Tour::run(Tour::Kind::online, tablet, args[1], *side);
+    if (args.size() >= 1 && args[0] == "--autoplay-online")
+        if (auto side = turnsSide(1))
+            return Tour::run(Tour::Kind::online, tablet, {}, *side);
     if (args.size() >= 5 && args[0] == "--seed")
         return Seed::player(args[1],
                             {std::atoll(args[2].c_str()), std::atoll(args[3].c_str()), std::atoll(args[4].c_str())},
@@ -141,7 +155,8 @@ int main(int argc, char** argv) {
         return Seed::acceptFriends(args[1]);
     if (!args.empty()) {
         std::fprintf(stderr, "usage: fourinarow [--tablet] [--tour DIR | --tour-sign-in DIR | --autoplay |\n"
-                             "                  --tour-turns DIR invite NAME | --tour-turns DIR accept]\n");
+                             "                  --tour-turns DIR invite NAME | --tour-turns DIR accept |\n"
+                             "                  --tour-online DIR invite NAME | --tour-online DIR accept]\n");
         return 2;
     }
     return playInAWindow(tablet, place);

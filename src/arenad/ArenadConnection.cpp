@@ -8,6 +8,9 @@
 #include <openssl/x509.h>
 
 #include <cstdio>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace ludora::arenad {
 
@@ -30,6 +33,18 @@ std::string certificateFingerprint(X509* certificate) {
     return hex;
 }
 
+// A service that went away without a word (its reset lost on the way) leaves a connection that waits for an
+// answer for ever. Probes on a quiet connection find it out within seconds (the peer's system resets them, or
+// none comes back); a live service's system answers them however long the service itself takes.
+void keepProbing(asio::ip::tcp::socket& socket) {
+    int fd = socket.native_handle();
+    int on = 1, idle = ArenadProbeIdleSeconds, interval = ArenadProbeIntervalSeconds, count = ArenadProbeCount;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
 } // namespace
 
 ArenadConnection::ArenadConnection()
@@ -38,11 +53,19 @@ ArenadConnection::ArenadConnection()
 std::unique_ptr<ArenadConnection> ArenadConnection::open(const ArenadServiceAddress& address, std::string* failure,
                                                          bool* unreachable) {
     *unreachable = true;
+    auto connection = prepare(address, failure);
+    if (!connection || !connection->establish(failure, unreachable))
+        return nullptr;
+    return connection;
+}
+
+std::unique_ptr<ArenadConnection> ArenadConnection::prepare(const ArenadServiceAddress& address, std::string* failure) {
     if (address.malformed) {
         *failure = "LUDORA_SERVICE is not of the form https://host:port";
         return nullptr;
     }
     std::unique_ptr<ArenadConnection> connection(new ArenadConnection);
+    connection->_address = address;
     auto& tls = connection->_tls;
     tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
@@ -60,42 +83,49 @@ std::unique_ptr<ArenadConnection> ArenadConnection::open(const ArenadServiceAddr
         tls.set_verify_callback(asio::ssl::host_name_verification(address.host));
     }
     connection->_stream = std::make_unique<Stream>(connection->_context, tls);
-    Stream& stream = *connection->_stream;
-    if (!SSL_set_tlsext_host_name(stream.native_handle(), address.host.c_str())) {
+    if (!SSL_set_tlsext_host_name(connection->_stream->native_handle(), address.host.c_str())) {
         *failure = "cannot name the service's host";
-        return nullptr;
-    }
-    beast::error_code error;
-    asio::ip::tcp::resolver resolver(connection->_context);
-    auto endpoints = resolver.resolve(address.host, address.port, error);
-    if (error) {
-        *failure = "cannot resolve " + address.host + ": " + error.message();
-        return nullptr;
-    }
-    auto& tcp = beast::get_lowest_layer(stream);
-    tcp.expires_after(ArenadConnectTimeout());
-    tcp.connect(endpoints, error);
-    if (error) {
-        *failure = "cannot connect to " + address.base() + ": " + error.message();
-        return nullptr;
-    }
-    asio::ip::tcp::no_delay noDelay(true);
-    tcp.socket().set_option(noDelay, error);
-    tcp.expires_after(ArenadConnectTimeout());
-    stream.handshake(asio::ssl::stream_base::client, error);
-    if (error) {
-        *unreachable = false;
-        *failure = "the service at " + address.base() + " is not trusted or broke the handshake: " + error.message();
         return nullptr;
     }
     return connection;
 }
 
+bool ArenadConnection::establish(std::string* failure, bool* unreachable) {
+    *unreachable = true;
+    const ArenadServiceAddress& address = _address;
+    Stream& stream = *_stream;
+    beast::error_code error;
+    asio::ip::tcp::resolver resolver(_context);
+    auto endpoints = resolver.resolve(address.host, address.port, error);
+    if (error) {
+        *failure = "cannot resolve " + address.host + ": " + error.message();
+        return false;
+    }
+    auto& tcp = beast::get_lowest_layer(stream);
+    tcp.expires_after(ArenadConnectTimeout());
+    error = await([&](auto handler) { tcp.async_connect(endpoints, std::move(handler)); });
+    if (error) {
+        *failure = "cannot connect to " + address.base() + ": " + error.message();
+        return false;
+    }
+    asio::ip::tcp::no_delay noDelay(true);
+    tcp.socket().set_option(noDelay, error);
+    keepProbing(tcp.socket());
+    tcp.expires_after(ArenadConnectTimeout());
+    error = await([&](auto handler) { stream.async_handshake(asio::ssl::stream_base::client, std::move(handler)); });
+    if (error) {
+        *unreachable = false;
+        *failure = "the service at " + address.base() + " is not trusted or broke the handshake: " + error.message();
+        return false;
+    }
+    return true;
+}
+
 void ArenadConnection::interrupt() {
-    beast::error_code ignored;
-    auto& socket = beast::get_lowest_layer(*_stream).socket();
-    // shutdown, not close: another thread may be inside a read on this socket.
-    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    // The run under way returns at once, whatever its operation (a secure stream's reads and writes do not all
+    // end with their socket), and no operation runs on the connection after it.
+    _interrupted = true;
+    _context.stop();
 }
 
 } // namespace ludora::arenad

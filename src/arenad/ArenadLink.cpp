@@ -60,10 +60,38 @@ void ArenadLink::interruptAll() {
         connection->interrupt();
 }
 
+std::unique_ptr<ArenadConnection> ArenadLink::open(std::string* failure, bool* unreachable) {
+    *unreachable = true;
+    auto connection = ArenadConnection::prepare(_address, failure);
+    if (!connection)
+        return nullptr;
+    // Being made, the connection is busy too: the daemon leaving ends the making.
+    {
+        std::lock_guard guard(_lock);
+        if (_interrupted) {
+            *unreachable = false;
+            *failure = "arenad is leaving";
+            return nullptr;
+        }
+        _busy.push_back(connection.get());
+    }
+    bool made = connection->establish(failure, unreachable);
+    std::lock_guard guard(_lock);
+    std::erase(_busy, connection.get());
+    if (_interrupted) {
+        *unreachable = false;
+        *failure = "arenad is leaving";
+        return nullptr;
+    }
+    if (!made)
+        return nullptr;
+    return connection;
+}
+
 std::unique_ptr<ArenadConnection> ArenadLink::connect(std::string* failure, bool* unreachable) {
-    auto connection = ArenadConnection::open(_address, failure, unreachable);
+    auto connection = open(failure, unreachable);
     if (!connection && *unreachable && _address.ownLoopback && ArenadStartLoopbackService(_address, failure))
-        connection = ArenadConnection::open(_address, failure, unreachable);
+        connection = open(failure, unreachable);
     return connection;
 }
 
@@ -133,7 +161,8 @@ ArenadLink::Reply ArenadLink::exchangeOnce(const Request& request, const Sent& s
 
     beast::error_code error;
     connection->expiresAfter(ArenadExchangeTimeout());
-    http::write(connection->stream(), message, error);
+    error =
+        connection->await([&](auto handler) { http::async_write(connection->stream(), message, std::move(handler)); });
     if (error) {
         *retry = connection->reused && !wasSent;
         reply.outcome = Reply::Outcome::Failed;
@@ -147,7 +176,8 @@ ArenadLink::Reply ArenadLink::exchangeOnce(const Request& request, const Sent& s
     http::response_parser<http::string_body> parser;
     parser.body_limit(request.largestAnswer);
     parser.header_limit(64 * 1024);
-    http::read(connection->stream(), buffer, parser, error);
+    error = connection->await(
+        [&](auto handler) { http::async_read(connection->stream(), buffer, parser, std::move(handler)); });
     if (error) {
         // Nothing came back on a kept connection: the service closed it before reading the request.
         *retry = connection->reused && buffer.size() == 0 && !parser.got_some() &&

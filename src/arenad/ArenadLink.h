@@ -61,6 +61,7 @@ public:
     std::unique_ptr<ArenadConnection> connect(std::string* failure, bool* unreachable);
 
 private:
+    std::unique_ptr<ArenadConnection> open(std::string* failure, bool* unreachable);
     Reply exchangeOnce(const Request& request, const Sent& sent, bool* retry);
     std::unique_ptr<ArenadConnection> takeIdle();
     void giveBack(std::unique_ptr<ArenadConnection> connection);

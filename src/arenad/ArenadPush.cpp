@@ -115,8 +115,9 @@ void ArenadPush::run() {
 bool ArenadPush::listen(const std::string& token) {
     std::string failure;
     bool unreachable = true;
-    // The push never starts the service: a request does that, and the push follows.
-    auto connection = ArenadConnection::open(_device.link().address(), &failure, &unreachable);
+    // The push never starts the service: a request does that, and the push follows. The connection can be
+    // interrupted while it is being made.
+    auto connection = ArenadConnection::prepare(_device.link().address(), &failure);
     if (!connection)
         return false;
     {
@@ -125,35 +126,44 @@ bool ArenadPush::listen(const std::string& token) {
             return false;
         _current = connection.get();
     }
-    bool established = false;
-    try {
-        websocket::stream<ArenadConnection::Stream&> socket(connection->stream());
-        socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
-            request.set(beast::http::field::authorization, "Bearer " + token);
-            request.set("X-Ludora-Device", _device.deviceIdentifier());
-        }));
-        socket.read_message_max(LargestNotice);
-        connection->expiresAfter(ArenadConnectTimeout());
-        const ArenadServiceAddress& address = _device.link().address();
-        socket.handshake(address.host + ":" + address.port, "/v1/push");
-        established = true;
-        beast::get_lowest_layer(connection->stream()).expires_never();
-        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
-        timeouts.idle_timeout = std::chrono::seconds(60);
-        timeouts.keep_alive_pings = true;
-        socket.set_option(timeouts);
-        for (;;) {
-            beast::flat_buffer buffer;
-            socket.read(buffer);
-            receive(_device, beast::buffers_to_string(buffer.data()));
+    struct Forget {
+        ArenadPush& push;
+        ~Forget() {
+            std::lock_guard guard(push._lock);
+            push._current = nullptr;
         }
-    } catch (const boost::system::system_error& error) {
-        if (!established)
-            SysLog::write("arenad: no push connection: " + error.code().message());
+    } forget{*this};
+    if (!connection->establish(&failure, &unreachable))
+        return false;
+    // Every operation runs on the connection's own context, so that the time limits hold: a service that went
+    // away without a word is noticed by the missing pongs rather than waited on for ever.
+    websocket::stream<ArenadConnection::Stream&> socket(connection->stream());
+    socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+        request.set(beast::http::field::authorization, "Bearer " + token);
+        request.set("X-Ludora-Device", _device.deviceIdentifier());
+    }));
+    socket.read_message_max(LargestNotice);
+    connection->expiresAfter(ArenadConnectTimeout());
+    const ArenadServiceAddress& address = _device.link().address();
+    std::string host = address.host + ":" + address.port;
+    beast::error_code error =
+        connection->await([&](auto handler) { socket.async_handshake(host, "/v1/push", std::move(handler)); });
+    if (error) {
+        SysLog::write("arenad: no push connection: " + error.message());
+        return false;
     }
-    std::lock_guard guard(_lock);
-    _current = nullptr;
-    return established;
+    beast::get_lowest_layer(connection->stream()).expires_never();
+    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
+    timeouts.idle_timeout = std::chrono::seconds(60);
+    timeouts.keep_alive_pings = true;
+    socket.set_option(timeouts);
+    for (;;) {
+        beast::flat_buffer buffer;
+        error = connection->await([&](auto handler) { socket.async_read(buffer, std::move(handler)); });
+        if (error)
+            return true;
+        receive(_device, beast::buffers_to_string(buffer.data()));
+    }
 }
 
 } // namespace ludora::arenad

@@ -1,10 +1,11 @@
-// The sample game's rules, the computer's search, the move messages between two devices, the match
-// data of a game by turns and where things stand on the screen.
+// The sample game's rules, the computer's search, the move messages between two devices nearby and
+// online, the match data of a game by turns and where things stand on the screen.
 
 #include "fourinarow/Board.h"
 #include "fourinarow/Layout.h"
 #include "fourinarow/MatchData.h"
 #include "fourinarow/Nearby.h"
+#include "fourinarow/OnlineMessage.h"
 #include "fourinarow/Opponent.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,75 @@ TEST(FourInARowMatchData, DataThatTheRulesCouldNotHaveMadeIsRefusedWithAReason) 
     }
 }
 
-TEST(FourInARowLayout, TheMenusSixButtonsAndTheBoardFitEveryScreenWithoutOverlapping) {
+TEST(FourInARowOnline, MessagesComeBackAsTheyWereSent) {
+    OnlineMessage::Message hello = OnlineMessage::decode(OnlineMessage::hello(201));
+    ASSERT_TRUE(hello.ok()) << hello.problem;
+    EXPECT_EQ(hello.kind, OnlineMessage::Kind::hello);
+    EXPECT_EQ(hello.value, 201);
+    OnlineMessage::Message move = OnlineMessage::decode(OnlineMessage::move(6, 41));
+    ASSERT_TRUE(move.ok()) << move.problem;
+    EXPECT_EQ(move.kind, OnlineMessage::Kind::move);
+    EXPECT_EQ(move.value, 6);
+    EXPECT_EQ(move.discsBefore, 41);
+    EXPECT_EQ(OnlineMessage::decode(OnlineMessage::leave()).kind, OnlineMessage::Kind::leave);
+}
+
+TEST(FourInARowOnline, BothSidesAgreeOnWhoStartsAndEitherTossCanChangeIt) {
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b) {
+            auto ta = std::uint8_t(a), tb = std::uint8_t(b);
+            // Exactly one of the two starts, seen from either side.
+            EXPECT_NE(OnlineMessage::localStarts(ta, tb, "p-ann", "p-bo"),
+                      OnlineMessage::localStarts(tb, ta, "p-bo", "p-ann"))
+                << a << " " << b;
+            // Whatever one side tossed, the other side's toss can still give the start to either player.
+            EXPECT_NE(OnlineMessage::localStarts(ta, tb, "p-ann", "p-bo"),
+                      OnlineMessage::localStarts(ta, std::uint8_t(b + 1), "p-ann", "p-bo"));
+        }
+}
+
+TEST(FourInARowOnline, MalformedMessagesAreRefusedWithAReason) {
+    using Bytes = std::vector<std::uint8_t>;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "cut short"},
+        {"shorter than its header", {'4', 'R', 1}, "cut short"},
+        {"another game's message", {'C', 'H', 1, 'M', 3, 0}, "isn't playing four in a row"},
+        {"a newer version", {'4', 'R', 2, 'M', 3, 0}, "newer version"},
+        {"version 0", {'4', 'R', 0, 'M', 3, 0}, "form this game does not know"},
+        {"an unknown kind", {'4', 'R', 1, 'X'}, "does not know"},
+        {"a hello without its toss", {'4', 'R', 1, 'H'}, "wrong length"},
+        {"a move without its count", {'4', 'R', 1, 'M', 3}, "wrong length"},
+        {"a move with more after it", {'4', 'R', 1, 'M', 3, 0, 0}, "wrong length"},
+        {"a leave with more after it", {'4', 'R', 1, 'L', 0}, "wrong length"},
+        {"a column off the board", {'4', 'R', 1, 'M', 7, 0}, "column the board does not have"},
+        {"a column far off the board", {'4', 'R', 1, 'M', 255, 0}, "column the board does not have"},
+        {"a move onto a full board", {'4', 'R', 1, 'M', 3, 42}, "after the board was full"},
+    };
+    for (const Case& c : cases) {
+        OnlineMessage::Message message = OnlineMessage::decode(ludora::SysData(c.bytes));
+        EXPECT_FALSE(message.ok()) << c.name;
+        EXPECT_NE(message.problem.find(c.problem), std::string::npos) << c.name << ": " << message.problem;
+    }
+}
+
+namespace {
+
+/// A tap in the middle of each column's top cell picks that column.
+void checkColumns(const Layout& l, const std::string& where) {
+    for (int column = 0; column < Board::columns; ++column) {
+        ludora::DwRect cell = l.cellRect(column, Board::rows - 1);
+        EXPECT_EQ(l.columnAt({cell.midX(), cell.midY()}), column) << where;
+    }
+}
+
+} // namespace
+
+TEST(FourInARowLayout, TheMenusButtonsAndTheBoardFitEveryScreenWithoutOverlapping) {
     using ludora::DwRect;
     auto inside = [](const DwRect& inner, const DwRect& outer) {
         return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
@@ -157,11 +226,18 @@ TEST(FourInARowLayout, TheMenusSixButtonsAndTheBoardFitEveryScreenWithoutOverlap
             EXPECT_TRUE(apart(buttons, l.player)) << where;
             EXPECT_TRUE(apart(l.frame, l.player)) << where;
             EXPECT_GE(l.buttonHeight, 34) << where << ": a ribbon's title needs the height";
-            // A tap in the middle of each column's top cell picks that column.
-            for (int column = 0; column < Board::columns; ++column) {
-                DwRect cell = l.cellRect(column, Board::rows - 1);
-                EXPECT_EQ(l.columnAt({cell.midX(), cell.midY()}), column) << where;
-            }
+            checkColumns(l, where);
         }
+        // The signed-in menu's seven on a handset held sideways are lower than a game's, but stay apart
+        // and on the screen.
+        Layout menu = Layout::forSize(size, 7);
+        std::string where = std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + ", 7 buttons";
+        DwRect buttons = menu.buttons;
+        buttons.size.height = 7 * menu.buttonHeight + 6 * menu.buttonGap;
+        EXPECT_TRUE(inside(buttons, DwRect{0, 0, size.width, size.height})) << where;
+        EXPECT_TRUE(apart(buttons, menu.frame)) << where;
+        EXPECT_TRUE(apart(buttons, menu.player)) << where;
+        EXPECT_GE(menu.buttonHeight, 28) << where;
+        EXPECT_GE(menu.cell, 12) << where << ": the board still shows";
     }
 }

@@ -223,3 +223,29 @@ TEST_F(FourInARowScene, TwoFriendsPlayOneGameByTurnsToTheEnd) {
     EXPECT_FALSE(result(annSaw).empty()) << annSaw;
     EXPECT_EQ(result(annSaw), result(boSaw)) << annSaw << boSaw;
 }
+
+TEST_F(FourInARowScene, TwoFriendsPlayOneGameOnlineToTheEnd) {
+    addAccount("ann@example.org", "Ann");
+    addAccount("bo@example.org", "Bo");
+    auto ann = signedInDevice("ann", "ann@example.org");
+    auto bo = signedInDevice("bo", "bo@example.org");
+    // Bo asks Ann to be friends and Ann accepts, so that Ann finds Bo in the matchmaker's friend picker.
+    ASSERT_EQ(
+        runTool({gameProgram, "--seed", "bo@example.org", "1", "20", "1", "Ann"}, std::string(password) + "\n", bo), 0);
+    ASSERT_EQ(runTool({gameProgram, "--accept-friends", "ann@example.org"}, std::string(password) + "\n", ann), 0);
+
+    // Bo's game asks about the invitation when it arrives, and accepts; Ann presses Play once Bo is ready.
+    Child invited({gameProgram, "--autoplay-online", "accept"}, bo);
+    Child inviting({gameProgram, "--autoplay-online", "invite", "Bo"}, ann);
+    std::string annSaw = inviting.readAll(), boSaw = invited.readAll();
+    EXPECT_EQ(inviting.wait(), 0) << annSaw;
+    EXPECT_EQ(invited.wait(), 0) << boSaw;
+    // The toss gives one side yellow and the first disc, and both see the same end.
+    EXPECT_NE(contains(annSaw, "playing yellow"), contains(boSaw, "playing yellow")) << annSaw << boSaw;
+    auto result = [](const std::string& output) {
+        auto at = output.find("result: ");
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    };
+    EXPECT_FALSE(result(annSaw).empty()) << annSaw;
+    EXPECT_EQ(result(annSaw), result(boSaw)) << annSaw << boSaw;
+}

@@ -25,6 +25,13 @@ TEST(LDInvite, FromDictionaries) {
          true,
          "Ann",
          true},
+        // As arenad keeps it: the record's fields in a dictionary.
+        {{{"invite-id", "i1"},
+          {"peer-id", "G:inviter"},
+          {"originatorPlayer", SysDictionary{{"playerID", "G:inviter"}, {"alias", "Ann"}, {"validPieces", 1}}}},
+         true,
+         "Ann",
+         false},
         {{{"invite-id", "i1"}, {"peer-id", "G:inviter"}}, true, std::nullopt, false}, // an empty record
         {{{"invite-id", "i1"}, {"peer-id", "G:inviter"}, {"server-based", 0}}, true, std::nullopt, false},
         {{{"invite-id", "i1"}, {"originatorPlayer", originator}}, false, std::nullopt, false},
@@ -41,6 +48,9 @@ TEST(LDInvite, FromDictionaries) {
         EXPECT_EQ(invite->inviter(), "G:inviter");
         ASSERT_TRUE(invite->invitingPlayer());
         EXPECT_EQ(invite->invitingPlayer()->alias(), c.alias);
+        if (c.alias) {
+            EXPECT_EQ(invite->invitingPlayer()->playerID(), "G:inviter");
+        }
         EXPECT_EQ(invite->isHosted(), c.hosted);
         EXPECT_EQ(invite->inviteDictionary(), c.dictionary);
         EXPECT_FALSE(invite->isCancelled());

@@ -23,8 +23,16 @@ Ref<LDInvite> LDInvite::inviteWithDictionary(const SysDictionary& dictionary) {
     invite->setInviteDictionary(dictionary);
     invite->setMessage(textIn(dictionary, LDInviteMessageKey));
     Ref<LDPlayerInternal> originator;
-    if (auto found = dictionary.find(LDInviteOriginatorPlayerKey); found != dictionary.end())
+    if (auto found = dictionary.find(LDInviteOriginatorPlayerKey); found != dictionary.end()) {
         originator = found->second.object<LDPlayerInternal>();
+        // The invitation kept by arenad carries the record as plain fields: they fill a record here, so
+        // that the inviter's row knows its identifier and alias.
+        if (const SysDictionary* fields = found->second.dictionary(); !originator && fields) {
+            originator = LDPlayerInternal::internalRepresentation();
+            for (const auto& [key, value] : *fields)
+                originator->setValueForKey(value, key);
+        }
+    }
     invite->setInvitingPlayer(make<LDPlayer>(originator));
     invite->setInviter(textIn(dictionary, "peer-id"));
     if (auto found = dictionary.find(LDServerHostedKey); found != dictionary.end())

@@ -17,6 +17,7 @@
 #include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortWire.h"
 
+#include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -624,6 +625,36 @@ TEST_F(ArenadDeviceTest, LeavesAtOnceWhenToldEvenWithAnOperationAtTheService) {
     auto began = std::chrono::steady_clock::now();
     LDSendTerminate(servicePort);
     while (!LDArenadProcessesOf((home / "device").string()).empty() && std::chrono::steady_clock::now() < began + 5s)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
+    SysPortDestroyReceiveRight(replyPort);
+}
+
+TEST_F(ArenadDeviceTest, LeavesAtOnceWhenToldWhileItsConnectionToTheServiceIsBeingMade) {
+    // A service whose system takes connections but that never speaks: the handshake waits.
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::acceptor silent(context, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    silent.non_blocking(true);
+    std::string address = "https://127.0.0.1:" + std::to_string(silent.local_endpoint().port());
+    ::setenv("LUDORA_SERVICE", address.c_str(), 1);
+    connect();
+    SysPortName replyPort;
+    ASSERT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
+    auto header = SysPropertyList::dataFromValue(SysValue(SysDictionary{{"header-key", "ld-submit-achievement"}}),
+                                                 SysPropertyList::Format::Binary);
+    ASSERT_EQ(LDSendDataRequest(requestPort, replyPort, 1, *header, SysData()), SysKernSuccess);
+    boost::asio::ip::tcp::socket taken(context);
+    boost::system::error_code error = boost::asio::error::would_block;
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (error && std::chrono::steady_clock::now() < deadline) {
+        silent.accept(taken, error);
+        if (error)
+            std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_FALSE(error) << "arenad never called";
+    auto began = std::chrono::steady_clock::now();
+    LDSendTerminate(servicePort);
+    while (!LDArenadProcessesOf((home / "device").string()).empty() && std::chrono::steady_clock::now() < began + 8s)
         std::this_thread::sleep_for(10ms);
     EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
     SysPortDestroyReceiveRight(replyPort);

@@ -2,6 +2,7 @@
 // answers become the library's records, statuses its errors, a service that
 // cannot be reached answers at once, and only the trusted service is spoken to.
 
+#include "arenad/ArenadConnection.h"
 #include "arenad/ArenadForwarding.h"
 #include "arenad/ArenadImages.h"
 #include "arenad/ArenadServiceStarter.h"
@@ -19,8 +20,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -166,6 +172,55 @@ TEST_F(ArenadLinkTest, AServiceThatCannotBeReachedAnswersAtOnce) {
     // The error survives the archive that carries it to the library.
     auto archive = SysKeyedArchiver::archivedData(SysValue(forwarded.answer));
     ASSERT_TRUE(archive);
+}
+
+TEST_F(ArenadLinkTest, AnAnswerThatNeverComesEndsTheExchangeWithinItsTime) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+    auto scope = service.useHandler([&](const test::ArenadFakeService::Request&) {
+        std::unique_lock guard(lock);
+        changed.wait_for(guard, 20s, [&] { return released; });
+        return test::ArenadFakeService::Answer{200, {{"status", 0}}};
+    });
+    ::setenv("LUDORA_SERVICE_TIMEOUT", "1", 1);
+    auto began = std::chrono::steady_clock::now();
+    auto forwarded = forward("ld-submit-achievement");
+    auto took = std::chrono::steady_clock::now() - began;
+    ::unsetenv("LUDORA_SERVICE_TIMEOUT");
+    {
+        std::lock_guard guard(lock);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_LT(took, 10s);
+    ASSERT_TRUE(forwarded.answer->error);
+    EXPECT_TRUE(
+        forwarded.answer->error->is(LDErrorDomain, static_cast<std::int64_t>(LDErrorCode::CommunicationsFailure)));
+}
+
+TEST_F(ArenadLinkTest, AQuietConnectionIsProbedSoThatAServiceGoneWithoutAWordIsNoticed) {
+    service.setHandler([](const test::ArenadFakeService::Request&) {
+        return test::ArenadFakeService::Answer{200, {{"status", 0}}};
+    });
+    std::string failure;
+    bool unreachable = false;
+    auto connection = ArenadConnection::open(ArenadServiceAddress::fromEnvironment(), &failure, &unreachable);
+    ASSERT_TRUE(connection) << failure;
+    int fd = boost::beast::get_lowest_layer(connection->stream()).socket().native_handle();
+    auto option = [fd](int level, int name) {
+        int value = -1;
+        socklen_t length = sizeof value;
+        EXPECT_EQ(::getsockopt(fd, level, name, &value, &length), 0);
+        return value;
+    };
+    EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), ArenadProbeIdleSeconds);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), ArenadProbeIntervalSeconds);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), ArenadProbeCount);
+    // Found out within a quarter of the longest exchange, well before a caller gives up.
+    EXPECT_LE(std::chrono::seconds(ArenadProbeIdleSeconds + ArenadProbeIntervalSeconds * ArenadProbeCount),
+              ArenadExchangeTimeout() / 4);
 }
 
 TEST_F(ArenadLinkTest, OnlyTheTrustedServiceIsSpokenTo) {

@@ -146,6 +146,22 @@ TEST_F(LDMatchmakerScreenTest, AnInvitingScreenFillsItsSlotsToTheMinimumWhenItsV
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"me"}));
 }
 
+TEST_F(LDMatchmakerScreenTest, ItsTableKeepsRulesOfItsOwn) {
+    // Where this screen parts from the turn-based new-match screen: 10-point section headers, and a
+    // footer of two rows, the slot buttons' and the waiting time's, whose height follows its text.
+    show(request(2, 4));
+    Ref<SysTableView> table = screen->tableView();
+    using Screen = LDMatchmakerViewControllerPrivate;
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::headerSection), 10.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::slotSection), 10.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::footerSection), 10.0);
+    ASSERT_EQ(table->numberOfRowsInSection(Screen::footerSection), 2u);
+    EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, SysIndexPath::forRowInSection(0, Screen::footerSection)),
+              46.0);
+    EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, SysIndexPath::forRowInSection(1, Screen::footerSection)),
+              screen->footerLabel()->frame().size.height);
+}
+
 TEST_F(LDMatchmakerScreenTest, TheTitleViewShowsTheRangeOfPlayers) {
     struct Case {
         std::uint32_t min, max;

@@ -167,6 +167,27 @@ TEST_F(LDTurnBasedNewMatchTest, TheSlotsTheRangeTextAndTheFooterFollowTheRequest
               SysFormat(LDLocalizedString("PLAYER_COUNT_PLURAL"), std::string("2")));
 }
 
+TEST_F(LDTurnBasedNewMatchTest, ItsTableAndItsResetBeforeThePickerFollowRulesOfTheirOwn) {
+    // Where this screen parts from the real-time matchmaker: 12-point section headers, one footer row
+    // for the buttons, and a chosen friend (status 13) that stays when the picker opens again.
+    show(request(2, 4));
+    Ref<SysTableView> table = screen->tableView();
+    using Screen = LDTurnBasedInviteViewController;
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::headerSection), 12.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::slotSection), 12.0);
+    EXPECT_EQ(screen->tableViewHeightForHeaderInSection(table, Screen::footerSection), 10.0);
+    EXPECT_EQ(table->numberOfRowsInSection(Screen::footerSection), 1u);
+    EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, SysIndexPath::forRowInSection(0, Screen::footerSection)),
+              46.0);
+
+    pick({"bob"});
+    ASSERT_EQ(slotNames(screen), (std::vector<std::string>{"me", "bob"}));
+    screen->showFriendPicker();
+    settle();
+    EXPECT_EQ(slotNames(screen), (std::vector<std::string>{"me", "bob"}));
+    EXPECT_EQ(screen->invitedFriends()[1]->inviteStatus(), 13);
+}
+
 TEST_F(LDTurnBasedNewMatchTest, AnUnplayableRequestFillsNoSlotsAndFailsWithCode13) {
     auto huge = request(2, 2);
     huge->setMinPlayers(4000000000u);

@@ -3,33 +3,20 @@
 
 #include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
 
-#include "ludora/controls/LDFocusedBarButtonItem.h"
 #include "ludora/controls/LDGameDetailHeaderView.h"
-#include "ludora/controls/LDMatchmakerNavView.h"
-#include "ludora/controls/LDNavigationBarAdditions.h"
 #include "ludora/core/LDBundleAdditions.h"
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
-#include "ludora/core/LDPreferences.h"
-#include "ludora/core/daemon/LDPlayerAuthentication.h"
 #include "ludora/host/audio/SysAudioPlayer.h"
-#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysURL.h"
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/text/SysFont.h"
-#include "ludora/host/text/SysStringDrawing.h"
-#include "ludora/host/ui/SysActivityIndicatorView.h"
-#include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
-#include "ludora/host/ui/SysDelayedPerform.h"
-#include "ludora/host/ui/SysKeyboard.h"
 #include "ludora/host/ui/SysLabel.h"
-#include "ludora/host/ui/SysNavigationBar.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
-#include "ludora/host/ui/SysWindow.h"
 #include "ludora/look/theme/LDUITheme.h"
 #include "ludora/multiplayer/LDInvite.h"
 #include "ludora/multiplayer/LDMatch.h"
@@ -37,28 +24,18 @@
 #include "ludora/multiplayer/LDMatchmaker.h"
 #include "ludora/multiplayer/requests/LDAcceptGameInviteDataRequest.h"
 #include "ludora/multiplayer/requests/LDGetInviteSessionTokenDataRequest.h"
-#include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDPlayer.h"
 #include "ludora/screens/matchmaker/LDFriendPickerViewController.h"
 #include "ludora/screens/matchmaker/LDInviteStatus.h"
 #include "ludora/tables/LDBackgroundView.h"
-#include "ludora/tables/LDFormSheetAdditions.h"
-#include "ludora/tables/LDShadowAdditions.h"
 #include "ludora/tables/LDTableView.h"
 
 #include <algorithm>
-#include <set>
 
 namespace ludora {
 
 namespace {
-
-const SysAction<> playAction{"play"};
-
-bool isTablet() {
-    return SysScreen::userInterfaceIdiom() == SysUserInterfaceIdiom::pad;
-}
 
 constexpr std::int32_t statusOf(LDInviteStatus status) {
     return static_cast<std::int32_t>(status);
@@ -83,30 +60,24 @@ Ref<SysAudioPlayer> inviteSoundPlayer() {
 
 } // namespace
 
-LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate()
-    : LDTableViewController(SysTableViewStyle::grouped)
-    , _emptyPlayer(LDPlayer::unknownPlayer())
-    , _timerTarget(make<SysObject>())
+LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request, Ref<LDInvite> invite)
+    : LDSlotScreen(std::move(request),
+                   LDSlotRules{.sectionHeaderHeight = 10,
+                               .emptySlotAlwaysRemovable = true,
+                               .unlimitedWithoutRequest = true,
+                               .friendsChangeDropsPlayersToInvite = false,
+                               .keptOnReset = {statusOf(LDInviteStatus::invited), statusOf(LDInviteStatus::connecting),
+                                               statusOf(LDInviteStatus::ready)}})
+    , _acceptedInvite(std::move(invite))
     , _audioPlayer(inviteSoundPlayer()) {}
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDMatchRequest> request)
-    : LDMatchmakerViewControllerPrivate() {
-    // Nothing is reserved from the request: its numbers are the game's and may be anything.
-    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
-    local->setInviteStatus(statusOf(LDInviteStatus::ready));
-    _invitedFriends.push_back(local);
-    _matchRequest = std::move(request);
-    if (_matchRequest) {
-        _numberOfInvitesRemaining = static_cast<std::int32_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(_matchRequest->maxPlayers()) - 1, INT32_MAX));
-        if (_matchRequest->playersToInvite() && !_matchRequest->playersToInvite()->empty())
-            _playersToInvite = _matchRequest->playersToInvite();
-    }
+    : LDMatchmakerViewControllerPrivate(std::move(request), nullptr) {
+    startWithLocalPlayer();
 }
 
 LDMatchmakerViewControllerPrivate::LDMatchmakerViewControllerPrivate(Ref<LDInvite> invite)
-    : LDMatchmakerViewControllerPrivate() {
-    _acceptedInvite = std::move(invite);
+    : LDMatchmakerViewControllerPrivate(nullptr, std::move(invite)) {
     if (_acceptedInvite) {
         if (Ref<LDPlayer> inviter = _acceptedInvite->invitingPlayer()) {
             inviter->setInviteStatus(statusOf(LDInviteStatus::connecting));
@@ -123,7 +94,7 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
     // Nothing is armed from here on: the delayed calls go first, and an ending that runs below finds
     // the screen ended.
     _ended = true;
-    SysDelayedPerform::cancelPreviousPerformRequestsWithTarget(_timerTarget.get());
+    cancelDelayedCalls();
     stopObserving();
     if (_velmixMatching) {
         LDMatchmaker::sharedMatchmaker()->cancel();
@@ -131,10 +102,7 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
     }
     if (isInviting())
         cancelPendingInvitesAndMarkInviteComplete(true);
-    if (_waitingToShowFriendPicker) {
-        _waitingToShowFriendPicker = false;
-        SysApplication::endIgnoringInteractionEvents();
-    }
+    stopWaitingToShowFriendPicker();
     // Nothing is left on screen for a screen that is gone.
     removeAlertAnimated(false);
     // The match may outlive the screen: it must not keep calling a screen that is gone.
@@ -142,13 +110,8 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
         _match->setInviteDelegate({});
 }
 
-void LDMatchmakerViewControllerPrivate::didConstruct() {
-    LDTableViewController::didConstruct();
-    handleAction(playAction, std::function<void()>([this] { play(); }));
-}
-
 Ref<SysBarButtonItem> LDMatchmakerViewControllerPrivate::playButton() {
-    return isInviting() ? navigationItem()->rightBarButtonItem() : nullptr;
+    return isInviting() ? LDSlotScreen::playButton() : nullptr;
 }
 
 void LDMatchmakerViewControllerPrivate::setHosted(bool hosted) {
@@ -158,22 +121,6 @@ void LDMatchmakerViewControllerPrivate::setHosted(bool hosted) {
 
 bool LDMatchmakerViewControllerPrivate::isValidRequest() const {
     return _matchRequest && _matchRequest->isValidForHosted(_hosted);
-}
-
-void LDMatchmakerViewControllerPrivate::fillDefaultMessage() {
-    if (_defaultInvitationMessage)
-        return;
-    Ref<LDGame> game = LDGame::currentGame();
-    _defaultInvitationMessage = SysFormat(LDLocalizedString("DEFAULT_GAME_INVITATION_MESSAGE_FORMAT"),
-                                          game && game->name() ? *game->name() : std::string());
-}
-
-void LDMatchmakerViewControllerPrivate::fillEmptySlotsToMinimum() {
-    // Only a request that can be played fills slots: its numbers are the game's and may be anything.
-    if (!isValidRequest())
-        return;
-    while (_invitedFriends.size() < _matchRequest->minPlayers())
-        _invitedFriends.push_back(_emptyPlayer);
 }
 
 void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& match) {
@@ -239,43 +186,17 @@ void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& ma
 
 void LDMatchmakerViewControllerPrivate::loadView() {
     LDTableViewController::loadView();
-    _theme = LDUITheme::sharedTheme();
-    Ref<LDTableView> table = ldTableView();
-    if (table) {
-        table->setSeparatorStyle(SysTableViewSeparatorStyle::none);
-        table->setBecomeFirstResponderOnTouch(false);
-    }
-    Ref<SysNavigationController> navigation = navigationController();
-    if (navigation && navigation->navigationBar())
-        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), _theme, 1);
-
-    Ref<SysNavigationItem> item = navigationItem();
+    setUpTableBarAndTitle();
     WeakRef<LDMatchmakerViewControllerPrivate> weakSelf = self<LDMatchmakerViewControllerPrivate>();
-    item->setLeftBarButtonItem(make<SysBarButtonItem>(SysBarButtonSystemItem::cancel, [weakSelf](const auto&) {
-        if (auto me = weakSelf.lock())
-            me->cancelButtonPressed();
-    }));
+    navigationItem()->setLeftBarButtonItem(
+        make<SysBarButtonItem>(SysBarButtonSystemItem::cancel, [weakSelf](const auto&) {
+            if (auto me = weakSelf.lock())
+                me->cancelButtonPressed();
+        }));
     if (isInviting())
-        item->setRightBarButtonItem(make<LDFocusedBarButtonItem>(LDLocalizedString("PLAY_NOW_BUTTON_TITLE"), _theme,
-                                                                 self<SysResponder>(), &playAction));
-    _navView = make<LDMatchmakerNavView>();
-    _navView->titleLabel()->setText(LDLocalizedString("LDMATCHMAKERVIEWCONTROLLER_TITLE"));
-    item->setTitleView(_navView);
-    _navSpinner = make<SysActivityIndicatorView>(SysActivityIndicatorViewStyle::white);
-    _navSpinner->setAutoresizingMask(SysViewAutoresizingFlexibleLeftMargin);
-    _navSpinner->setHidesWhenStopped(true);
-    _navSpinner->setUserInteractionEnabled(false);
-
-    if (isInviting()) {
-        setPlayerRangeText();
-        if (!_loadingExistingPlayers)
-            fillEmptySlotsToMinimum();
-    }
-    if (isTablet()) {
-        if (!_setupNotifications)
-            _formSheetInsets = navigation ? _ldAddFormSheetFrameImages(navigation) : DwEdgeInsets{};
-        set_ldShadowStyle(self<SysViewController>(), LDShadowStyle::none);
-    }
+        addPlayButton();
+    showRequest();
+    applyFormSheet();
     _headerView = make<LDGameDetailHeaderView>();
 
     _footerLabel = make<SysLabel>(DwRect(0, 0, 0, 64));
@@ -288,18 +209,13 @@ void LDMatchmakerViewControllerPrivate::loadView() {
     _footerLabel->setTextAlignment(SysTextAlignment::center);
     _footerLabel->setNumberOfLines(0);
 
-    Ref<LDLocalPlayer> local = LDLocalPlayer::localPlayer();
     if (isInviting()) {
         _footerLabel->setHidden(true);
         if (_matchRequest->maxPlayers() > _matchRequest->minPlayers()) {
             makeSlotButtons();
             updateAddRemovePlayerButtons();
         }
-        if (_loadingExistingPlayers) {
-            if (auto status = table ? std::dynamic_pointer_cast<LDBackgroundView>(table->backgroundView()) : nullptr)
-                status->setLoading(true);
-            playButton()->setEnabled(false);
-        }
+        showLoadingExistingPlayers();
     } else {
         _footerLabel->setTextColor(_theme->color(LDThemeColor::labelColor));
         _footerLabel->setShadowColor(_theme->color(LDThemeColor::shadowColor));
@@ -307,48 +223,13 @@ void LDMatchmakerViewControllerPrivate::loadView() {
         _footerLabel->setText(SysFormat(LDLocalizedString("WAITING_FOR_HOST_FORMAT"),
                                         inviter && inviter->alias() ? *inviter->alias() : std::string()));
     }
-    if (!local->isAuthenticated()) {
-        if (Ref<SysBarButtonItem> play = playButton())
-            play->setEnabled(false);
-        local->setInviteStatus(statusOf(LDInviteStatus::waitingForSignIn));
-    } else if (isInviting()) {
-        fillDefaultMessage();
-    }
-    if (!_observingSignIn) {
-        _observingSignIn = true;
-        WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
-        SysNotificationCenter& center = SysNotificationCenter::defaultCenter();
-        _authenticationSubscription =
-            center.addObserver(LDPlayerAuthenticationDidChangeNotificationName, local.get(), [weak](const auto&) {
-                if (auto me = weak.lock())
-                    me->authenticatedStatusChanged();
-            });
-        if (isInviting())
-            _foregroundSubscription =
-                center.addObserver(SysApplicationWillEnterForegroundNotification, nullptr, [weak](const auto&) {
-                    if (auto me = weak.lock())
-                        me->applicationWillEnterForeground();
-                });
-    }
+    applySignInState();
+    observeSignInAndForeground();
 }
 
 void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
     LDTableViewController::viewWillAppear(animated);
-    if (Ref<SysWindow> window = view()->window())
-        if (Ref<SysResponder> first = window->firstResponder())
-            first->resignFirstResponder();
-    if (!_didLayout) {
-        if (_navSpinner && !_navSpinner->superview()) {
-            Ref<SysBarButtonItem> play = playButton();
-            Ref<SysNavigationController> navigation = navigationController();
-            if (play && play->customView())
-                play->customView()->addSubview(_navSpinner);
-            else if (navigation && navigation->navigationBar())
-                navigation->navigationBar()->addSubview(_navSpinner);
-        }
-        layoutSubviewsForInterfaceOrientation(interfaceOrientation());
-        _didLayout = true;
-    }
+    prepareToAppear();
     if (!_setupNotifications) {
         observeInvitationNotices();
         if (isInviting()) {
@@ -368,76 +249,29 @@ void LDMatchmakerViewControllerPrivate::viewWillAppear(bool animated) {
 
 void LDMatchmakerViewControllerPrivate::viewDidAppear(bool animated) {
     LDTableViewController::viewDidAppear(animated);
-    if (isInviting() && !isValidRequest()) {
-        finishWithError(userErrorForCodeUnderlyingError(LDErrorCode::MatchRequestInvalid));
+    if (finishIfUnableToStart())
         return;
-    }
-    if (LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted()) {
-        finishWithError(userErrorForCodeUnderlyingError(LDErrorCode::ParentalControlsBlocked));
-        return;
-    }
     if (_acceptedInvite) {
         if (!_sentAccept)
             acceptInvite();
         return;
     }
-    if (_playersToInvite && _numberOfInvitesRemaining >= 1) {
-        showFriendPicker();
-        if (_friendPlayers && _friendPicker)
-            preselectPlayersToInvite();
-    }
-}
-
-void LDMatchmakerViewControllerPrivate::preselectPlayersToInvite() {
-    if (!_playersToInvite || !_friendPicker)
-        return;
-    _friendPicker->selectFriends(std::set<std::string>(_playersToInvite->begin(), _playersToInvite->end()));
-    _playersToInvite.reset();
+    offerPlayersToInvite();
 }
 
 void LDMatchmakerViewControllerPrivate::viewDidDisappear(bool animated) {
     LDTableViewController::viewDidDisappear(animated);
-    // Only a screen on its way out stops listening: one that is merely covered (by the sign-in
-    // screens, say) must still hear of the sign-in. A pushed friend picker leaves this screen below
-    // it on the stack, which is no departure either.
-    Ref<SysNavigationController> navigation = navigationController();
-    bool dismissed = isBeingDismissed() || (navigation && navigation->isBeingDismissed());
-    bool popped = navigation && std::find(navigation->viewControllers().begin(), navigation->viewControllers().end(),
-                                          self<SysViewController>()) == navigation->viewControllers().end();
-    if (dismissed || popped)
+    if (isLeavingForGood())
         stopObserving();
 }
 
 void LDMatchmakerViewControllerPrivate::stopObserving() {
-    _authenticationSubscription.cancel();
-    _foregroundSubscription.cancel();
+    stopObservingSignInAndForeground();
     _localAcceptedSubscription.cancel();
     _playersToInviteSubscription.cancel();
     _inviteeAcceptedSubscription.cancel();
     _inviteeDeclinedSubscription.cancel();
     _inviterCancelledSubscription.cancel();
-}
-
-void LDMatchmakerViewControllerPrivate::didReceiveMemoryWarning() {
-    _friendPicker = nullptr;
-    LDTableViewController::didReceiveMemoryWarning();
-}
-
-void LDMatchmakerViewControllerPrivate::viewDidUnload() {
-    LDTableViewController::viewDidUnload();
-    _navView = nullptr;
-    _navSpinner = nullptr;
-    _addRemovePlayersView = nullptr;
-    _removePlayerButton = nullptr;
-    _addPlayerButton = nullptr;
-    _headerView = nullptr;
-    _footerLabel = nullptr;
-    _didLayout = false;
-}
-
-void LDMatchmakerViewControllerPrivate::applicationWillEnterForeground() {
-    _pushStatus = 0;
-    checkIfPushEnabled();
 }
 
 void LDMatchmakerViewControllerPrivate::authenticatedStatusChanged() {

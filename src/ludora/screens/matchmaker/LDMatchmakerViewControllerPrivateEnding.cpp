@@ -213,15 +213,7 @@ void LDMatchmakerViewControllerPrivate::finishWithMatch(const Ref<LDMatch>& matc
         playItem->setAction({});
         playItem->setTitle(std::string());
     }
-    if (_navView) {
-        _navView->titleLabel()->setText(LDLocalizedString("STARTING_GAME"));
-        _navView->setPlayerRangeText(
-            SysFormat(LDLocalizedString("PLAYER_COUNT_PLURAL"),
-                      LDFormattedStringFromInteger(static_cast<std::int64_t>(_invitedFriends.size()))));
-    }
-    if (_navSpinner)
-        _navSpinner->startAnimating();
-    updateNavViewLayoutForOrientation(interfaceOrientation());
+    showBusyTitle("STARTING_GAME");
     if (!_matchingView) {
         showMatchingView();
         resetUninvolvedPlayersWithAnimation(false);

@@ -1,6 +1,7 @@
 // The real-time matchmaker's invitations: the friend picker's choice turned into invited slots and one
 // request to the service, the devices that got it, the invitees' answers as arenad reports them, the
-// push check that gates the picker, the withdrawal of what is still unanswered, and the invite sound.
+// alert that stands in for the picker while push notices are off, the withdrawal of what is still unanswered, and the
+// invite sound.
 
 #include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
 
@@ -9,7 +10,6 @@
 #include "ludora/core/LDLog.h"
 #include "ludora/core/LDPreferences.h"
 #include "ludora/host/audio/SysAudioPlayer.h"
-#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysBase64.h"
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
@@ -20,7 +20,6 @@
 #include "ludora/multiplayer/LDMatchmaker.h"
 #include "ludora/multiplayer/requests/LDCancelGameInviteDataRequest.h"
 #include "ludora/multiplayer/requests/LDClearInvitationSendRequest.h"
-#include "ludora/multiplayer/requests/LDIsPushEnabledRequest.h"
 #include "ludora/multiplayer/requests/LDRemovePlayersFromGameInviteDataRequest.h"
 #include "ludora/multiplayer/requests/LDSendGameInviteDataRequest.h"
 #include "ludora/multiplayer/requests/LDTargetCancelInviteRequest.h"
@@ -32,7 +31,6 @@
 #include "ludora/tables/LDTableView.h"
 
 #include <algorithm>
-#include <set>
 
 namespace ludora {
 
@@ -105,21 +103,14 @@ void LDMatchmakerViewControllerPrivate::friendPickerViewControllerDidFinishWithP
             slot->setInviteStatus(statusOf(LDInviteStatus::invited));
             updateCellForPlayer(slot);
         } else {
-            auto empty = std::find(_invitedFriends.begin(), _invitedFriends.end(), _emptyPlayer);
-            if (empty != _invitedFriends.end())
-                *empty = player;
-            else
-                _invitedFriends.push_back(player);
+            placeInFirstEmptySlot(player);
         }
         --_numberOfInvitesRemaining;
     }
     updateAddRemovePlayerButtons();
     sendStatusUpdate();
     reloadTableData();
-    if (Ref<SysTableView> table = isViewLoaded() ? tableView() : nullptr; table && !_invitedFriends.empty())
-        table->scrollToRowAtIndexPathAtScrollPositionAnimated(
-            SysIndexPath::forRowInSection(_invitedFriends.size() - 1, slotSection), SysTableViewScrollPosition::top,
-            false);
+    scrollLastSlotToTop();
     if (_friendPlayers)
         std::erase_if(*_friendPlayers, [&](const Ref<LDPlayer>& known) {
             return std::any_of(players.begin(), players.end(),
@@ -248,33 +239,6 @@ void LDMatchmakerViewControllerPrivate::failedToInvitePlayers(const std::vector<
     sortPlayers(*_friendPlayers);
     updateAddRemovePlayerButtons();
     sendStatusUpdate();
-}
-
-void LDMatchmakerViewControllerPrivate::checkIfPushEnabled() {
-    auto request = make<LDIsPushEnabledRequest>();
-    WeakRef<LDMatchmakerViewControllerPrivate> weak = self<LDMatchmakerViewControllerPrivate>();
-    request->setCompletionBlock([weak](const Ref<LDResponse>& response) {
-        Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
-        if (!me)
-            return;
-        const SysValue& result = response ? response->result : SysValue();
-        bool on = response && !response->error && result.kind() == SysValue::Kind::Bool && result.boolValue();
-        me->_pushStatus = on ? 1 : 2;
-        if (!me->_waitingToShowFriendPicker)
-            return;
-        // The touches were held back while the answer was awaited; they come back even on an ended screen.
-        me->_waitingToShowFriendPicker = false;
-        SysApplication::endIgnoringInteractionEvents();
-        if (me->_ended)
-            return;
-        me->showFriendPicker();
-        if (me->_playersToInvite && me->_friendPicker && me->_friendPlayers) {
-            me->_friendPicker->selectFriends(
-                std::set<std::string>(me->_playersToInvite->begin(), me->_playersToInvite->end()));
-            me->_playersToInvite.reset();
-        }
-    });
-    request->send();
 }
 
 void LDMatchmakerViewControllerPrivate::showNoPushAlert() {

@@ -1,6 +1,6 @@
-// The real-time matchmaker's look around its slots: the title view and its player range, the
-// navigation bar's spinner, the frames of the slot buttons and the footer, the dimming view and the
-// look of the auto-match after Play, and the waiting time fed by the activity poll.
+// The real-time matchmaker's look around its slots (the title bar and the slot buttons are
+// `LDSlotScreen`'s): the footer's frame, the dimming view and the look of the auto-match after Play,
+// and the waiting time fed by the activity poll.
 
 #include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
 
@@ -31,15 +31,6 @@ namespace {
 
 const SysActionKey queryActivityAction{"queryGroupActivity"};
 
-bool isTablet() {
-    return SysScreen::userInterfaceIdiom() == SysUserInterfaceIdiom::pad;
-}
-
-bool isLandscape(SysInterfaceOrientation orientation) {
-    return orientation == SysInterfaceOrientation::landscapeLeft ||
-           orientation == SysInterfaceOrientation::landscapeRight;
-}
-
 /// A counted text: the number picks the _ZERO, _SINGULAR or _PLURAL key of `family`.
 std::string countedText(const std::string& family, std::int64_t count) {
     const char* suffix = count == 0 ? "_ZERO" : count == 1 ? "_SINGULAR" : "_PLURAL";
@@ -48,49 +39,10 @@ std::string countedText(const std::string& family, std::int64_t count) {
 
 } // namespace
 
-void LDMatchmakerViewControllerPrivate::willAnimateRotationToInterfaceOrientationDuration(
-    SysInterfaceOrientation orientation, double duration) {
-    LDTableViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
-    if (_didLayout)
-        layoutSubviewsForInterfaceOrientation(orientation);
-}
-
-void LDMatchmakerViewControllerPrivate::updateNavViewLayoutForOrientation(SysInterfaceOrientation orientation) {
-    if (_navView)
-        _navView->updateForMiniBarState(!isTablet() && isLandscape(orientation));
-    Ref<SysNavigationController> navigation = navigationController();
-    Ref<SysNavigationBar> bar = navigation ? navigation->navigationBar() : nullptr;
-    if (_navSpinner) {
-        DwSize size = _navSpinner->frame().size;
-        Ref<SysBarButtonItem> play = playButton();
-        if (play && play->customView()) {
-            DwSize holder = play->customView()->frame().size;
-            _navSpinner->setFrame(DwRect(std::floor((holder.width - size.width) / 2),
-                                         std::floor((holder.height - size.height) / 2), size.width, size.height));
-        } else if (bar) {
-            double titleHeight = _navView ? _navView->frame().size.height : 0;
-            _navSpinner->setFrame(DwRect(bar->frame().size.width - size.width - 10,
-                                         std::round((titleHeight - size.height) / 2), size.width, size.height));
-        }
-    }
-    if (bar) {
-        bar->setNeedsLayout();
-        if (_navSpinner && _navSpinner->superview())
-            _navSpinner->superview()->bringSubviewToFront(_navSpinner);
-    }
-}
-
 void LDMatchmakerViewControllerPrivate::layoutSubviewsForInterfaceOrientation(SysInterfaceOrientation orientation) {
-    const double width = isTablet() ? 358 : 300;
-    const double half = std::round((width - 12) * 0.5);
-    const double row = isTablet() ? 54 : 46;
-    if (_addRemovePlayersView)
-        _addRemovePlayersView->setFrame(DwRect(0, 0, width, row));
-    if (_removePlayerButton)
-        _removePlayerButton->setFrame(DwRect(0, row - 46, half, 46));
-    if (_addPlayerButton)
-        _addPlayerButton->setFrame(DwRect(width - half, row - 46, half, 46));
+    const double width = layoutSlotButtons();
     if (_footerLabel) {
+        // The footer row takes the height that the text needs.
         double height = 64;
         if (_footerLabel->text() && !_footerLabel->text()->empty())
             height = _footerLabel->sizeThatFits(DwSize{width - 16, 64}).height;
@@ -131,30 +83,16 @@ void LDMatchmakerViewControllerPrivate::removeMatchingView() {
         table->setUserInteractionEnabled(true);
 }
 
-DwEdgeInsets LDMatchmakerViewControllerPrivate::formSheetInsets() {
-    if (!isTablet())
-        return {};
-    view();
-    return _formSheetInsets;
-}
-
-void LDMatchmakerViewControllerPrivate::setPlayerRangeText() {
-    if (!_matchRequest || !_navView)
-        return;
-    auto m = static_cast<std::int64_t>(_matchRequest->minPlayers());
-    auto n = static_cast<std::int64_t>(_matchRequest->maxPlayers());
-    std::string text;
-    if (m == n && n > 1)
-        text = SysFormat(LDLocalizedString("PLAYER_COUNT_PLURAL"), LDFormattedStringFromInteger(n));
-    else if (m == n)
-        text = SysFormat(LDLocalizedString("PLAYER_COUNT_SINGULAR"), LDFormattedStringFromInteger(1));
-    else if (n - m == 1)
-        text = SysFormat(LDLocalizedString("PLAYERS_N1_OR_N_PLUS_ONE_2_FORMAT"), LDFormattedStringFromInteger(m),
-                         LDFormattedStringFromInteger(n));
-    else
-        text = SysFormat(LDLocalizedString("PLAYERS_N1_TO_M2_FORMAT"), LDFormattedStringFromInteger(m),
-                         LDFormattedStringFromInteger(n));
-    _navView->setPlayerRangeText(text);
+void LDMatchmakerViewControllerPrivate::showBusyTitle(const char* titleKey) {
+    if (_navView) {
+        _navView->titleLabel()->setText(LDLocalizedString(titleKey));
+        _navView->setPlayerRangeText(
+            SysFormat(LDLocalizedString("PLAYER_COUNT_PLURAL"),
+                      LDFormattedStringFromInteger(static_cast<std::int64_t>(_invitedFriends.size()))));
+    }
+    if (_navSpinner)
+        _navSpinner->startAnimating();
+    updateNavViewLayoutForOrientation(interfaceOrientation());
 }
 
 void LDMatchmakerViewControllerPrivate::setupForVelmixMatchmaking() {
@@ -163,15 +101,7 @@ void LDMatchmakerViewControllerPrivate::setupForVelmixMatchmaking() {
         play->setEnabled(false);
         play->setTitle(std::string());
     }
-    if (_navView) {
-        _navView->titleLabel()->setText(LDLocalizedString("FINDING_PLAYERS"));
-        _navView->setPlayerRangeText(
-            SysFormat(LDLocalizedString("PLAYER_COUNT_PLURAL"),
-                      LDFormattedStringFromInteger(static_cast<std::int64_t>(_invitedFriends.size()))));
-    }
-    if (_navSpinner)
-        _navSpinner->startAnimating();
-    updateNavViewLayoutForOrientation(interfaceOrientation());
+    showBusyTitle("FINDING_PLAYERS");
     showMatchingView();
     resetUninvolvedPlayersWithAnimation(true);
     reloadTableData();
