@@ -12,6 +12,7 @@
 // input; it appends one line a request to FOLDER/game.log and leaves once FOLDER/stop exists.
 
 #include "arenet/ArenetDatabase.h"
+#include "bench/support/BenchProcesses.h"
 
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysError.h"
@@ -342,61 +343,9 @@ int runGame(const fs::path& folder, const std::string& email) {
 
 // ---- the driver ---------------------------------------------------------------------------------------
 
-const std::string binaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
+using bench::binaries;
+using bench::spawn;
 const char* const password = "a long password for the soak";
-
-/// Starts a program with `environment` added to this one's, `input` on its standard input and, when asked,
-/// reads the first line of its output.
-pid_t spawn(std::vector<std::string> arguments, const std::vector<std::string>& environment, const std::string& input,
-            std::string* firstLine = nullptr) {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0)
-        return -1;
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        ::close(in[0]);
-        ::close(in[1]);
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    if (firstLine)
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> variables = environment;
-    for (char** variable = environ; *variable; ++variable) {
-        std::string text = *variable;
-        std::string name = text.substr(0, text.find('='));
-        if (std::none_of(environment.begin(), environment.end(),
-                         [&](const std::string& own) { return own.rfind(name + "=", 0) == 0; }))
-            variables.push_back(text);
-    }
-    std::vector<char*> argv, envp;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (auto& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (pid > 0) {
-        [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
-    }
-    ::close(in[1]);
-    if (firstLine && pid > 0) {
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            *firstLine += c;
-    }
-    ::close(out[0]);
-    return pid;
-}
 
 bool runTool(std::vector<std::string> arguments, const std::vector<std::string>& environment = {},
              const std::string& input = {}) {

@@ -5,6 +5,7 @@
 
 #include "ludora/host/base/SysQueue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,13 +27,15 @@ namespace ludora::bench {
 /// Where the build put arenet, arenad and arenactl.
 inline const std::string binaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
 
-/// Runs a program with `input` on its standard input and its output on a pipe, leaving it running; reads
-/// its first line of output when asked, else sends the output nowhere.
-inline pid_t spawn(std::vector<std::string> arguments, const std::string& input, std::string* firstLine = nullptr) {
+/// Runs a program with `environment` added to this one's (its own variables win), `input` on its standard
+/// input and its output on a pipe, leaving it running; reads its first line of output when asked, else sends
+/// the output nowhere.
+inline pid_t spawn(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+                   const std::string& input, std::string* firstLine = nullptr) {
     int in[2], out[2];
-    if (::pipe(in) != 0)
+    if (::pipe2(in, O_CLOEXEC) != 0)
         return -1;
-    if (::pipe(out) != 0) {
+    if (::pipe2(out, O_CLOEXEC) != 0) {
         ::close(in[0]);
         ::close(in[1]);
         return -1;
@@ -44,14 +47,23 @@ inline pid_t spawn(std::vector<std::string> arguments, const std::string& input,
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     else
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
+    std::vector<std::string> variables = environment;
+    for (char** variable = environ; *variable; ++variable) {
+        std::string text = *variable;
+        std::string name = text.substr(0, text.find('='));
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& own) { return own.rfind(name + "=", 0) == 0; }))
+            variables.push_back(text);
+    }
+    std::vector<char*> argv, envp;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
@@ -67,6 +79,11 @@ inline pid_t spawn(std::vector<std::string> arguments, const std::string& input,
     }
     ::close(out[0]);
     return pid;
+}
+
+/// The same in this program's environment.
+inline pid_t spawn(std::vector<std::string> arguments, const std::string& input, std::string* firstLine = nullptr) {
+    return spawn(std::move(arguments), {}, input, firstLine);
 }
 
 inline bool runTool(std::vector<std::string> arguments, const std::string& input = {}) {

@@ -96,6 +96,15 @@ void tellPlayers(ArenetService& service, const ArenetTurnMatch& match, std::int6
         ArenetTurnEvents::queue(service, *current.account, match.game, match.sessionID, ArenetTurnEvent::Turn);
 }
 
+/// Saves the match and tells its players of the mover's move from `previousSlot`, both or neither.
+void saveAndTell(ArenetService& service, ArenetTurnMatch& match, std::int64_t mover, int previousSlot) {
+    ArenetDatabase& database = service.database();
+    database.transaction([&] {
+        ArenetTurnMatches::save(database, match);
+        tellPlayers(service, match, mover, previousSlot);
+    });
+}
+
 /// Puts the turn on `slot` (an invitation then shows to its player), or ends a match that cannot go on.
 void moveTurn(ArenetTurnMatch& match, std::optional<int> slot) {
     if (!slot || match.hasTooFewPlayers()) {
@@ -293,10 +302,7 @@ ArenetAnswer tbTurn(ArenetCall& call) {
     ++match.turnNumber;
     int previous = match.currentSlot;
     moveTurn(match, static_cast<int>(*next));
-    database.transaction([&] {
-        ArenetTurnMatches::save(database, match);
-        tellPlayers(service, match, call.caller().id, previous);
-    });
+    saveAndTell(service, match, call.caller().id, previous);
     return {};
 }
 
@@ -318,12 +324,12 @@ ArenetAnswer tbAccept(ArenetCall& call) {
 
 namespace {
 
-/// The invited player leaves its seat: the turn moves on when it was the seat's, and a match left with one
-/// player and no open seat ends.
-void declineSeat(ArenetService& service, Seated& seated, std::int64_t account) {
+/// The player leaves its seat with `status`: the turn moves on when it was the seat's, and a match left with
+/// one player and no open seat ends.
+void leaveSeat(ArenetService& service, Seated& seated, std::int64_t account, const char* status) {
     ArenetDatabase& database = service.database();
     ArenetTurnMatch& match = seated.match;
-    seated.seat().status = ArenetSeatStatus::Declined;
+    seated.seat().status = status;
     int previous = match.currentSlot;
     // The turn cannot wait on a seat that has left; nor can a match go on with one player and no open seat.
     if (previous == seated.slot || match.hasTooFewPlayers())
@@ -345,7 +351,7 @@ ArenetAnswer tbDecline(ArenetCall& call) {
         return refusal;
     if (seated->match.isComplete() || seated->seat().status != ArenetSeatStatus::Invited)
         return refuse("no open invitation to this match");
-    declineSeat(call.service, *seated, call.caller().id);
+    leaveSeat(call.service, *seated, call.caller().id, ArenetSeatStatus::Declined);
     return {};
 }
 
@@ -390,7 +396,7 @@ std::optional<ArenetAnswer> answerTurnInvitation(ArenetService& service, std::in
         return ArenetAnswer();
     }
     Seated seated{std::move(*match), seat->slot};
-    declineSeat(service, seated, account);
+    leaveSeat(service, seated, account, ArenetSeatStatus::Declined);
     return ArenetAnswer();
 }
 
@@ -408,16 +414,8 @@ ArenetAnswer tbResign(ArenetCall& call) {
     ArenetTurnMatch& match = seated->match;
     if (match.isComplete() || seated->seat().status != ArenetSeatStatus::Active)
         return refuse("this player is not playing the match");
-    seated->seat().status = ArenetSeatStatus::Done;
     seated->seat().outcome = static_cast<std::int32_t>(*outcome);
-    int previous = match.currentSlot;
-    if (previous == seated->slot || match.hasTooFewPlayers())
-        moveTurn(match, previous == seated->slot ? match.nextPlayableAfter(previous) : previous);
-    database.transaction([&] {
-        ArenetTurnMatches::save(database, match);
-        if (match.isComplete() || match.currentSlot != previous)
-            tellPlayers(service, match, call.caller().id, previous);
-    });
+    leaveSeat(service, *seated, call.caller().id, ArenetSeatStatus::Done);
     return {};
 }
 
@@ -458,10 +456,7 @@ ArenetAnswer tbComplete(ArenetCall& call) {
     seated->seat().lastTurn = call.now;
     int previous = match.currentSlot;
     match.finish();
-    database.transaction([&] {
-        ArenetTurnMatches::save(database, match);
-        tellPlayers(service, match, call.caller().id, previous);
-    });
+    saveAndTell(service, match, call.caller().id, previous);
     return {};
 }
 

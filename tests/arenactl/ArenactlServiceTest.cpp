@@ -9,17 +9,12 @@ namespace {
 const std::string arenactl = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/arenactl";
 
 TEST(ArenactlServiceTest, SetupAccountSignsTheDeviceInAndSaysSo) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    const std::string password = "a long password for tests";
-    ASSERT_EQ(
-        runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"},
-                password + "\n"),
-        0);
-    SceneService service(data);
-    std::string device = (folder.path() / "device").string();
-    std::map<std::string, std::string> environment{{"XDG_DATA_HOME", (folder.path() / "data").string()}};
-    for (const std::string& variable : service.deviceEnvironment(device)) {
+    SceneFolder scene;
+    const std::string password = scenePassword;
+    ASSERT_EQ(scene.addAccount("ann@example.org", "Ann"), 0);
+    scene.startService();
+    std::map<std::string, std::string> environment;
+    for (const std::string& variable : scene.environment("device", "ann@example.org", {})) {
         auto equals = variable.find('=');
         environment[variable.substr(0, equals)] = variable.substr(equals + 1);
     }

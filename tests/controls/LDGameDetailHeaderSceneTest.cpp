@@ -9,7 +9,6 @@
 #include "ludora/controls/LDGameDetailHeaderView.h"
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/daemon/LDDataRequest.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysUIDriver.h"
@@ -23,7 +22,6 @@ using namespace ludora::test;
 namespace {
 
 const char* const account = "noa@example.org";
-const char* const password = "a long password for tests";
 const char* const longName = "The Very Long Adventures of the Tiles";
 
 template <typename Done> bool runMainQueueUntil(Done done) {
@@ -31,19 +29,11 @@ template <typename Done> bool runMainQueueUntil(Done done) {
 }
 
 void signIn() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    bool done = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        account, password, [&](const Ref<SysError>& error) {
-            EXPECT_FALSE(error) << error->description();
-            done = true;
-        });
-    ASSERT_TRUE(runMainQueueUntil([&] { return done; }));
+    sceneBecomeGame();
+    auto outcome = sceneAuthenticate(account, scenePassword, std::chrono::seconds(30));
+    ASSERT_FALSE(outcome) << outcome->description();
     // The service's own record of the running game: its name and its icons.
-    done = false;
+    bool done = false;
     LDGame::updateGamesWithCompletionHandler({LDGame::currentGame()}, [&](const Ref<SysError>&) { done = true; });
     ASSERT_TRUE(runMainQueueUntil([&] { return done; }));
     ASSERT_EQ(LDGame::currentGame()->name(), std::optional<std::string>(longName));
@@ -129,25 +119,17 @@ TEST(LDGameDetailHeaderScene, DISABLED_ARefusedRatingGoesBack) {
 }
 
 TEST(LDGameDetailHeaderScene, ThePlayerRatesTheGameOnTheService) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    folder.write("tiles.png", pngOfPixels(114, 114, DwColor::rgba(0.9, 0.6, 0.1)));
-    std::string game = folder.write("ludora-game.json", std::string(R"({"bundle-id": "org.example.tiles", "name": ")") +
-                                                            longName + R"(", "icon": "tiles.png"})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", account, "--alias", "Noa"},
-                      std::string(password) + "\n"),
+    SceneFolder scene;
+    scene.folder.write("tiles.png", pngOfPixels(114, 114, DwColor::rgba(0.9, 0.6, 0.1)));
+    ASSERT_EQ(scene.loadGame(std::string(R"({"bundle-id": "org.example.tiles", "name": ")") + longName +
+                             R"(", "icon": "tiles.png"})"),
               0);
-
-    SceneService service(data);
-    std::string device = (folder.path() / "device").string();
-    std::filesystem::create_directories(device);
-    auto environment = service.deviceEnvironment(device);
-    environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+    ASSERT_EQ(scene.addAccount(account, "Noa"), 0);
+    scene.startService();
+    auto environment = scene.environment("device", account, {});
     runDeviceTest("LDGameDetailHeaderScene.DISABLED_RateTheRunningGame", environment);
     if (!HasFailure())
         runDeviceTest("LDGameDetailHeaderScene.DISABLED_ARefusedRatingGoesBack", environment);
-    stopDaemon(environment);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/controls/LDPlayerCellContentView.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/DwContext.h"
 #include "ludora/host/draw/SysImage.h"
@@ -30,8 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const password = "a long password for tests";
-
 struct Account {
     const char* name;
     const char* alias;
@@ -43,20 +40,6 @@ const Account accounts[] = {
     {"cara@example.org", "Cara", DwColor::rgba(1, 1, 0)},
 };
 
-bool runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-std::string sharedFile(const std::string& name) {
-    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
-}
-
 const Account viewer{"dora@example.org", "Dora", DwColor::rgba(0, 1, 0)};
 
 const Account& thisAccount() {
@@ -67,19 +50,10 @@ const Account& thisAccount() {
 }
 
 void signIn() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    auto me = LDLocalPlayer::localPlayer();
-    bool done = false;
-    me->authenticateExistingAccountPasswordCompletionHandler(thisAccount().name, password,
-                                                             [&](const Ref<SysError>& error) {
-                                                                 EXPECT_FALSE(error) << error->description();
-                                                                 done = true;
-                                                             });
-    ASSERT_TRUE(runUntil([&] { return done; }));
-    ASSERT_TRUE(me->isAuthenticated());
+    sceneBecomeGame();
+    auto outcome = sceneAuthenticate(thisAccount().name);
+    EXPECT_FALSE(outcome) << outcome->description();
+    ASSERT_TRUE(LDLocalPlayer::localPlayer()->isAuthenticated());
 }
 
 /// Gives the signed-in player a photo of its colour and leaves the player's identifier.
@@ -94,8 +68,8 @@ void setPhoto() {
                                           EXPECT_FALSE(error) << error->description();
                                           done = true;
                                       });
-    ASSERT_TRUE(runUntil([&] { return done; }));
-    std::ofstream(sharedFile(thisAccount().alias)) << me->playerID().value_or("");
+    ASSERT_TRUE(sceneRunUntil([&] { return done; }));
+    std::ofstream(sceneFile(thisAccount().alias)) << me->playerID().value_or("");
 }
 
 /// A host cell that holds one player row.
@@ -155,7 +129,7 @@ TEST(LDPlayerRowsDevice, DISABLED_ListsThePlayers) {
     ASSERT_FALSE(HasFatalFailure());
     std::vector<std::string> identifiers;
     for (const Account& account : accounts) {
-        std::ifstream in(sharedFile(account.alias));
+        std::ifstream in(sceneFile(account.alias));
         identifiers.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         ASSERT_FALSE(identifiers.back().empty()) << account.alias;
     }
@@ -167,7 +141,7 @@ TEST(LDPlayerRowsDevice, DISABLED_ListsThePlayers) {
             rows->players = players.value_or(std::vector<Ref<LDPlayer>>{});
             loaded = true;
         });
-    ASSERT_TRUE(runUntil([&] { return loaded; }));
+    ASSERT_TRUE(sceneRunUntil([&] { return loaded; }));
     ASSERT_EQ(rows->players.size(), 3u);
 
     SysUIDriver driver;
@@ -192,7 +166,7 @@ TEST(LDPlayerRowsDevice, DISABLED_ListsThePlayers) {
     // What the table controller does once the rows are on screen.
     for (std::size_t row = 0; row < 3; row++)
         rowContents(table, row)->refreshExpensiveContent();
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(sceneRunUntil([&] {
         for (std::size_t row = 0; row < 3; row++)
             if (rowContents(table, row)->image() == photos->defaultImage())
                 return false;
@@ -204,35 +178,20 @@ TEST(LDPlayerRowsDevice, DISABLED_ListsThePlayers) {
 }
 
 TEST(LDPlayerRowsServiceScene, RowsShowPlaceholdersAtOnceThenEachPlayersPhoto) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles"})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadGame(R"({"bundle-id": "org.example.tiles", "name": "Tiles"})"), 0);
     std::vector<Account> everyone(std::begin(accounts), std::end(accounts));
     everyone.push_back(viewer);
     for (const Account& account : everyone)
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", account.name, "--alias",
-                           account.alias},
-                          std::string(password) + "\n"),
-                  0);
-    fs::create_directories(folder.path() / "shared");
-    SceneService service(data);
+        ASSERT_EQ(scene.addAccount(account.name, account.alias), 0);
+    scene.startService();
     std::vector<std::vector<std::string>> devices;
-    for (const Account& account : everyone) {
-        std::string home = (folder.path() / account.alias).string();
-        fs::create_directories(home);
-        auto environment = service.deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_TEST_SHARED=" + (folder.path() / "shared").string());
-        environment.push_back(std::string("LUDORA_TEST_ACCOUNT=") + account.name);
-        devices.push_back(environment);
-    }
+    for (const Account& account : everyone)
+        devices.push_back(scene.environment(account.alias, account.name, {}));
     for (std::size_t i = 0; i < std::size(accounts); i++)
         runDeviceTest("LDPlayerRowsDevice.DISABLED_SetsAPhoto", devices[i]);
     if (!HasFailure())
         runDeviceTest("LDPlayerRowsDevice.DISABLED_ListsThePlayers", devices.back());
-    for (const auto& environment : devices)
-        stopDaemon(environment);
 }
 
 } // namespace

@@ -20,46 +20,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const password = "a long password for tests";
 const std::string gameProgram = std::string(LUDORA_BUILD_BINARY_DIR) + "/examples/fourinarow/fourinarow";
 
-class FourInARowScene : public ::testing::Test {
+class FourInARowScene : public ::testing::Test, protected SceneFolder {
 protected:
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::unique_ptr<SceneService> service;
-
     void SetUp() override {
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load",
-                           std::string(LUDORA_BUILD_BINARY_DIR) + "/examples/fourinarow/ludora-game.json"}),
-                  0);
+        ASSERT_EQ(loadGameFile(std::string(LUDORA_BUILD_BINARY_DIR) + "/examples/fourinarow/ludora-game.json"), 0);
     }
     void addAccount(const std::string& name, const std::string& alias) {
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", name, "--alias", alias},
-                          std::string(password) + "\n"),
-                  0);
+        ASSERT_EQ(SceneFolder::addAccount(name, alias), 0);
+    }
+    /// The environment of the device `name`, whose account is `account`; in sanitizer builds the game is
+    /// excused what fontconfig keeps for good, as the test programs are.
+    std::vector<std::string> gameDevice(const std::string& name, const std::string& account,
+                                        std::vector<std::string> extra = {}) {
+        if (!service)
+            startService();
+        extra.push_back("LSAN_OPTIONS=suppressions=" + folder.write("leaks.supp", "leak:libfontconfig.so\n").string());
+        return environment(name, account, extra);
     }
     /// A device of its own, signed in to `account` by the game's own set-up mode (the password on its input).
     std::vector<std::string> signedInDevice(const std::string& name, const std::string& account) {
-        if (!service)
-            service = std::make_unique<SceneService>(data);
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        auto environment = service->deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_PEER_LOOPBACK=1");
-        environment.push_back("LUDORA_TEST_ACCOUNT=" + account);
-        // In sanitizer builds the game is excused what fontconfig keeps for good, as the test programs are.
-        environment.push_back("LSAN_OPTIONS=suppressions=" +
-                              folder.write("leaks.supp", "leak:libfontconfig.so\n").string());
-        EXPECT_EQ(runTool({gameProgram, "--accept-friends", account}, std::string(password) + "\n", environment), 0);
+        auto environment = gameDevice(name, account, {"LUDORA_PEER_LOOPBACK=1"});
+        EXPECT_EQ(runTool({gameProgram, "--accept-friends", account}, std::string(scenePassword) + "\n", environment),
+                  0);
         return environment;
-    }
-    void TearDown() override {
-        for (const char* name : {"ann", "bo", "check", "new-handset", "new-tablet"}) {
-            if (service && fs::exists(folder.path() / name))
-                stopDaemon(service->deviceEnvironment((folder.path() / name).string()));
-        }
     }
 };
 
@@ -88,18 +73,8 @@ template <class Work> bool await(Work&& work) {
 
 // On a fresh device of the same player: what the service has, with nothing kept on the device.
 TEST(FourInARowDevice, DISABLED_FindsTheWinAtTheService) {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.fourinarow");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> failure;
-    ASSERT_TRUE(await([&](auto done) {
-        LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-            variable("LUDORA_TEST_ACCOUNT"), password, [&, done](const Ref<SysError>& error) {
-                failure = error;
-                done();
-            });
-    }));
+    sceneBecomeGame("org.example.fourinarow");
+    auto failure = sceneAuthenticate();
     ASSERT_FALSE(failure) << failure->description();
     std::string me = LDLocalPlayer::localPlayer()->playerID().value_or("");
 
@@ -152,16 +127,11 @@ TEST_F(FourInARowScene, AGameAgainstTheComputerReachesTheService) {
 TEST_F(FourInARowScene, OnAFreshDeviceTheGameOffersTheLibrarysSignIn) {
     if (!SysWebBrowser::executable())
         GTEST_SKIP() << "no browser installed (the chromium package)";
-    service = std::make_unique<SceneService>(data);
+    startService();
     // The pictures stay in the build folder, to be looked at.
     std::string pictures = std::string(LUDORA_BUILD_BINARY_DIR) + "/fourinarow-sign-in";
     for (const char* form : {"handset", "tablet"}) {
-        std::string home = (folder.path() / (std::string("new-") + form)).string();
-        fs::create_directories(home);
-        auto environment = service->deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LSAN_OPTIONS=suppressions=" +
-                              folder.write("leaks.supp", "leak:libfontconfig.so\n").string());
+        auto environment = gameDevice(std::string("new-") + form, "");
         std::vector<std::string> arguments{"--tour-sign-in", pictures};
         if (std::string(form) == "tablet")
             arguments.push_back("--tablet");
@@ -203,9 +173,10 @@ TEST_F(FourInARowScene, TwoFriendsPlayOneGameByTurnsToTheEnd) {
     auto ann = signedInDevice("ann", "ann@example.org");
     auto bo = signedInDevice("bo", "bo@example.org");
     // Bo asks Ann to be friends and Ann accepts, so that Ann finds Bo in the matchmaker's friend picker.
-    ASSERT_EQ(
-        runTool({gameProgram, "--seed", "bo@example.org", "1", "20", "1", "Ann"}, std::string(password) + "\n", bo), 0);
-    ASSERT_EQ(runTool({gameProgram, "--accept-friends", "ann@example.org"}, std::string(password) + "\n", ann), 0);
+    ASSERT_EQ(runTool({gameProgram, "--seed", "bo@example.org", "1", "20", "1", "Ann"},
+                      std::string(scenePassword) + "\n", bo),
+              0);
+    ASSERT_EQ(runTool({gameProgram, "--accept-friends", "ann@example.org"}, std::string(scenePassword) + "\n", ann), 0);
 
     Child invited({gameProgram, "--autoplay-turns", "accept"}, bo);
     Child inviting({gameProgram, "--autoplay-turns", "invite", "Bo"}, ann);
@@ -230,9 +201,10 @@ TEST_F(FourInARowScene, TwoFriendsPlayOneGameOnlineToTheEnd) {
     auto ann = signedInDevice("ann", "ann@example.org");
     auto bo = signedInDevice("bo", "bo@example.org");
     // Bo asks Ann to be friends and Ann accepts, so that Ann finds Bo in the matchmaker's friend picker.
-    ASSERT_EQ(
-        runTool({gameProgram, "--seed", "bo@example.org", "1", "20", "1", "Ann"}, std::string(password) + "\n", bo), 0);
-    ASSERT_EQ(runTool({gameProgram, "--accept-friends", "ann@example.org"}, std::string(password) + "\n", ann), 0);
+    ASSERT_EQ(runTool({gameProgram, "--seed", "bo@example.org", "1", "20", "1", "Ann"},
+                      std::string(scenePassword) + "\n", bo),
+              0);
+    ASSERT_EQ(runTool({gameProgram, "--accept-friends", "ann@example.org"}, std::string(scenePassword) + "\n", ann), 0);
 
     // Bo's game asks about the invitation when it arrives, and accepts; Ann presses Play once Bo is ready.
     Child invited({gameProgram, "--autoplay-online", "accept"}, bo);

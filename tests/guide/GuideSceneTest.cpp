@@ -75,20 +75,6 @@ void drawGame(SDL_Renderer*) {
 
 namespace {
 
-const char* const password = "a long password for tests";
-
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 60 s: " #condition
-
 TEST(GuideScene, TheLoopRunsTheMainQueueDrawsAndEndsOnQuit) {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 480, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -116,9 +102,9 @@ TEST(GuideScene, TheNearbyPickerShowsAndItsCancelReachesTheGame) {
     SysUIDriver driver;
     auto nearby = guide::pickNearby();
     Ref<SysView> cancel;
-    RUN_UNTIL((driver.render(), cancel = driver.find("Cancel")));
+    SCENE_UNTIL((driver.render(), cancel = driver.find("Cancel")));
     // The panel takes touches once it has come in; until then a tap is ignored.
-    RUN_UNTIL(guide::told().nearbyEnded == 1 || (driver.tap(cancel) && false));
+    SCENE_UNTIL(guide::told().nearbyEnded == 1 || (driver.tap(cancel) && false));
     EXPECT_EQ(guide::told().nearbyEnded, 1);
     SysLocale::setPreferredLanguages({});
 }
@@ -128,13 +114,8 @@ TEST(GuideScene, TheNearbyPickerShowsAndItsCancelReachesTheGame) {
 TEST(GuideScene, DISABLED_FirstSignIn) {
     ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
     guide::describeInCode();
-    bool done = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        "ann@example.org", password, [&](const Ref<SysError>& error) {
-            EXPECT_FALSE(error) << error->description();
-            done = true;
-        });
-    RUN_UNTIL(done);
+    auto outcome = sceneAuthenticate("ann@example.org");
+    EXPECT_FALSE(outcome) << outcome->description();
 }
 
 // The game started again: its daemon holds the account, so the guide's silent sign-in finds it.
@@ -143,15 +124,15 @@ TEST(GuideScene, DISABLED_Device) {
     auto& told = guide::told();
     guide::describeInCode();
     guide::signIn();
-    RUN_UNTIL(told.signedIn || told.signInFailed);
+    SCENE_UNTIL(told.signedIn || told.signInFailed);
     ASSERT_TRUE(told.signedIn);
 
     guide::reportProgress();
-    RUN_UNTIL(told.scoresReported + told.achievementsReported + told.errors.size() >= 2);
+    SCENE_UNTIL(told.scoresReported + told.achievementsReported + told.errors.size() >= 2);
     EXPECT_EQ(told.scoresReported, 1);
     EXPECT_EQ(told.achievementsReported, 1);
     guide::readBoard();
-    RUN_UNTIL(told.boardShown || !told.errors.empty());
+    SCENE_UNTIL(told.boardShown || !told.errors.empty());
     EXPECT_EQ(told.boardLines, std::vector<std::string>{"1 1,250"});
     SysUIDriver driver;
     auto menu = make<SysViewController>();
@@ -161,45 +142,37 @@ TEST(GuideScene, DISABLED_Device) {
 
     auto events = guide::listenForTurns();
     guide::findTurnBasedMatch();
-    RUN_UNTIL(told.turnsSent == 1 || !told.errors.empty());
+    SCENE_UNTIL(told.turnsSent == 1 || !told.errors.empty());
 
     // A real-time search waits for a second player; cancelled, it answers error 2.
     auto play = guide::makeMatchPlay();
     guide::findRealTimeMatch(play);
     LDMatchmaker::sharedMatchmaker()->cancel();
-    RUN_UNTIL(!told.errors.empty());
+    SCENE_UNTIL(!told.errors.empty());
     ASSERT_EQ(told.errors.size(), 1u) << told.errors[0]->description();
     EXPECT_EQ(told.errors[0]->code(), 2);
 
     guide::renderElsewhere({3});
-    RUN_UNTIL(told.pictureShown);
+    SCENE_UNTIL(told.pictureShown);
     EXPECT_TRUE(told.pictureShownOnMain);
     // The scene reads that this test really ran to its end.
     std::ofstream(std::string(variable("LUDORA_TEST_DEVICE")) + "/guide-ran");
 }
 
 TEST(GuideScene, TheGuidesCodeRunsAgainstTheServiceAndTheDaemon) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadGame(R"({
         "bundle-id": "org.example.tiles", "name": "Tiles", "multiplayer": true, "default-leaderboard": "classic",
         "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}],
         "achievements": [{"id": "first-win", "title": "First Win", "points": 10}]
-    })");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    ASSERT_EQ(
-        runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"},
-                std::string(password) + "\n"),
-        0);
-    SceneService service(data);
-    std::string device = (folder.path() / "device").string();
-    std::filesystem::create_directories(device);
-    auto environment = service.deviceEnvironment(device);
-    environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+    })"),
+              0);
+    ASSERT_EQ(scene.addAccount("ann@example.org", "Ann"), 0);
+    scene.startService();
+    auto environment = scene.environment("device", "ann@example.org", {});
     runDeviceTest("GuideScene.DISABLED_FirstSignIn", environment);
     runDeviceTest("GuideScene.DISABLED_Device", environment);
-    EXPECT_TRUE(std::filesystem::exists(device + "/guide-ran"));
-    stopDaemon(environment);
+    EXPECT_TRUE(std::filesystem::exists(scene.home("device") + "/guide-ran"));
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST(LDMatchInviteDevice, DISABLED_AnnInvitesAndInvitesBack) {
     std::string bob = scenePlayerOf("bob");
     auto match = make<LDMatch>();
     auto delegate = std::make_shared<SceneMatchDelegate>();
-    delegate->reinvite = true;
+    delegate->reinviteAnswer = true;
     match->setDelegate(delegate);
 
     // What the inviting screen does: send the invitation, then connect to the invitee who accepted.

@@ -27,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const password = "a long password for tests";
 /// What the setup script answers when the namespaces cannot be had.
 constexpr int CannotSetUp = 77;
 constexpr const char* servicePort = "47800";
@@ -107,11 +106,6 @@ std::string networkRules(bool drop) {
 )";
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 /// The packets that a named counter of the scene's table counted; -1 when it cannot be read.
 long counted(const std::string& nft, const std::string& name) {
     Child list({nft, "list", "counter", "inet", "scene", name});
@@ -121,15 +115,6 @@ long counted(const std::string& nft, const std::string& name) {
     if (!std::regex_search(text, found, std::regex("packets ([0-9]+)")))
         return -1;
     return std::stol(found[1]);
-}
-
-std::string logsOf(const fs::path& home) {
-    std::string logs;
-    std::error_code ignored;
-    for (const auto& file : fs::directory_iterator(home / "run", ignored))
-        if (file.path().extension() == ".log")
-            logs += "--- " + file.path().filename().string() + "\n" + readFile(file.path());
-    return logs;
 }
 
 } // namespace
@@ -171,7 +156,7 @@ TEST(LDMatchNatHub, DISABLED_ServesTwoTranslatedDevices) {
             environment(i)));
     for (int i = 0; i < 2; ++i) {
         std::string output = devices[static_cast<std::size_t>(i)]->readAll();
-        EXPECT_EQ(devices[static_cast<std::size_t>(i)]->wait(), 0) << output << logsOf(scene / names[i]);
+        EXPECT_EQ(devices[static_cast<std::size_t>(i)]->wait(), 0) << output << daemonLogs((scene / names[i]).string());
     }
     for (int i = 0; i < 2; ++i)
         stopDaemon(environment(i));
@@ -195,17 +180,11 @@ TEST_P(LDMatchNatScene, TwoDevicesBehindAddressTranslatorsConnect) {
             GTEST_SKIP() << "skipped: this machine gives no user and network namespaces (unshare -rnm fails)";
     }
 
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
-        "multiplayer": true})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    for (const char* name : {"ann", "bob"})
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
-                           std::string(name) + "@example.org", "--alias", name},
-                          std::string(password) + "\n"),
-                  0);
-    fs::create_directories(folder.path() / "shared");
+    // The service runs inside the namespaces, so this scene starts it there itself.
+    SceneFolder scene;
+    auto& folder = scene.folder;
+    ASSERT_EQ(scene.loadSceneGame(), 0);
+    ASSERT_EQ(scene.addPlayers({"ann", "bob"}), 0);
     folder.write("translator.nft", translatorRules);
     folder.write("open.nft", networkRules(false));
     folder.write("blocked.nft", networkRules(true));

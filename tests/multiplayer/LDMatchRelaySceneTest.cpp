@@ -7,7 +7,6 @@
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/core/LDPreferences.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/multiplayer/LDMatch.h"
 #include "ludora/multiplayer/LDMatchRequest.h"
@@ -27,24 +26,6 @@ using namespace ludora::test;
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const password = "a long password for tests";
-
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 60 s: " #condition
-
-std::string sharedFile(const std::string& name) {
-    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
-}
 
 /// What the match tells its delegate, on the link thread.
 class SceneDelegate : public LDMatchDelegate {
@@ -74,22 +55,12 @@ public:
 } // namespace
 
 TEST(LDMatchRelayDevice, DISABLED_PlaysThroughTheRelay) {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    sceneBecomeGame();
     bool preemptive = std::string(variable("LUDORA_TEST_PREEMPTIVE")) == "1";
     LDPreferences::sharedPreferences()->setPreemptiveRelay(preemptive);
     LDPreferences::sharedPreferences()->setForceRelay(preemptive);
 
-    Ref<SysError> outcome;
-    bool signedIn = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        variable("LUDORA_TEST_ACCOUNT"), password, [&](const Ref<SysError>& error) {
-            outcome = error;
-            signedIn = true;
-        });
-    RUN_UNTIL(signedIn);
+    auto outcome = sceneAuthenticate();
     ASSERT_FALSE(outcome) << outcome->description();
 
     auto request = make<LDMatchRequest>();
@@ -103,54 +74,39 @@ TEST(LDMatchRelayDevice, DISABLED_PlaysThroughTheRelay) {
             match = made;
             found = true;
         });
-    RUN_UNTIL(found);
+    SCENE_UNTIL(found);
     ASSERT_TRUE(match);
     auto delegate = std::make_shared<SceneDelegate>();
     match->setDelegate(delegate);
-    RUN_UNTIL(delegate->connected());
+    SCENE_UNTIL(delegate->connected());
 
     std::string name = variable("LUDORA_TEST_ACCOUNT");
     Ref<SysError> error;
     std::string greeting = "hello from " + name;
     ASSERT_TRUE(match->sendDataToAllPlayersWithDataMode(SysData(greeting.data(), greeting.size()),
                                                         LDMatchDataModeReliable, &error));
-    RUN_UNTIL(!delegate->data().empty());
+    SCENE_UNTIL(!delegate->data().empty());
     EXPECT_NE(delegate->data().front(), greeting);
     EXPECT_EQ(delegate->data().front().rfind("hello from ", 0), 0u);
 
     // Neither leaves before the other has heard it.
-    std::ofstream(sharedFile(name)) << "";
+    std::ofstream(sceneFile(name)) << "";
     std::string other = name.rfind("ann", 0) == 0 ? "bob@example.org" : "ann@example.org";
-    RUN_UNTIL(fs::exists(sharedFile(other)));
+    SCENE_UNTIL(fs::exists(sceneFile(other)));
     match->disconnect();
 }
 
 class LDMatchRelayScene : public testing::TestWithParam<bool> {};
 
 TEST_P(LDMatchRelayScene, MatchedPlayersWithDirectLinksBlockedConnectThroughTheRelay) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
-        "multiplayer": true})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    for (const char* name : {"ann", "bob"})
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
-                           std::string(name) + "@example.org", "--alias", name},
-                          std::string(password) + "\n"),
-                  0);
-    fs::create_directories(folder.path() / "shared");
-    SceneService service(data);
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadSceneGame(), 0);
+    ASSERT_EQ(scene.addPlayers({"ann", "bob"}), 0);
+    scene.startService();
 
     auto environment = [&](const std::string& name) {
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        std::vector<std::string> variables = service.deviceEnvironment(home);
-        variables.insert(variables.end(), {"XDG_DATA_HOME=" + (folder.path() / "data").string(),
-                                           "LUDORA_TEST_SHARED=" + (folder.path() / "shared").string(),
-                                           "LUDORA_TEST_ACCOUNT=" + name + "@example.org",
-                                           std::string("LUDORA_TEST_PREEMPTIVE=") + (GetParam() ? "1" : "0"),
-                                           "LUDORA_PEER_LOOPBACK=1", "LUDORA_PEER_NO_DIRECT=1"});
-        return variables;
+        return scene.environment(name, {std::string("LUDORA_TEST_PREEMPTIVE=") + (GetParam() ? "1" : "0"),
+                                        "LUDORA_PEER_LOOPBACK=1", "LUDORA_PEER_NO_DIRECT=1"});
     };
     std::string self = fs::read_symlink("/proc/self/exe").string();
     auto device = [&](const std::string& name) {
@@ -163,22 +119,12 @@ TEST_P(LDMatchRelayScene, MatchedPlayersWithDirectLinksBlockedConnectThroughTheR
     auto bob = device("bob");
 
     auto logsOf = [&](const std::string& name) {
-        std::string logs;
-        std::error_code ignored;
-        for (const auto& file : fs::directory_iterator(folder.path() / name / "run", ignored))
-            if (file.path().extension() == ".log") {
-                std::ifstream in(file.path());
-                logs += "--- " + file.path().filename().string() + "\n" +
-                        std::string(std::istreambuf_iterator<char>(in), {});
-            }
-        return logs;
+        return daemonLogs(scene.home(name));
     };
     std::string annOutput = ann->readAll();
     EXPECT_EQ(ann->wait(), 0) << annOutput << logsOf("ann");
     std::string bobOutput = bob->readAll();
     EXPECT_EQ(bob->wait(), 0) << bobOutput << logsOf("bob");
-    for (const char* name : {"ann", "bob"})
-        stopDaemon(environment(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Relays, LDMatchRelayScene, testing::Values(true, false),

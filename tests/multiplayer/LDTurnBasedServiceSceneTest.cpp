@@ -5,7 +5,6 @@
 
 #include "players/support/LDServiceScene.h"
 
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/multiplayer/LDTurnBasedEventHandler.h"
 #include "ludora/multiplayer/LDTurnBasedParticipant.h"
@@ -29,36 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const password = "a long password for tests";
-
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 60 s: " #condition
-
-std::string sharedFile(const std::string& name) {
-    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
-}
-void leave(const std::string& name, const std::string& text = "") {
-    std::ofstream(sharedFile(name) + ".part") << text;
-    fs::rename(sharedFile(name) + ".part", sharedFile(name));
-}
-std::string read(const std::string& name) {
-    std::ifstream in(sharedFile(name));
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-SysData bytes(const std::string& text) {
-    return SysData(text.data(), text.size());
-}
-
 class SceneDelegate : public LDTurnBasedEventHandlerDelegate {
 public:
     void handleTurnEventForMatch(const Ref<LDTurnBasedMatch>& match) override { turns.push_back(match); }
@@ -69,19 +38,7 @@ public:
 
 /// Signs the device's account in as the scene's game, and listens for its turn events.
 std::shared_ptr<SceneDelegate> signInAndListen() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> outcome;
-    bool done = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        variable("LUDORA_TEST_ACCOUNT"), password, [&](const Ref<SysError>& error) {
-            outcome = error;
-            done = true;
-        });
-    EXPECT_TRUE(runUntil([&] { return done; }));
-    EXPECT_FALSE(outcome) << outcome->description();
+    sceneSignInAs();
     auto delegate = std::make_shared<SceneDelegate>();
     LDTurnBasedEventHandler::sharedTurnBasedEventHandler()->setDelegate(delegate);
     return delegate;
@@ -96,7 +53,7 @@ Ref<LDTurnBasedMatch> findTwoPlayerMatch() {
             found = match;
             done = true;
         });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return found;
 }
 
@@ -107,7 +64,7 @@ Ref<SysError> waitFor(const std::function<void(LDTurnBasedMatch::ErrorHandler)>&
         outcome = error;
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return outcome;
 }
 
@@ -121,7 +78,7 @@ Ref<LDTurnBasedMatch> reload(const std::string& matchID) {
                 loaded = match;
                 done = true;
             });
-        EXPECT_TRUE(runUntil([&] { return done; }));
+        EXPECT_TRUE(sceneRunUntil([&] { return done; }));
         if (loaded)
             return loaded;
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -154,47 +111,49 @@ TEST(LDTurnBasedServiceDevice, DISABLED_AnnStartsAndEnds) {
     ASSERT_EQ(match->currentParticipant(), match->localPlayerParticipant());
     EXPECT_FALSE(match->participants()[1]->playerID()) << "an open seat";
     ASSERT_FALSE(waitFor([&](auto handler) {
-        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[1], bytes("A1"), handler);
+        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[1], sceneBytes("A1"),
+                                                                    handler);
     }));
     std::string matchID = *match->matchID();
-    leave("ann-moved", matchID);
+    sceneLeave("ann-moved", matchID);
 
-    RUN_UNTIL(!delegate->turns.empty());
+    SCENE_UNTIL(!delegate->turns.empty());
     auto turn = delegate->turns.back();
     EXPECT_EQ(turn->matchID(), matchID);
-    EXPECT_EQ(turn->matchData(), bytes("B1"));
+    EXPECT_EQ(turn->matchData(), sceneBytes("B1"));
     EXPECT_EQ(turn->currentParticipant(), turn->localPlayerParticipant());
-    leave("ann-heard");
+    sceneLeave("ann-heard");
 
-    RUN_UNTIL(fs::exists(sharedFile("restarted")));
+    SCENE_UNTIL(fs::exists(sceneFile("restarted")));
     auto fresh = reload(matchID);
     ASSERT_TRUE(fresh);
     for (const auto& participant : fresh->participants())
         participant->setMatchOutcome(participant == fresh->localPlayerParticipant() ? LDTurnBasedMatchOutcomeWon
                                                                                     : LDTurnBasedMatchOutcomeLost);
-    ASSERT_FALSE(
-        waitFor([&](auto handler) { fresh->endMatchInTurnWithMatchDataCompletionHandler(bytes("over"), handler); }));
-    leave("ann-ended");
+    ASSERT_FALSE(waitFor(
+        [&](auto handler) { fresh->endMatchInTurnWithMatchDataCompletionHandler(sceneBytes("over"), handler); }));
+    sceneLeave("ann-ended");
 }
 
 TEST(LDTurnBasedServiceDevice, DISABLED_BobJoinsAndHearsTheEnd) {
     auto delegate = signInAndListen();
-    RUN_UNTIL(fs::exists(sharedFile("ann-moved")));
-    std::string matchID = read("ann-moved");
+    SCENE_UNTIL(fs::exists(sceneFile("ann-moved")));
+    std::string matchID = sceneRead("ann-moved");
     auto match = findTwoPlayerMatch();
     ASSERT_TRUE(match);
     EXPECT_EQ(match->matchID(), matchID) << "the search takes Ann's open seat";
-    EXPECT_EQ(match->matchData(), bytes("A1"));
+    EXPECT_EQ(match->matchData(), sceneBytes("A1"));
     ASSERT_EQ(match->currentParticipant(), match->localPlayerParticipant());
     ASSERT_FALSE(waitFor([&](auto handler) {
-        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[0], bytes("B1"), handler);
+        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[0], sceneBytes("B1"),
+                                                                    handler);
     }));
 
-    RUN_UNTIL(!delegate->ended.empty());
+    SCENE_UNTIL(!delegate->ended.empty());
     auto ended = delegate->ended.back();
     EXPECT_EQ(ended->matchID(), matchID);
     EXPECT_EQ(ended->status(), LDTurnBasedMatchStatus::Ended);
-    EXPECT_EQ(ended->matchData(), bytes("over"));
+    EXPECT_EQ(ended->matchData(), sceneBytes("over"));
     ASSERT_TRUE(ended->localPlayerParticipant());
     EXPECT_EQ(ended->localPlayerParticipant()->matchOutcome(), LDTurnBasedMatchOutcomeLost);
     EXPECT_EQ(ended->firstWinnerOrTiedOrLastLoser()->playerID(), ended->participants()[0]->playerID());
@@ -208,22 +167,17 @@ TEST(LDTurnBasedServiceDevice, DISABLED_BobJoinsAndHearsTheEnd) {
         listed = matches;
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     EXPECT_FALSE(listed) << "the removed match is no longer listed";
 }
 
 TEST(LDTurnBasedServiceScene, TwoDevicesPlayAMatchAcrossARestartOfTheService) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
-        "multiplayer": true})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    for (const char* name : {"ann", "bob"})
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
-                           std::string(name) + "@example.org", "--alias", name},
-                          std::string(password) + "\n"),
-                  0);
-    fs::create_directories(folder.path() / "shared");
+    // The service comes back on the same port, so this scene starts it itself.
+    SceneFolder scene;
+    auto& folder = scene.folder;
+    auto& data = scene.data;
+    ASSERT_EQ(scene.loadSceneGame(), 0);
+    ASSERT_EQ(scene.addPlayers({"ann", "bob"}), 0);
     unsigned short port = freePort();
     ASSERT_GT(port, 0);
     auto startService = [&] {
@@ -270,15 +224,7 @@ TEST(LDTurnBasedServiceScene, TwoDevicesPlayAMatchAcrossARestartOfTheService) {
 
     // A device that failed shows its daemon's log: what passed between the device and the service.
     auto logsOf = [&](const std::string& name) {
-        std::string logs;
-        std::error_code ignored;
-        for (const auto& file : fs::directory_iterator(folder.path() / name / "run", ignored))
-            if (file.path().extension() == ".log") {
-                std::ifstream in(file.path());
-                logs += "--- " + file.path().filename().string() + "\n" +
-                        std::string(std::istreambuf_iterator<char>(in), {});
-            }
-        return logs;
+        return daemonLogs(scene.home(name));
     };
     std::string annOutput = ann->readAll();
     EXPECT_EQ(ann->wait(), 0) << annOutput << logsOf("ann");
@@ -292,24 +238,25 @@ TEST(LDTurnBasedServiceScene, TwoDevicesPlayAMatchAcrossARestartOfTheService) {
 // accepts without asking him: its delegate hears of the match with Bob's seat Active.
 TEST(LDTurnBasedServiceDevice, DISABLED_AnnInvitesBob) {
     auto delegate = signInAndListen();
-    RUN_UNTIL(fs::exists(sharedFile("bob-id")));
+    SCENE_UNTIL(fs::exists(sceneFile("bob-id")));
     auto create = make<LDCreateTurnBasedMatchDataRequest>();
-    create->playersToInvite = {read("bob-id")};
-    create->inviteMessageDictionary[read("bob-id")] = "a game?";
+    create->playersToInvite = {sceneRead("bob-id")};
+    create->inviteMessageDictionary[sceneRead("bob-id")] = "a game?";
     bool created = false;
     create->setCompletionBlock([&](const Ref<LDResponse>&) { created = true; });
     create->send();
-    RUN_UNTIL(created);
+    SCENE_UNTIL(created);
     ASSERT_TRUE(create->sessionID);
     auto match = reload(*create->sessionID);
     ASSERT_TRUE(match);
     ASSERT_EQ(match->participants().size(), 2u);
     ASSERT_EQ(match->participants()[1]->status(), LDTurnBasedParticipantStatus::Invited);
     ASSERT_FALSE(waitFor([&](auto handler) {
-        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[1], bytes("A1"), handler);
+        match->endTurnWithNextParticipantMatchDataCompletionHandler(match->participants()[1], sceneBytes("A1"),
+                                                                    handler);
     }));
-    leave("ann-invited", *create->sessionID);
-    RUN_UNTIL(fs::exists(sharedFile("bob-accepted")));
+    sceneLeave("ann-invited", *create->sessionID);
+    SCENE_UNTIL(fs::exists(sceneFile("bob-accepted")));
     auto seen = reload(*create->sessionID);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->participants()[1]->status(), LDTurnBasedParticipantStatus::Active);
@@ -317,7 +264,7 @@ TEST(LDTurnBasedServiceDevice, DISABLED_AnnInvitesBob) {
 
 TEST(LDTurnBasedServiceDevice, DISABLED_BobAcceptsOutsideTheGame) {
     auto delegate = signInAndListen();
-    leave("bob-id", LDLocalPlayer::localPlayer()->playerID().value_or(""));
+    sceneLeave("bob-id", LDLocalPlayer::localPlayer()->playerID().value_or(""));
     auto accepted = [&]() -> Ref<LDTurnBasedMatch> {
         for (const auto& match : delegate->turns)
             if (match->localPlayerParticipant() &&
@@ -325,35 +272,22 @@ TEST(LDTurnBasedServiceDevice, DISABLED_BobAcceptsOutsideTheGame) {
                 return match;
         return nullptr;
     };
-    RUN_UNTIL(accepted());
+    SCENE_UNTIL(accepted());
     auto match = accepted();
-    EXPECT_EQ(match->matchID(), read("ann-invited"));
-    EXPECT_EQ(match->matchData(), bytes("A1"));
+    EXPECT_EQ(match->matchID(), sceneRead("ann-invited"));
+    EXPECT_EQ(match->matchData(), sceneBytes("A1"));
     EXPECT_EQ(match->currentParticipant(), match->localPlayerParticipant());
-    leave("bob-accepted");
+    sceneLeave("bob-accepted");
 }
 
 TEST(LDTurnBasedServiceScene, AnInvitationAcceptedWithTheDeviceToolIsAcceptedByTheGame) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
-        "multiplayer": true})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    for (const char* name : {"ann", "bob"})
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
-                           std::string(name) + "@example.org", "--alias", name},
-                          std::string(password) + "\n"),
-                  0);
-    fs::create_directories(folder.path() / "shared");
-    SceneService service(data);
+    SceneFolder scene;
+    auto& folder = scene.folder;
+    ASSERT_EQ(scene.loadSceneGame(), 0);
+    ASSERT_EQ(scene.addPlayers({"ann", "bob"}), 0);
+    scene.startService();
     auto environment = [&](const std::string& name) {
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        auto variables = service.deviceEnvironment(home);
-        variables.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        variables.push_back("LUDORA_TEST_SHARED=" + (folder.path() / "shared").string());
-        variables.push_back("LUDORA_TEST_ACCOUNT=" + name + "@example.org");
-        return variables;
+        return scene.environment(name);
     };
     std::thread ann([&] { runDeviceTest("LDTurnBasedServiceDevice.DISABLED_AnnInvitesBob", environment("ann")); });
     std::thread bob(
@@ -381,6 +315,4 @@ TEST(LDTurnBasedServiceScene, AnInvitationAcceptedWithTheDeviceToolIsAcceptedByT
     }
     ann.join();
     bob.join();
-    for (const char* name : {"ann", "bob"})
-        stopDaemon(environment(name));
 }

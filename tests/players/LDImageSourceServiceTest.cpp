@@ -6,7 +6,6 @@
 #include "support/LDServiceScene.h"
 
 #include "ludora/core/LDCaching.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/DwContext.h"
 #include "ludora/host/draw/SysImage.h"
@@ -25,7 +24,6 @@ using namespace ludora::test;
 namespace {
 
 const char* const account = "pia@example.org";
-const char* const password = "a long password for tests";
 
 template <typename Done> void runMainQueueUntil(Done done) {
     ASSERT_TRUE(SysMainQueue::runUntil(done, std::chrono::seconds(30))) << "not within 30 s";
@@ -66,18 +64,10 @@ bool hasStoredRendering(const Ref<LDImageSource>& source, const std::string& add
 
 void signIn() {
     // The test program gives each run a home of its own; this one is the device's.
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    auto me = LDLocalPlayer::localPlayer();
-    bool done = false;
-    me->authenticateExistingAccountPasswordCompletionHandler(account, password, [&](const Ref<SysError>& error) {
-        EXPECT_FALSE(error) << error->description();
-        done = true;
-    });
-    runMainQueueUntil([&] { return done; });
-    ASSERT_TRUE(me->isAuthenticated());
+    sceneBecomeGame();
+    auto outcome = sceneAuthenticate(account, scenePassword, std::chrono::seconds(30));
+    EXPECT_FALSE(outcome) << outcome->description();
+    ASSERT_TRUE(LDLocalPlayer::localPlayer()->isAuthenticated());
 }
 
 void setPhoto(DwColor color) {
@@ -140,23 +130,14 @@ TEST(LDImageSourceServiceScene, DISABLED_SecondRun) {
 }
 
 TEST(LDImageSourceServiceScene, APictureLoadsIsStoredAndAnInvalidationNoticeRemovesIt) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles"})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", account, "--alias", "Pia"},
-                      std::string(password) + "\n"),
-              0);
-
-    SceneService service(data);
-    std::string device = (folder.path() / "device").string();
-    std::filesystem::create_directories(device);
-    auto environment = service.deviceEnvironment(device);
-    environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadGame(R"({"bundle-id": "org.example.tiles", "name": "Tiles"})"), 0);
+    ASSERT_EQ(scene.addAccount(account, "Pia"), 0);
+    scene.startService();
+    auto environment = scene.environment("device", account, {});
     runDeviceTest("LDImageSourceServiceScene.DISABLED_FirstRun", environment);
     if (!HasFailure())
         runDeviceTest("LDImageSourceServiceScene.DISABLED_SecondRun", environment);
-    stopDaemon(environment);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include "support/LDServiceScene.h"
 
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/players/LDLeaderboard.h"
 #include "ludora/players/LDLocalPlayer.h"
@@ -35,7 +34,6 @@ const Entry entries[] = {
     {"bo@example.org", "Bo", std::int64_t(1) << 40, 7},
     {"dee@example.org", "Dee", std::int64_t(1) << 32, 0},
 };
-const char* const password = "a long password for tests";
 
 template <typename Done> void runMainQueueUntil(Done done) {
     ASSERT_TRUE(SysMainQueue::runUntil(done, std::chrono::seconds(30))) << "no answer within 30 s";
@@ -118,19 +116,12 @@ void readTheBoard() {
 // One device: signs in with its account and reports its score; the reader then reads the board.
 // It runs only when the scene below starts it in a process of its own.
 TEST(LDLeaderboardServiceScene, DISABLED_Device) {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    sceneBecomeGame();
     const Entry& entry = entries[std::atoi(variable("LUDORA_TEST_ENTRY"))];
 
     auto me = LDLocalPlayer::localPlayer();
-    bool signedIn = false;
-    me->authenticateExistingAccountPasswordCompletionHandler(entry.account, password, [&](const Ref<SysError>& error) {
-        EXPECT_FALSE(error) << error->description();
-        signedIn = true;
-    });
-    runMainQueueUntil([&] { return signedIn; });
+    auto outcome = sceneAuthenticate(entry.account, scenePassword, std::chrono::seconds(30));
+    EXPECT_FALSE(outcome) << outcome->description();
     ASSERT_TRUE(me->isAuthenticated());
     EXPECT_EQ(me->alias(), entry.alias);
 
@@ -148,26 +139,19 @@ TEST(LDLeaderboardServiceScene, DISABLED_Device) {
 }
 
 TEST(LDLeaderboardServiceScene, ThreePlayersReportAndAFourthReadsEveryScope) {
-    test::TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadGame(R"({
         "bundle-id": "org.example.tiles", "name": "Tiles", "default-leaderboard": "classic",
         "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}]
-    })");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
+    })"),
+              0);
     for (const Entry& entry : entries)
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", entry.account, "--alias",
-                           entry.alias},
-                          std::string(password) + "\n"),
-                  0);
+        ASSERT_EQ(scene.addAccount(entry.account, entry.alias), 0);
 
-    SceneService service(data);
+    scene.startService();
     for (int index = 0; index < 4; ++index) {
-        std::string device = (folder.path() / ("device-" + std::to_string(index))).string();
-        std::filesystem::create_directories(device);
-        auto environment = service.deviceEnvironment(device);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_TEST_ENTRY=" + std::to_string(index));
+        auto environment = scene.environment("device-" + std::to_string(index), entries[index].account,
+                                             {"LUDORA_TEST_ENTRY=" + std::to_string(index)});
         runDeviceTest("LDLeaderboardServiceScene.DISABLED_Device", environment);
         stopDaemon(environment);
     }

@@ -7,7 +7,6 @@
 #include "support/LDServiceScene.h"
 
 #include "ludora/core/LDErrors.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/DwContext.h"
@@ -34,56 +33,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const password = "a long password for tests";
-
-/// Runs the main queue until `done`, which may also watch things that post nothing (files).
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 30 s: " #condition
-
-// The files by which a scene's processes meet.
-std::string sharedFile(const std::string& name) {
-    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
-}
-void leave(const std::string& name, const std::string& text = "") {
-    std::ofstream(sharedFile(name) + ".part") << text;
-    fs::rename(sharedFile(name) + ".part", sharedFile(name));
-}
-std::string read(const std::string& name) {
-    std::ifstream in(sharedFile(name));
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 /// The device's game: its home and bundle, as the scene's environment says.
 void becomeTheGame() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
     const char* game = variable("LUDORA_TEST_GAME");
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, *game ? game : "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    sceneBecomeGame(*game ? game : sceneGame);
 }
 
+/// Signs `account` in, or the account that the device keeps when it is empty.
 Ref<SysError> signIn(const char* account = variable("LUDORA_TEST_ACCOUNT")) {
     becomeTheGame();
+    if (*account)
+        return sceneAuthenticate(account);
     Ref<SysError> outcome;
     bool done = false;
-    auto finish = [&](const Ref<SysError>& error) {
+    LDLocalPlayer::localPlayer()->authenticateWithCompletionHandler([&](const Ref<SysError>& error) {
         outcome = error;
         done = true;
-    };
-    if (*account)
-        LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(account, password, finish);
-    else
-        LDLocalPlayer::localPlayer()->authenticateWithCompletionHandler(finish);
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    });
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return outcome;
 }
 
@@ -101,7 +68,7 @@ Ref<SysError> report(const Ref<LDScore>& score) {
         outcome = error;
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return outcome;
 }
 
@@ -116,19 +83,15 @@ std::vector<std::int64_t> boardValues() {
             values.push_back(score->value());
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return values;
 }
 
 /// A scene's service, accounts and devices in a temporary folder.
-class LDPlayersServiceScene : public ::testing::Test {
+class LDPlayersServiceScene : public ::testing::Test, protected SceneFolder {
 protected:
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::unique_ptr<SceneService> service;
-
     void SetUp() override {
-        std::string game = folder.write("ludora-game.json", R"({
+        std::string game = R"({
             "bundle-id": "org.example.tiles", "name": "Tiles", "default-leaderboard": "classic",
             "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}],
             "achievements": [
@@ -136,29 +99,19 @@ protected:
                  "achieved": "You won a game.", "unachieved": "Win a game."},
                 {"id": "secret-door", "title": "Secret Door", "points": 20, "hidden": true,
                  "achieved": "You found the door.", "unachieved": "There is a door somewhere."}]
-        })");
-        std::string other = folder.write("other-game.json", R"({
+        })";
+        std::string other = R"({
             "bundle-id": "org.example.cards", "name": "Cards",
             "leaderboards": [{"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer"}]
-        })");
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", other}), 0);
-        fs::create_directories(folder.path() / "shared");
+        })";
+        ASSERT_EQ(loadGame(game), 0);
+        ASSERT_EQ(loadGame(other, "other-game.json"), 0);
     }
     void addAccount(const std::string& name, const std::string& alias) {
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", name, "--alias", alias},
-                          std::string(password) + "\n"),
-                  0);
+        ASSERT_EQ(SceneFolder::addAccount(name, alias), 0);
     }
-    void startService() { service = std::make_unique<SceneService>(data); }
-    std::vector<std::string> device(const std::string& name, const std::string& account) const {
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        auto environment = service->deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_TEST_SHARED=" + (folder.path() / "shared").string());
-        environment.push_back("LUDORA_TEST_ACCOUNT=" + account);
-        return environment;
+    std::vector<std::string> device(const std::string& name, const std::string& account) {
+        return environment(name, account, {});
     }
 };
 
@@ -176,12 +129,12 @@ TEST(LDPlayersServiceDevice, DISABLED_ReportsWhileTheServiceIsDown) {
     // The game keeps the score for its next run.
     auto bytes = SysKeyedArchiver::archivedData(SysValue(Ref<SysObject>(score)));
     ASSERT_TRUE(bytes);
-    leave("score", std::string(bytes->view()));
+    sceneLeave("score", std::string(bytes->view()));
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_ReportsTheKeptScore) {
     ASSERT_FALSE(signIn(""));
-    std::string bytes = read("score");
+    std::string bytes = sceneRead("score");
     auto value = SysKeyedUnarchiver::unarchive(SysData::fromString(bytes), LDPlayersArchiveClasses());
     ASSERT_TRUE(value);
     auto score = value->object<LDScore>();
@@ -225,7 +178,7 @@ std::map<std::string, double> loadAchievements() {
             percents[achievement->identifier().value_or("")] = achievement->percentComplete();
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return percents;
 }
 
@@ -239,7 +192,7 @@ Ref<SysError> reportAchievement(double percent) {
         outcome = error;
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return outcome;
 }
 
@@ -260,7 +213,7 @@ TEST(LDPlayersServiceDevice, DISABLED_EarnsAndResetsAchievements) {
             descriptions = loadedDescriptions;
             done = true;
         });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     ASSERT_TRUE(descriptions);
     EXPECT_EQ(descriptions->size(), 2u);
     std::optional<std::vector<Ref<LDAchievement>>> achievements;
@@ -269,7 +222,7 @@ TEST(LDPlayersServiceDevice, DISABLED_EarnsAndResetsAchievements) {
         achievements = loadedAchievements;
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     std::vector<std::string> shown;
     for (const auto& achievement : LDAchievement::nonHiddenAchievementsForDescriptions(
              *descriptions, achievements.value_or(std::vector<Ref<LDAchievement>>{})))
@@ -281,7 +234,7 @@ TEST(LDPlayersServiceDevice, DISABLED_EarnsAndResetsAchievements) {
         EXPECT_FALSE(error) << error->description();
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     EXPECT_TRUE(loadAchievements().empty());
 }
 
@@ -312,20 +265,20 @@ Ref<LDPlayer> loadPlayer(const std::string& playerID, std::uint32_t pieces) {
                 loaded = (*players)[0];
             done = true;
         });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return loaded;
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_TellsWhoItIs) {
     ASSERT_FALSE(signIn());
-    leave(std::string(variable("LUDORA_TEST_ACCOUNT")) + ".id", *LDLocalPlayer::localPlayer()->playerID());
+    sceneLeave(std::string(variable("LUDORA_TEST_ACCOUNT")) + ".id", *LDLocalPlayer::localPlayer()->playerID());
 }
 
 // Ann asks Bo (by identifier), Cy (by alias) and an address nobody has.
 TEST(LDPlayersServiceDevice, DISABLED_AsksThreeAndSeesOneAccept) {
     ASSERT_FALSE(signIn());
     auto me = LDLocalPlayer::localPlayer();
-    std::string bo = read("bo@example.org.id");
+    std::string bo = sceneRead("bo@example.org.id");
     ASSERT_FALSE(bo.empty());
     Ref<SysError> failure;
     bool answered = false;
@@ -335,36 +288,36 @@ TEST(LDPlayersServiceDevice, DISABLED_AsksThreeAndSeesOneAccept) {
                                                                     failure = error;
                                                                     answered = true;
                                                                 });
-    RUN_UNTIL(answered);
+    SCENE_UNTIL(answered);
     ASSERT_TRUE(failure) << "one of the three could not be asked";
     EXPECT_NE(failure->description().find("nobody@example.org"), std::string::npos) << failure->description();
-    leave("asked");
+    sceneLeave("asked");
 
     bool set = false;
     me->setStatusWithCompletionHandler("Out fishing", [&](const Ref<SysError>& error) {
         EXPECT_FALSE(error) << error->description();
         set = true;
     });
-    RUN_UNTIL(set);
+    SCENE_UNTIL(set);
     set = false;
     me->setPhotoWithCompletionHandler(solid(DwColor::rgba(1, 0, 0)), [&](const Ref<SysError>& error) {
         EXPECT_FALSE(error) << error->description();
         set = true;
     });
-    RUN_UNTIL(set);
-    leave("profile");
+    SCENE_UNTIL(set);
+    sceneLeave("profile");
 
     // Bo accepts on his device; this one learns of it from the service, with no new sign-in.
-    RUN_UNTIL(isFriend(bo));
-    leave("ann-sees-bo");
-    RUN_UNTIL(!isFriend(bo));
+    SCENE_UNTIL(isFriend(bo));
+    sceneLeave("ann-sees-bo");
+    SCENE_UNTIL(!isFriend(bo));
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_AcceptsSeesTheProfileAndRemoves) {
     ASSERT_FALSE(signIn());
     auto me = LDLocalPlayer::localPlayer();
-    std::string ann = read("ann@example.org.id");
-    RUN_UNTIL(std::filesystem::exists(sharedFile("asked")));
+    std::string ann = sceneRead("ann@example.org.id");
+    SCENE_UNTIL(std::filesystem::exists(sceneFile("asked")));
     bool loaded = false;
     std::vector<std::string> senders;
     me->loadFriendRequests([&](const auto& requests, const Ref<SysError>& error) {
@@ -373,7 +326,7 @@ TEST(LDPlayersServiceDevice, DISABLED_AcceptsSeesTheProfileAndRemoves) {
             senders.push_back(request->playerID().value_or(""));
         loaded = true;
     });
-    RUN_UNTIL(loaded);
+    SCENE_UNTIL(loaded);
     ASSERT_EQ(senders, std::vector<std::string>{ann});
 
     auto sender = loadPlayer(ann, 1);
@@ -383,11 +336,11 @@ TEST(LDPlayersServiceDevice, DISABLED_AcceptsSeesTheProfileAndRemoves) {
         EXPECT_FALSE(error) << error->description();
         accepted = true;
     });
-    RUN_UNTIL(accepted);
-    RUN_UNTIL(isFriend(ann));
+    SCENE_UNTIL(accepted);
+    SCENE_UNTIL(isFriend(ann));
 
     // A friend sees the status and the photo at every size.
-    RUN_UNTIL(std::filesystem::exists(sharedFile("profile")));
+    SCENE_UNTIL(std::filesystem::exists(sceneFile("profile")));
     auto friendRecord = loadPlayer(ann, 3);
     ASSERT_TRUE(friendRecord);
     EXPECT_EQ(friendRecord->status(), "Out fishing");
@@ -402,7 +355,7 @@ TEST(LDPlayersServiceDevice, DISABLED_AcceptsSeesTheProfileAndRemoves) {
                 photo = image;
                 done = true;
             });
-        RUN_UNTIL(done);
+        SCENE_UNTIL(done);
         ASSERT_TRUE(photo);
         auto pixels = photo->dwImage();
         DwColor middle = pixels->pixelAt(pixels->pixelWidth() / 2, pixels->pixelHeight() / 2);
@@ -410,14 +363,14 @@ TEST(LDPlayersServiceDevice, DISABLED_AcceptsSeesTheProfileAndRemoves) {
         EXPECT_LT(middle.green, 0.2);
     }
 
-    RUN_UNTIL(std::filesystem::exists(sharedFile("ann-sees-bo")));
+    SCENE_UNTIL(std::filesystem::exists(sceneFile("ann-sees-bo")));
     bool removed = false;
     me->removeFriendBlock(sender, [&](const Ref<SysError>& error) {
         EXPECT_FALSE(error) << error->description();
         removed = true;
     });
-    RUN_UNTIL(removed);
-    RUN_UNTIL(!isFriend(ann));
+    SCENE_UNTIL(removed);
+    SCENE_UNTIL(!isFriend(ann));
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_HasOneRequest) {
@@ -429,7 +382,7 @@ TEST(LDPlayersServiceDevice, DISABLED_HasOneRequest) {
         count = requests ? requests->size() : 0;
         loaded = true;
     });
-    RUN_UNTIL(loaded);
+    SCENE_UNTIL(loaded);
     EXPECT_EQ(count, 1u);
 }
 
@@ -442,7 +395,7 @@ TEST(LDPlayersServiceDevice, DISABLED_IsUnderage) {
                                                                     outcome = error;
                                                                     done = true;
                                                                 });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->code(), static_cast<std::int64_t>(LDErrorCode::Underage));
 }
@@ -487,21 +440,21 @@ TEST(LDPlayersServiceDevice, DISABLED_SignsInThenOut) {
     // What the device's own components ask arenad.
     EXPECT_TRUE(LDLocalPlayer::hasAuthenticatedAccount());
     EXPECT_EQ(_ldAuthenticatedPlayerID(), LDLocalPlayer::localPlayer()->playerID());
-    leave("tiles-in");
-    RUN_UNTIL(std::filesystem::exists(sharedFile("cards-in")));
+    sceneLeave("tiles-in");
+    SCENE_UNTIL(std::filesystem::exists(sceneFile("cards-in")));
     bool done = false;
     LDLocalPlayer::localPlayer()->signOutWithCompletionHandler([&](const Ref<SysError>& error) {
         EXPECT_FALSE(error) << error->description();
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     EXPECT_FALSE(LDLocalPlayer::hasAuthenticatedAccount());
     EXPECT_EQ(_ldAuthenticatedPlayerID(), std::nullopt);
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_IsSignedInAndOutByTheOther) {
     becomeTheGame();
-    RUN_UNTIL(std::filesystem::exists(sharedFile("tiles-in")));
+    SCENE_UNTIL(std::filesystem::exists(sceneFile("tiles-in")));
     auto me = LDLocalPlayer::localPlayer();
     std::vector<std::string> order;
     me->authenticateWithCompletionHandler([&](const Ref<SysError>& error) {
@@ -515,11 +468,11 @@ TEST(LDPlayersServiceDevice, DISABLED_IsSignedInAndOutByTheOther) {
         EXPECT_FALSE(error) << error->description();
         order.push_back("reported");
     });
-    RUN_UNTIL(order.size() == 2);
+    SCENE_UNTIL(order.size() == 2);
     EXPECT_EQ(order, (std::vector<std::string>{"signed in", "reported"}));
     ASSERT_TRUE(me->isAuthenticated());
-    leave("cards-in");
-    RUN_UNTIL(!me->isAuthenticated());
+    sceneLeave("cards-in");
+    SCENE_UNTIL(!me->isAuthenticated());
 }
 
 TEST_F(LDPlayersServiceScene, SigningOutInOneGameSignsTheOtherOutAndAParkedRequestWaitsForTheSignIn) {
@@ -555,7 +508,7 @@ std::vector<std::pair<std::string, std::int64_t>> boardEntries() {
             entries.emplace_back(score->playerID().value_or(""), score->value());
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return entries;
 }
 
@@ -566,13 +519,13 @@ Ref<SysError> setStatus(const std::string& status) {
         outcome = error;
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return outcome;
 }
 
 TEST(LDPlayersServiceDevice, DISABLED_SetsStatusAndScores) {
     ASSERT_FALSE(signIn());
-    leave("ann.id", *LDLocalPlayer::localPlayer()->playerID());
+    sceneLeave("ann.id", *LDLocalPlayer::localPlayer()->playerID());
     EXPECT_FALSE(setStatus("Out fishing"));
     auto score = make<LDScore>("classic");
     score->setValue(100);
@@ -593,7 +546,7 @@ TEST(LDPlayersServiceDevice, DISABLED_IsRefused) {
 // Bo names Ann as the score's player and accepts a friend request that Ann never sent.
 TEST(LDPlayersServiceDevice, DISABLED_ActsInAnothersName) {
     ASSERT_FALSE(signIn());
-    std::string ann = read("ann.id");
+    std::string ann = sceneRead("ann.id");
     auto score = make<LDScore>("classic");
     score->setValue(555);
     score->setPlayerID(ann);
@@ -606,7 +559,7 @@ TEST(LDPlayersServiceDevice, DISABLED_ActsInAnothersName) {
         outcome = error;
         accepted = true;
     });
-    RUN_UNTIL(accepted);
+    SCENE_UNTIL(accepted);
     EXPECT_TRUE(outcome) << "there was no request to accept";
     EXPECT_FALSE(isFriend(ann));
     for (const auto& [player, value] : boardEntries()) {

@@ -110,6 +110,30 @@ TEST_F(ArenadLinkTest, CarriesTheOperationAndMakesRecordsOfTheResult) {
     EXPECT_FALSE(sent[1].operation.count("body")); // a request without a body sends none
 }
 
+TEST(ArenadAnswerShapes, AnAcceptedInvitationStaysAMapWhoseInviterIsAPlayerRecord) {
+    SysDictionary reply{
+        {"status", 0},
+        {"result", SysDictionary{{"invite-id", "I1"},
+                                 {"message", "a game?"},
+                                 {"originatorPlayer", SysDictionary{{"playerID", "G:1"}, {"alias", "Ann"}}}}}};
+    std::optional<std::int64_t> status;
+    auto answer = ArenadAnswerFromReply(ArenadAnswerShapeForKey("ld-get-accepted-invite"), reply, &status);
+    ASSERT_FALSE(answer->error);
+    SysValue& invite = answer->result;
+    ASSERT_TRUE(invite.dictionary());
+    ASSERT_TRUE(invite["message"] && invite["message"]->string());
+    EXPECT_EQ(*invite["message"]->string(), "a game?");
+    ASSERT_TRUE(invite["originatorPlayer"]);
+    auto inviter = invite["originatorPlayer"]->object<LDPlayerInternal>();
+    ASSERT_TRUE(inviter) << "the library reads the inviter as a record";
+    EXPECT_EQ(inviter->playerID, "G:1");
+    EXPECT_EQ(inviter->alias, "Ann");
+
+    // No accepted invitation: nothing to convert.
+    auto none = ArenadAnswerFromReply(ArenadAnswerShapeForKey("ld-get-accepted-invite"), {{"status", 0}}, &status);
+    EXPECT_TRUE(none->result.isNull());
+}
+
 TEST_F(ArenadLinkTest, StatusesBecomeTheLibrarysErrors) {
     struct Case {
         unsigned http;

@@ -2,6 +2,8 @@
 // service: each device is a folder, served by its own arenad, and played by a
 // process of its own that sends the library's requests as raw messages.
 
+#include "players/support/LDServiceScene.h"
+
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 #include "ludora/core/daemon/LDDaemonMessages.h"
 #include "ludora/core/records/LDAnswerClassRegistry.h"
@@ -14,121 +16,21 @@
 #include "ludora/host/ports/SysPortInternal.h"
 #include "ludora/host/ports/SysPortWire.h"
 
-#include "support/TemporaryFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <csignal>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace ludora;
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string binaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
-constexpr const char* Password = "a long password for tests";
-constexpr const char* Game = "org.example.tiles";
-
-const char* variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-/// A child process whose standard output is read line by line.
-class Child {
-public:
-    Child(std::vector<std::string> arguments, const std::vector<std::string>& environment = {},
-          const std::string& input = {}) {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> variables(environment);
-        for (char** each = environ; *each; ++each)
-            variables.emplace_back(*each); // the first of a name wins
-        std::vector<char*> argv, envp;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        for (auto& each : variables)
-            envp.push_back(each.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
-        ::close(in[1]);
-        _output = out[0];
-    }
-    ~Child() {
-        if (_pid > 0 && !_reaped) {
-            ::kill(_pid, SIGTERM);
-            ::waitpid(_pid, nullptr, 0);
-        }
-        ::close(_output);
-    }
-    /// The next line that starts with `prefix`, without it; earlier lines go to `skipped`. None by the deadline.
-    std::optional<std::string> lineStarting(const std::string& prefix, std::chrono::seconds within = 30s) {
-        auto until = std::chrono::steady_clock::now() + within;
-        for (;;) {
-            auto newline = _buffer.find('\n');
-            if (newline != std::string::npos) {
-                std::string line = _buffer.substr(0, newline);
-                _buffer.erase(0, newline + 1);
-                if (line.rfind(prefix, 0) == 0)
-                    return line.substr(prefix.size());
-                skipped += line + "\n";
-                continue;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            pollfd descriptor{_output, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0)
-                return std::nullopt;
-            char chunk[512];
-            ssize_t count = ::read(_output, chunk, sizeof chunk);
-            if (count <= 0)
-                return std::nullopt;
-            _buffer.append(chunk, static_cast<std::size_t>(count));
-        }
-    }
-    /// The rest of the output, once the process has ended.
-    std::string rest() {
-        char chunk[512];
-        ssize_t count;
-        while ((count = ::read(_output, chunk, sizeof chunk)) > 0)
-            _buffer.append(chunk, static_cast<std::size_t>(count));
-        return skipped + _buffer;
-    }
-    int wait() {
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _reaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string skipped;
-
-private:
-    pid_t _pid = -1;
-    int _output = -1;
-    std::string _buffer;
-    bool _reaped = false;
-};
+using test::Child;
+using test::sceneBinaries;
+using test::variable;
 
 // --- The device's side, in a process of its own -----------------------------------------------------------------
 
@@ -199,13 +101,14 @@ private:
 
 SysPortName connectAndSignIn() {
     auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, Game);
+    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, test::sceneGame);
     bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
     SysPortName servicePort = SysPortNull, requestPort = SysPortNull;
     EXPECT_EQ(LDDaemonLookUpServicePort(&servicePort), SysKernSuccess);
     EXPECT_EQ(LDSendRendezvous(servicePort, &requestPort), SysKernSuccess);
-    auto answer = ask(requestPort, "ld-authenticate-user",
-                      SysValue(SysDictionary{{"username", variable("LUDORA_TEST_ACCOUNT")}, {"password", Password}}));
+    auto answer =
+        ask(requestPort, "ld-authenticate-user",
+            SysValue(SysDictionary{{"username", variable("LUDORA_TEST_ACCOUNT")}, {"password", test::scenePassword}}));
     EXPECT_TRUE(answer && !answer->error) << (answer && answer->error ? answer->error->description() : "");
     char player[1024] = {};
     EXPECT_EQ(LDSendGetAuthenticatedPlayerID(requestPort, player), SysKernSuccess);
@@ -306,70 +209,34 @@ TEST(ArenadRealtimeScene, DISABLED_Device) {
 
 // --- The scene ---------------------------------------------------------------------------------------------------
 
-class ArenadRealtimeSceneTest : public ::testing::Test {
+class ArenadRealtimeSceneTest : public ::testing::Test, protected test::SceneFolder {
 protected:
     void SetUp() override {
-        data = (folder.path() / "service").string();
-        std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
-            "multiplayer": true})");
-        ASSERT_EQ(tool({binaries + "arenet", "--data", data, "games", "load", game}), 0);
-        for (auto [name, alias] : {std::pair{"ann@example.org", "Ann"}, {"bob@example.org", "Bob"}})
-            ASSERT_EQ(tool({binaries + "arenet", "--data", data, "accounts", "add", name, "--alias", alias},
-                           std::string(Password) + "\n"),
-                      0);
-        service = std::make_unique<Child>(
-            std::vector<std::string>{binaries + "arenet", "--data", data, "serve", "--port", "0", "--idle", "0"});
-        auto serving = service->lineStarting("arenet: serving ");
-        ASSERT_TRUE(serving) << service->skipped;
-        address = *serving;
-        std::ifstream(data + "/certificate.sha256") >> fingerprint;
-    }
-    void TearDown() override {
-        for (const char* device : {"ann", "bob"}) {
-            Child stop({binaries + "arenactl", "stop"}, environment(device, ""));
-            stop.rest();
-            stop.wait();
-        }
-    }
-
-    int tool(const std::vector<std::string>& arguments, const std::string& input = {}) {
-        Child child(arguments, {}, input);
-        std::string output = child.rest();
-        int status = child.wait();
-        EXPECT_EQ(status, 0) << output;
-        return status;
+        ASSERT_EQ(loadSceneGame(), 0);
+        ASSERT_EQ(addAccount("ann@example.org", "Ann"), 0);
+        ASSERT_EQ(addAccount("bob@example.org", "Bob"), 0);
+        startService();
     }
 
     std::vector<std::string> environment(const std::string& device, const std::string& role,
                                          const std::string& peer = {}) {
-        std::string home = (folder.path() / device).string();
-        std::filesystem::create_directories(home);
-        return {"LUDORA_HOME=" + home,
-                "LUDORA_TEST_DEVICE=" + home,
-                "XDG_DATA_HOME=" + (folder.path() / "data").string(),
-                "LUDORA_SERVICE=" + address,
-                "LUDORA_SERVICE_FINGERPRINT=" + fingerprint,
-                "LUDORA_DAEMON_IDLE=30",
-                "LUDORA_TEST_ACCOUNT=" + device + "@example.org",
-                "LUDORA_TEST_ROLE=" + role,
-                "LUDORA_TEST_PEER=" + peer};
+        return SceneFolder::environment(device, {"LUDORA_TEST_ROLE=" + role, "LUDORA_TEST_PEER=" + peer});
     }
 
     std::unique_ptr<Child> device(const std::string& name, const std::string& role, const std::string& peer = {}) {
         std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        return std::make_unique<Child>(std::vector<std::string>{self, "--gtest_also_run_disabled_tests",
-                                                                "--gtest_filter=ArenadRealtimeScene.DISABLED_Device"},
-                                       environment(name, role, peer));
+        auto child =
+            std::make_unique<Child>(std::vector<std::string>{self, "--gtest_also_run_disabled_tests",
+                                                             "--gtest_filter=ArenadRealtimeScene.DISABLED_Device"},
+                                    environment(name, role, peer));
+        child->write("");
+        return child;
     }
 
     static void finished(Child& child) {
         int status = child.wait();
         EXPECT_EQ(status, 0) << child.rest();
     }
-
-    test::TemporaryFolder folder;
-    std::string data, address, fingerprint;
-    std::unique_ptr<Child> service;
 };
 
 TEST_F(ArenadRealtimeSceneTest, TwoDevicesAreMatchedWithEachOther) {
@@ -401,15 +268,18 @@ TEST_F(ArenadRealtimeSceneTest, AnInvitationAcceptedThroughArenactlConnectsBothS
 
     // The user answers outside the game.
     auto bobTool = environment("bob", "");
-    Child list({binaries + "arenactl", "invitations"}, bobTool);
+    Child list({sceneBinaries + "arenactl", "invitations"}, bobTool);
+    list.write("");
     std::string listed = list.rest();
     ASSERT_EQ(list.wait(), 0) << listed;
     EXPECT_EQ(listed.substr(0, listed.find('\t')), *prompted) << listed;
     EXPECT_NE(listed.find("\torg.example.tiles\tAnn\ta game?"), std::string::npos) << listed;
-    Child accept({binaries + "arenactl", "accept", *prompted}, bobTool);
+    Child accept({sceneBinaries + "arenactl", "accept", *prompted}, bobTool);
+    accept.write("");
     std::string answered = accept.rest();
     EXPECT_EQ(accept.wait(), 0) << answered;
-    Child none({binaries + "arenactl", "accept", *prompted}, bobTool);
+    Child none({sceneBinaries + "arenactl", "accept", *prompted}, bobTool);
+    none.write("");
     none.rest();
     EXPECT_EQ(none.wait(), 1) << "an answered invitation waits no more";
 

@@ -217,6 +217,30 @@ TEST(DwContext, ShadowFallsByItsOffsetAndNotMovedByTransforms) {
     EXPECT_PIXEL(image, 2 * 1, 2 * 1, none);
 }
 
+TEST(DwContext, AClippedShadowIsTheSamePixelsAsTheWholeOne) {
+    // Drawing with a shadow works on the clipped part only; the pixels there must not change,
+    // also where the casting shape and the offset lie outside the clip.
+    auto draw = [](const std::optional<DwRect>& clip) {
+        auto context = canvas(60, 60, 2);
+        if (clip)
+            context->clipToRect(*clip);
+        context->setShadow({7, 9}, 5, DwColor::black().withAlpha(0.8));
+        context->setFillColor(red);
+        context->fillRect({10, 10, 20, 20});
+        context->setGlobalAlpha(0.5);
+        context->fillRect({35, 5, 10, 10});
+        return context->makeImage();
+    };
+    auto whole = draw(std::nullopt);
+    for (DwRect clip : {DwRect{32, 32, 12, 12}, DwRect{0, 0, 11, 11}, DwRect{40, 10, 15, 20}}) {
+        auto part = draw(clip);
+        for (int y = int(clip.minY() * 2); y < int(clip.maxY() * 2); y += 3)
+            for (int x = int(clip.minX() * 2); x < int(clip.maxX() * 2); x += 3)
+                ASSERT_TRUE(pixelIs(part, x, y, whole->pixelAt(x, y))) << clip.minX() << ", " << clip.minY();
+        EXPECT_PIXEL(part, int(clip.maxX() * 2) + 1, int(clip.maxY() * 2) + 1, none) << "outside the clip";
+    }
+}
+
 TEST(DwContext, PatternColoursStayAnchoredToTheBitmap) {
     auto context = canvas(8, 8);
     context->translate(1, 1);

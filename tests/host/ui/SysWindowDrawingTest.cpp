@@ -3,6 +3,7 @@
 #include "ludora/host/draw/SysColor.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/host/ui/SysViewAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,57 @@ TEST(SysWindowDrawing, DrawRectMayLayOutAndRemoveItself) {
     driver.render();
     EXPECT_TRUE(weak.expired());
     EXPECT_TRUE(driver.window()->subviews().empty());
+}
+
+TEST(SysWindowDrawing, ATranslucentViewAddedLaterIsDrawnAlsoInsideAGroup) {
+    // A dimming view fades in over a screen that is already drawn; only its own area is damaged. When
+    // its ancestors draw as a group too (translucent, or with a shadow of their own), each group's
+    // picture must cover the same part of the screen, or the view is cut away.
+    struct Case {
+        const char* name;
+        double holderAlpha;
+        bool holderShadow;
+        DwColor expected; // black at half strength over the holder's white
+    };
+    const Case cases[] = {
+        {"in the window", 1, false, DwColor::rgba(0.5, 0.5, 0.5)},
+        {"in a translucent holder", 0.5, false, DwColor::rgba(0.5, 0.5, 0.5, 0.5)},
+        {"in a holder with a shadow", 1, true, DwColor::rgba(0.5, 0.5, 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SysUIDriver driver(SysUIDevice::handset, 2);
+        auto holder = make<SysView>(DwRect{20, 40, 280, 400});
+        holder->setBackgroundColor(colour(DwColor::white()));
+        holder->setAlpha(c.holderAlpha);
+        if (c.holderShadow) {
+            holder->layer().setShadowOpacity(1);
+            holder->layer().setShadowRadius(3);
+            holder->layer().setShadowOffset({0, 2});
+        }
+        auto inner = make<SysView>(DwRect{10, 10, 260, 380}); // a plain level between them
+        holder->addSubview(inner);
+        driver.window()->addSubview(holder);
+        driver.render();
+
+        auto dimming = make<SysView>(DwRect{60, 150, 150, 200});
+        dimming->setBackgroundColor(SysColor::blackColor());
+        dimming->setAlpha(0);
+        inner->addSubview(dimming);
+        SysViewAnimationOptions options;
+        options.duration = 0.25;
+        SysView::animateWithOptions(options, [dimming] { dimming->setAlpha(0.5); });
+        driver.advance(0.1);
+        driver.advance(0.3);
+
+        Ref<DwImage> image = driver.window()->buffer()->makeImage();
+        // The dimming view spans (90, 200) to (240, 400) on the screen: its corners and its middle.
+        for (DwPoint p : {DwPoint{91, 201}, DwPoint{239, 399}, DwPoint{165, 300}})
+            EXPECT_PIXEL(image, int(2 * p.x), int(2 * p.y), c.expected) << p.x << ", " << p.y;
+        EXPECT_PIXEL(image, 2 * 80, 2 * 300, DwColor::white().withAlpha(c.holderAlpha)) << "beside it";
+        if (c.holderShadow)
+            driver.savePNG("ui-dimming-in-shadowed-holder.png");
+    }
 }
 
 } // namespace

@@ -1,16 +1,31 @@
 #pragma once
 
-// Processes of a scene that runs the library, the device's daemon and the service for real:
-// children on pipes, the project's tools, and the test's own program started again as one device.
+// Scenes that run the library, the device's daemon and the service for real. The test's side: children on
+// pipes, the project's tools, a scene's folder with the service's data, and the test's own program started
+// again as one device. The device's side: running the main queue until something holds, files left for the
+// other devices in the scene's shared folder, and signing the device's account in.
 
 #include "support/TemporaryFolder.h"
 
+#include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysError.h"
+#include "ludora/host/base/SysQueue.h"
+#include "ludora/host/base/SysValue.h"
+#include "ludora/players/LDLocalPlayer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +37,10 @@ extern char** environ;
 namespace ludora::test {
 
 inline const std::string sceneBinaries = std::string(LUDORA_BUILD_BINARY_DIR) + "/bin/";
+
+/// The password of every account that a scene adds, and the game that most scenes are.
+inline const char* const scenePassword = "a long password for tests";
+inline const char* const sceneGame = "org.example.tiles";
 
 /// A child process with its standard input and output on pipes.
 class Child {
@@ -77,6 +96,12 @@ public:
     }
     std::string readLine() {
         std::string line;
+        if (auto newline = _buffer.find('\n'); newline != std::string::npos) {
+            line = _buffer.substr(0, newline);
+            _buffer.erase(0, newline + 1);
+            return line;
+        }
+        line.swap(_buffer);
         char c;
         while (::read(_output, &c, 1) == 1 && c != '\n')
             line += c;
@@ -84,12 +109,43 @@ public:
     }
     std::string readAll() {
         std::string text;
+        text.swap(_buffer);
         char buffer[512];
         ssize_t count;
         while ((count = ::read(_output, buffer, sizeof buffer)) > 0)
             text.append(buffer, static_cast<std::size_t>(count));
         return text;
     }
+    /// The next line that starts with `prefix`, without it; the lines before it go to `skipped`. None when the
+    /// output ends or `within` passes first.
+    std::optional<std::string> lineStarting(const std::string& prefix,
+                                            std::chrono::seconds within = std::chrono::seconds(30)) {
+        auto until = std::chrono::steady_clock::now() + within;
+        for (;;) {
+            if (auto newline = _buffer.find('\n'); newline != std::string::npos) {
+                std::string line = _buffer.substr(0, newline);
+                _buffer.erase(0, newline + 1);
+                if (line.rfind(prefix, 0) == 0)
+                    return line.substr(prefix.size());
+                skipped += line + "\n";
+                continue;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd descriptor{_output, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char chunk[512];
+            ssize_t count = ::read(_output, chunk, sizeof chunk);
+            if (count <= 0)
+                return std::nullopt;
+            _buffer.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
+    /// The skipped lines and the rest of the output, once the process has ended.
+    std::string rest() { return skipped + readAll(); }
+
+    /// The lines that `lineStarting` passed over.
+    std::string skipped;
     pid_t pid() const { return _pid; }
     /// Sends `signal` and waits for the end.
     void kill(int signal) {
@@ -113,6 +169,7 @@ private:
     int _input = -1;
     int _output = -1;
     bool _reaped = false;
+    std::string _buffer;
 };
 
 inline int runTool(const std::vector<std::string>& arguments, const std::string& input = {},
@@ -158,6 +215,20 @@ private:
     std::string _fingerprint;
 };
 
+/// The daemon's logs under the device folder `home`, which tell what happened between the device and the
+/// service.
+inline std::string daemonLogs(const std::string& home) {
+    std::string logs;
+    std::error_code ignored;
+    for (const auto& file : std::filesystem::directory_iterator(home + "/run", ignored))
+        if (file.path().extension() == ".log") {
+            std::ifstream in(file.path());
+            logs +=
+                "--- " + file.path().filename().string() + "\n" + std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return logs;
+}
+
 /// Runs this test program again with only `test` (a disabled one) in it, under `environment`, and
 /// reports its output when it fails.
 inline void runDeviceTest(const std::string& test, const std::vector<std::string>& environment) {
@@ -166,18 +237,10 @@ inline void runDeviceTest(const std::string& test, const std::vector<std::string
     std::string output = player.readAll();
     if (player.wait() == 0)
         return;
-    // The daemon's log tells what happened between the device and the service.
     std::string logs;
     for (const auto& variable : environment)
-        if (variable.rfind("LUDORA_HOME=", 0) == 0) {
-            std::error_code ignored;
-            for (const auto& file : std::filesystem::directory_iterator(variable.substr(12) + "/run", ignored))
-                if (file.path().extension() == ".log") {
-                    std::ifstream in(file.path());
-                    logs += "--- " + file.path().filename().string() + "\n" +
-                            std::string(std::istreambuf_iterator<char>(in), {});
-                }
-        }
+        if (variable.rfind("LUDORA_HOME=", 0) == 0)
+            logs += daemonLogs(variable.substr(12));
     ADD_FAILURE() << test << " failed:\n" << output << logs;
 }
 
@@ -186,6 +249,165 @@ inline void stopDaemon(const std::vector<std::string>& environment) {
     Child stop({sceneBinaries + "arenactl", "stop"}, environment);
     stop.readAll();
     stop.wait();
+}
+
+/// A scene's folder: the service's data with its games and accounts, a folder the devices share, one folder
+/// for each device, and the service once started. At its end it stops the daemon of every device that it gave
+/// an environment.
+class SceneFolder {
+public:
+    TemporaryFolder folder;
+    std::string data = (folder.path() / "service").string();
+    std::unique_ptr<SceneService> service;
+
+    SceneFolder() { std::filesystem::create_directories(folder.path() / "shared"); }
+    SceneFolder(const SceneFolder&) = delete;
+    SceneFolder& operator=(const SceneFolder&) = delete;
+    ~SceneFolder() {
+        if (!service)
+            return;
+        auto devices = _devices;
+        for (const auto& name : devices)
+            stopDaemon(environment(name));
+    }
+
+    /// Loads the game that `description` (the JSON of a game's description) describes; 0 when it did.
+    int loadGame(const std::string& description, const std::string& file = "ludora-game.json") {
+        return loadGameFile(folder.write(file, description));
+    }
+    /// Loads the game that the file `file` describes.
+    int loadGameFile(const std::string& file) {
+        return runTool({sceneBinaries + "arenet", "--data", data, "games", "load", file});
+    }
+    /// Loads the scene's own game, a multiplayer one.
+    int loadSceneGame() {
+        return loadGame(std::string(R"({"bundle-id": ")") + sceneGame + R"(", "name": "Tiles", "multiplayer": true})");
+    }
+    /// Adds the account `account` with `alias` and the scene's password; further options follow the alias.
+    int addAccount(const std::string& account, const std::string& alias, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> command{
+            sceneBinaries + "arenet", "--data", data, "accounts", "add", account, "--alias", alias};
+        command.insert(command.end(), options.begin(), options.end());
+        return runTool(command, std::string(scenePassword) + "\n");
+    }
+    /// Adds NAME@example.org with the alias NAME for each name; 0 when all were added.
+    int addPlayers(const std::vector<std::string>& names) {
+        for (const auto& name : names)
+            if (int status = addAccount(name + "@example.org", name))
+                return status;
+        return 0;
+    }
+    /// Starts the service on a free loopback port.
+    void startService() { service = std::make_unique<SceneService>(data); }
+
+    std::string shared() const { return (folder.path() / "shared").string(); }
+    std::string home(const std::string& device) const { return (folder.path() / device).string(); }
+    /// Whether a device has left `name` in the shared folder.
+    bool left(const std::string& name) const { return std::filesystem::exists(folder.path() / "shared" / name); }
+
+    /// The environment of the device `device`, whose account is DEVICE@example.org, pointed at the service,
+    /// with `extra` variables ahead of the others.
+    std::vector<std::string> environment(const std::string& device, const std::vector<std::string>& extra = {}) {
+        return environment(device, device + "@example.org", extra);
+    }
+    /// The same for a device whose account is `account`.
+    std::vector<std::string> environment(const std::string& device, const std::string& account,
+                                         const std::vector<std::string>& extra) {
+        {
+            std::lock_guard guard(_lock); // devices often start on threads of their own
+            if (std::find(_devices.begin(), _devices.end(), device) == _devices.end())
+                _devices.push_back(device);
+        }
+        std::filesystem::create_directories(home(device));
+        std::vector<std::string> variables(extra);
+        auto pointed = service->deviceEnvironment(home(device));
+        variables.insert(variables.end(), pointed.begin(), pointed.end());
+        variables.insert(variables.end(), {"XDG_DATA_HOME=" + (folder.path() / "data").string(),
+                                           "LUDORA_TEST_SHARED=" + shared(), "LUDORA_TEST_ACCOUNT=" + account});
+        return variables;
+    }
+
+private:
+    std::mutex _lock;
+    std::vector<std::string> _devices;
+};
+
+// ---- The device's side.
+
+/// Runs the main queue until `done`, which may also watch things that post nothing (files).
+inline bool sceneRunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        SysMainQueue::runUntil(done, std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+/// Runs the main queue for `period`, for what must not happen.
+inline void sceneRunFor(std::chrono::milliseconds period) {
+    auto end = std::chrono::steady_clock::now() + period;
+    SysMainQueue::runUntil([&] { return std::chrono::steady_clock::now() >= end; }, period);
+}
+
+#define SCENE_UNTIL(condition)                                                                                         \
+    ASSERT_TRUE(::ludora::test::sceneRunUntil([&] { return bool(condition); })) << "not within 60 s: " #condition
+
+inline std::string sceneFile(const std::string& name) {
+    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
+}
+/// Leaves `text` under `name` for the other devices, whole or not at all.
+inline void sceneLeave(const std::string& name, const std::string& text = "") {
+    std::ofstream(sceneFile(name) + ".part") << text;
+    std::filesystem::rename(sceneFile(name) + ".part", sceneFile(name));
+}
+inline bool sceneHas(const std::string& name) {
+    return std::filesystem::exists(sceneFile(name));
+}
+inline std::string sceneRead(const std::string& name) {
+    std::ifstream in(sceneFile(name));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+/// Waits for the other device's file `name` and reads it.
+inline std::string sceneAwait(const std::string& name) {
+    EXPECT_TRUE(sceneRunUntil([&] { return sceneHas(name); })) << "no " << name << " within 60 s";
+    return sceneRead(name);
+}
+
+inline SysData sceneBytes(const std::string& text) {
+    return SysData(text.data(), text.size());
+}
+
+/// Makes this process the game `bundleID` on the device that the environment names.
+inline void sceneBecomeGame(const std::string& bundleID = sceneGame, const std::string& version = "1.0") {
+    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
+    auto bundle = SysBundle::mainBundle();
+    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, bundleID);
+    bundle->setInfoDictionaryValue(SysBundleVersionKey, version);
+}
+
+/// Signs `account` in with `password` and waits for the answer: the error, or none.
+inline Ref<SysError> sceneAuthenticate(const std::string& account = variable("LUDORA_TEST_ACCOUNT"),
+                                       const std::string& password = scenePassword,
+                                       std::chrono::seconds limit = std::chrono::seconds(60)) {
+    Ref<SysError> outcome;
+    bool done = false;
+    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(account, password,
+                                                                                       [&](const Ref<SysError>& error) {
+                                                                                           outcome = error;
+                                                                                           done = true;
+                                                                                       });
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }, limit)) << "no sign-in within " << limit.count() << " s";
+    return outcome;
+}
+
+/// Becomes `bundleID` and signs the device's account in; whether it did.
+inline bool sceneSignInAs(const std::string& bundleID = sceneGame) {
+    sceneBecomeGame(bundleID);
+    auto outcome = sceneAuthenticate();
+    EXPECT_FALSE(outcome) << outcome->description();
+    return !outcome;
 }
 
 } // namespace ludora::test

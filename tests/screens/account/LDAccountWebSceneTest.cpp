@@ -7,7 +7,6 @@
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/core/LDErrors.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysPhotoLibrary.h"
 #include "ludora/host/draw/DwContext.h"
@@ -45,17 +44,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const password = "a long password for tests";
 const char* const newAlias = "Ann \"the\": first";
 
 /// One device: its own folder, the library's screens, a game whose window has a root screen.
 class SceneDevice {
 public:
     SceneDevice() {
-        ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-        auto bundle = SysBundle::mainBundle();
-        bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-        bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+        sceneBecomeGame();
         LDScreens::install();
         game->view()->setBackgroundColor(SysColor::colorWithRGBA(0.15, 0.35, 0.2, 1));
         driver.window()->setRootViewController(game);
@@ -182,11 +177,11 @@ TEST(LDAccountWebDevice, DISABLED_CreatesAnAccountOnTheSetUpPage) {
     Ref<SysImage> unfocused = page->pagePicture();
     page->evaluateScript("document.getElementById('email').focus();");
     ASSERT_TRUE(device.runUntil([&] { return page->pagePicture() != unfocused; }));
-    for (const std::string& text : {std::string("ann@example.org"), std::string("Ann"), std::string(password)}) {
+    for (const std::string& text : {std::string("ann@example.org"), std::string("Ann"), std::string(scenePassword)}) {
         ASSERT_TRUE(device.driver.type(text));
         ASSERT_TRUE(device.driver.pressKey(SysKeyCode::tab));
     }
-    ASSERT_TRUE(device.driver.type(password));
+    ASSERT_TRUE(device.driver.type(scenePassword));
     device.snap(screen, "account-scene-filled.png");
     ASSERT_TRUE(device.driver.pressKey(SysKeyCode::returnKey));
 
@@ -247,7 +242,8 @@ TEST(LDAccountWebDevice, DISABLED_EditsTheAccountAfterThePasswordIsAskedAgain) {
     SceneDevice device;
     auto player = LDLocalPlayer::localPlayer();
     auto signedIn = std::make_shared<Outcome>();
-    player->authenticateExistingAccountPasswordCompletionHandler("ann@example.org", password, recordInto(signedIn));
+    player->authenticateExistingAccountPasswordCompletionHandler("ann@example.org", scenePassword,
+                                                                 recordInto(signedIn));
     ASSERT_TRUE(device.runUntil([&] { return signedIn->calls > 0; }));
     ASSERT_FALSE(signedIn->error) << signedIn->error->description();
     expireTheTokens();
@@ -282,7 +278,7 @@ TEST(LDAccountWebDevice, DISABLED_EditsTheAccountAfterThePasswordIsAskedAgain) {
     Ref<SysMutableURLRequest> refused = screen->previousRequest();
     ASSERT_TRUE(refused);
     login->textFieldAtIndex(login->passwordFieldIndex())->becomeFirstResponder();
-    ASSERT_TRUE(device.driver.type(password));
+    ASSERT_TRUE(device.driver.type(scenePassword));
     ASSERT_TRUE(device.driver.pressKey(SysKeyCode::returnKey));
     ASSERT_TRUE(device.pageShown(screen, "/account/edit", refused)) << "the edit page comes back";
     EXPECT_NE(screen->authToken(), refused->valueForHTTPHeaderField("x-ld-auth-token")) << "with a new token";
@@ -330,7 +326,8 @@ TEST(LDAccountWebDevice, DISABLED_ASecondDeviceShowsTheNewNicknameAndPhoto) {
     SceneDevice device;
     auto player = LDLocalPlayer::localPlayer();
     auto signedIn = std::make_shared<Outcome>();
-    player->authenticateExistingAccountPasswordCompletionHandler("ann@example.org", password, recordInto(signedIn));
+    player->authenticateExistingAccountPasswordCompletionHandler("ann@example.org", scenePassword,
+                                                                 recordInto(signedIn));
     ASSERT_TRUE(device.runUntil([&] { return signedIn->calls > 0; }));
     ASSERT_FALSE(signedIn->error) << signedIn->error->description();
     EXPECT_EQ(player->alias().value_or(""), newAlias);
@@ -357,37 +354,20 @@ TEST(LDAccountWebDevice, DISABLED_ASecondDeviceShowsTheNewNicknameAndPhoto) {
     markRan("seen");
 }
 
-class LDAccountWebScene : public ::testing::Test {
+class LDAccountWebScene : public ::testing::Test, protected SceneFolder {
 protected:
     void SetUp() override {
         if (!SysWebBrowser::executable())
             GTEST_SKIP() << "no browser installed (the chromium package)";
-        std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles"})");
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    }
-    void TearDown() override {
-        for (const auto& environment : devices)
-            stopDaemon(environment);
+        ASSERT_EQ(loadGame(R"({"bundle-id": "org.example.tiles", "name": "Tiles"})"), 0);
     }
     /// The environment of a device of its own, named `name`.
     std::vector<std::string> device(const std::string& name) {
         if (!service)
-            service = std::make_unique<SceneService>(data);
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        auto environment = service->deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_TEST_SHARED=" + folder.path().string());
-        environment.push_back("LUDORA_TEST_SERVICE_DATA=" + data);
-        devices.push_back(environment);
-        return environment;
+            startService();
+        return environment(name, {"LUDORA_TEST_SERVICE_DATA=" + data});
     }
-    bool ran(const char* step) const { return fs::exists(folder.path() / step); }
-
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::unique_ptr<SceneService> service;
-    std::vector<std::vector<std::string>> devices;
+    bool ran(const char* step) const { return left(step); }
 };
 
 TEST_F(LDAccountWebScene, ANewAccountMadeOverTheGameSignsInSilentlyAfterARestart) {
@@ -400,10 +380,7 @@ TEST_F(LDAccountWebScene, ANewAccountMadeOverTheGameSignsInSilentlyAfterARestart
 }
 
 TEST_F(LDAccountWebScene, TheEditPageAsksForThePasswordAndASecondDeviceSeesTheChanges) {
-    ASSERT_EQ(
-        runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"},
-                std::string(password) + "\n"),
-        0);
+    ASSERT_EQ(addAccount("ann@example.org", "Ann"), 0);
     runDeviceTest("LDAccountWebDevice.DISABLED_EditsTheAccountAfterThePasswordIsAskedAgain", device("phone"));
     ASSERT_TRUE(ran("edited")) << "the device's test ran to its end";
     runDeviceTest("LDAccountWebDevice.DISABLED_ASecondDeviceShowsTheNewNicknameAndPhoto", device("tablet"));

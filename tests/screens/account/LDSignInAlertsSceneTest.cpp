@@ -5,7 +5,6 @@
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/core/LDErrors.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysAlertView.h"
@@ -26,17 +25,10 @@ using namespace ludora::test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const password = "a long password for tests";
-
 class SceneDevice {
 public:
     SceneDevice() {
-        ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-        auto bundle = SysBundle::mainBundle();
-        bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-        bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+        sceneBecomeGame();
         LDSignInAlerts::install();
     }
 
@@ -100,7 +92,7 @@ TEST(LDSignInAlertsDevice, DISABLED_SignsInThroughTheLoginAlertAndCancels) {
     EXPECT_EQ(login->username(), "ann@example.org");
     EXPECT_EQ(login->password().value_or(""), "");
     login->textFieldAtIndex(1)->becomeFirstResponder();
-    ASSERT_TRUE(device.driver.type(password));
+    ASSERT_TRUE(device.driver.type(scenePassword));
     ASSERT_TRUE(device.driver.pressKey(SysKeyCode::returnKey));
     ASSERT_TRUE(device.runUntil([&] { return outcome->calls == 1; }));
     EXPECT_FALSE(outcome->error) << outcome->error->description();
@@ -132,23 +124,13 @@ TEST(LDSignInAlertsDevice, DISABLED_SignsInThroughTheLoginAlertAndCancels) {
 }
 
 TEST(LDSignInAlertsScene, TheLoginAlertSignsInAfterAWrongPasswordAndCancelGivesError2) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles"})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    ASSERT_EQ(
-        runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"},
-                std::string(password) + "\n"),
-        0);
-    SceneService service(data);
-    std::string home = (folder.path() / "device").string();
-    fs::create_directories(home);
-    auto environment = service.deviceEnvironment(home);
-    environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-    environment.push_back("LUDORA_TEST_SHARED=" + folder.path().string());
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadGame(R"({"bundle-id": "org.example.tiles", "name": "Tiles"})"), 0);
+    ASSERT_EQ(scene.addAccount("ann@example.org", "Ann"), 0);
+    scene.startService();
+    auto environment = scene.environment("device", "ann@example.org", {});
     runDeviceTest("LDSignInAlertsDevice.DISABLED_SignsInThroughTheLoginAlertAndCancels", environment);
-    stopDaemon(environment);
-    EXPECT_TRUE(fs::exists(folder.path() / "ran")) << "the device's test ran to its end";
+    EXPECT_TRUE(scene.left("ran")) << "the device's test ran to its end";
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include "ludora/core/daemon/LDGetStoreBagValuesRequest.h"
 #include "ludora/core/records/LDStoreBagResponse.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 
@@ -19,35 +18,18 @@ using namespace ludora::test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const password = "a long password for tests";
-
-bool runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 Ref<LDStoreBagResponse> storeBag() {
     auto request = make<LDGetStoreBagValuesRequest>();
     request->keys = SysArray{SysValue(std::string("ld-account-setup-page"))};
     Ref<LDResponse> answer;
     request->setCompletionBlock([&answer](const Ref<LDResponse>& response) { answer = response; });
     request->send();
-    EXPECT_TRUE(runUntil([&] { return bool(answer); }));
+    EXPECT_TRUE(sceneRunUntil([&] { return bool(answer); }));
     return std::dynamic_pointer_cast<LDStoreBagResponse>(answer);
 }
 
 TEST(LDStoreBagPushTokenDevice, DISABLED_TheStoreBagCarriesThePushTokenOnceSignedIn) {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    sceneBecomeGame();
 
     auto before = storeBag();
     ASSERT_TRUE(before);
@@ -55,11 +37,11 @@ TEST(LDStoreBagPushTokenDevice, DISABLED_TheStoreBagCarriesThePushTokenOnceSigne
 
     auto signIn = make<LDAuthenticatePlayerRequest>();
     signIn->username = "ann@example.org";
-    signIn->password = password;
+    signIn->password = scenePassword;
     Ref<LDResponse> signedIn;
     signIn->setCompletionBlock([&signedIn](const Ref<LDResponse>& response) { signedIn = response; });
     signIn->send();
-    ASSERT_TRUE(runUntil([&] { return bool(signedIn); }));
+    ASSERT_TRUE(sceneRunUntil([&] { return bool(signedIn); }));
     ASSERT_FALSE(signedIn->error) << signedIn->error->description();
 
     auto after = storeBag();
@@ -72,23 +54,13 @@ TEST(LDStoreBagPushTokenDevice, DISABLED_TheStoreBagCarriesThePushTokenOnceSigne
 }
 
 TEST(LDStoreBagPushTokenScene, TheStoreBagCarriesTheDevicesPushToken) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles"})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    ASSERT_EQ(
-        runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"},
-                std::string(password) + "\n"),
-        0);
-    SceneService service(data);
-    std::string home = (folder.path() / "device").string();
-    fs::create_directories(home);
-    auto environment = service.deviceEnvironment(home);
-    environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-    environment.push_back("LUDORA_TEST_SHARED=" + folder.path().string());
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadGame(R"({"bundle-id": "org.example.tiles", "name": "Tiles"})"), 0);
+    ASSERT_EQ(scene.addAccount("ann@example.org", "Ann"), 0);
+    scene.startService();
+    auto environment = scene.environment("device", "ann@example.org", {});
     runDeviceTest("LDStoreBagPushTokenDevice.DISABLED_TheStoreBagCarriesThePushTokenOnceSignedIn", environment);
-    stopDaemon(environment);
-    EXPECT_TRUE(fs::exists(folder.path() / "ran")) << "the device's test ran to its end";
+    EXPECT_TRUE(scene.left("ran")) << "the device's test ran to its end";
 }
 
 } // namespace

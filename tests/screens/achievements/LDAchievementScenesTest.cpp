@@ -6,7 +6,6 @@
 
 #include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDNumberFormatting.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysQueue.h"
@@ -39,38 +38,12 @@ using namespace ludora::test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const password = "a long password for tests";
 const char* const gameBundle = "org.example.fourinarow";
-
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 30 s: " #condition
 
 /// Signs in as the scene's account, as the game the scene names.
 Ref<SysError> signIn(const char* bundle) {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto main = SysBundle::mainBundle();
-    main->setInfoDictionaryValue(SysBundleIdentifierKey, bundle);
-    main->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> outcome;
-    bool done = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        variable("LUDORA_TEST_ACCOUNT"), password, [&](const Ref<SysError>& error) {
-            outcome = error;
-            done = true;
-        });
-    EXPECT_TRUE(runUntil([&] { return done; }));
-    return outcome;
+    sceneBecomeGame(bundle);
+    return sceneAuthenticate(variable("LUDORA_TEST_ACCOUNT"), scenePassword, std::chrono::seconds(30));
 }
 
 Ref<SysError> report(const char* identifier, double percent) {
@@ -82,7 +55,7 @@ Ref<SysError> report(const char* identifier, double percent) {
         outcome = error;
         done = true;
     });
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
     return outcome;
 }
 
@@ -118,9 +91,9 @@ Ref<LDAchievementViewController> presentAchievements(SysUIDriver& driver) {
     root->presentViewControllerAnimatedCompletion(screen, false);
     driver.advance(1);
     Ref<LDAchievementSectionDataSource> section = screen->privateController()->achievementViewSection();
-    EXPECT_TRUE(section && runUntil([&] { return section->sectionItemCountInTableView(nullptr) > 0; }));
+    EXPECT_TRUE(section && sceneRunUntil([&] { return section->sectionItemCountInTableView(nullptr) > 0; }));
     driver.advance(1); // the pies and the token render, and the rows take them
-    runUntil([&] { return LDAchievementSectionDataSource::progressImageCache()->count() > 0; });
+    sceneRunUntil([&] { return LDAchievementSectionDataSource::progressImageCache()->count() > 0; });
     driver.advance(1);
     return screen;
 }
@@ -193,7 +166,7 @@ TEST(LDAchievementScenesDevice, DISABLED_TheFriendEarnsAndAsksToBeFriends) {
                                                                       EXPECT_FALSE(error);
                                                                       done = true;
                                                                   });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
 }
 
 TEST(LDAchievementScenesDevice, DISABLED_ThePlayerEarnsAndAccepts) {
@@ -208,7 +181,7 @@ TEST(LDAchievementScenesDevice, DISABLED_ThePlayerEarnsAndAccepts) {
                 senders.push_back(*request->playerID());
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     ASSERT_EQ(senders.size(), 1u);
     std::vector<Ref<LDPlayer>> players;
     done = false;
@@ -216,14 +189,14 @@ TEST(LDAchievementScenesDevice, DISABLED_ThePlayerEarnsAndAccepts) {
         players = loaded.value_or(std::vector<Ref<LDPlayer>>{});
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     ASSERT_EQ(players.size(), 1u);
     done = false;
     players[0]->acceptFriendRequestForHandleWithCompletionHandler(std::nullopt, [&](const Ref<SysError>& error) {
         EXPECT_FALSE(error);
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     std::ofstream(std::string(variable("LUDORA_TEST_SHARED")) + "/friend") << senders[0];
 }
 
@@ -237,7 +210,7 @@ TEST(LDAchievementScenesDevice, DISABLED_TheServiceApplicationComparesWithTheFri
         players = loaded.value_or(std::vector<Ref<LDPlayer>>{});
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     ASSERT_EQ(players.size(), 1u);
 
     auto gameRecord = LDGameInternal::internalRepresentation();
@@ -257,10 +230,10 @@ TEST(LDAchievementScenesDevice, DISABLED_TheServiceApplicationComparesWithTheFri
         driver.advance(1);
         Ref<LDAchievementCompareViewSectionDataSource> section = screen->achievementCompareViewSection();
         ASSERT_TRUE(section);
-        RUN_UNTIL(section->sectionItemCountInTableView(nullptr) == 4);
+        SCENE_UNTIL(section->sectionItemCountInTableView(nullptr) == 4);
         std::vector<Ref<LDAchievementCompareCellContent>> rows;
         // The table reloads once both the records and the rows have come.
-        RUN_UNTIL([&] {
+        SCENE_UNTIL([&] {
             driver.advance(0.1);
             rows.clear();
             collect(driver.window(), rows);
@@ -281,12 +254,8 @@ TEST(LDAchievementScenesDevice, DISABLED_TheServiceApplicationComparesWithTheFri
     std::ofstream(std::string(variable("LUDORA_TEST_SHARED")) + "/compared") << "yes";
 }
 
-class LDAchievementScenes : public ::testing::Test {
+class LDAchievementScenes : public ::testing::Test, protected SceneFolder {
 protected:
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::unique_ptr<SceneService> service;
-
     void SetUp() override {
         std::string game = folder.write("ludora-game.json", R"({
             "bundle-id": "org.example.fourinarow", "name": "Four in a Row",
@@ -300,43 +269,33 @@ protected:
                 {"id": "secret-column", "title": "Secret Column", "points": 30, "hidden": true,
                  "achieved": "You found it.", "unachieved": "Somewhere there is a column."}]
         })");
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
+        ASSERT_EQ(loadGameFile(game), 0);
         std::string application =
             folder.write("service-application.json",
                          std::string(R"({"bundle-id": ")") + LDArenetBundleIdentifier + R"(", "name": "Arenet"})");
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", application}), 0);
-        fs::create_directories(folder.path() / "shared");
+        ASSERT_EQ(loadGameFile(application), 0);
     }
     void addAccount(const std::string& name, const std::string& alias) {
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", name, "--alias", alias},
-                          std::string(password) + "\n"),
-                  0);
+        ASSERT_EQ(SceneFolder::addAccount(name, alias), 0);
     }
-    std::vector<std::string> device(const std::string& name, const std::string& account) const {
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        auto environment = service->deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_TEST_SHARED=" + (folder.path() / "shared").string());
-        environment.push_back("LUDORA_TEST_ACCOUNT=" + account);
-        return environment;
+    std::vector<std::string> device(const std::string& name, const std::string& account) {
+        return environment(name, account, {});
     }
-    bool shared(const std::string& name) const { return fs::exists(folder.path() / "shared" / name); }
 };
 
 TEST_F(LDAchievementScenes, AGameReportsAndPresentsItsAchievements) {
     addAccount("ann@example.org", "Ann");
-    service = std::make_unique<SceneService>(data);
+    startService();
     auto ann = device("ann", "ann@example.org");
     runDeviceTest("LDAchievementScenesDevice.DISABLED_TheGameShowsItsAchievements", ann);
     stopDaemon(ann);
-    EXPECT_TRUE(shared("shown"));
+    EXPECT_TRUE(left("shown"));
 }
 
 TEST_F(LDAchievementScenes, TheServiceApplicationComparesAFriendsAchievements) {
     addAccount("ann@example.org", "Ann");
     addAccount("kim@example.org", "Kim");
-    service = std::make_unique<SceneService>(data);
+    startService();
     auto kim = device("kim", "kim@example.org");
     auto ann = device("ann", "ann@example.org");
     runDeviceTest("LDAchievementScenesDevice.DISABLED_TheFriendEarnsAndAsksToBeFriends", kim);
@@ -345,7 +304,7 @@ TEST_F(LDAchievementScenes, TheServiceApplicationComparesAFriendsAchievements) {
     runDeviceTest("LDAchievementScenesDevice.DISABLED_TheServiceApplicationComparesWithTheFriend", ann);
     stopDaemon(ann);
     stopDaemon(kim);
-    EXPECT_TRUE(shared("compared"));
+    EXPECT_TRUE(left("compared"));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include "ludora/controls/LDButton.h"
 #include "ludora/core/LDLocalization.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysAlertView.h"
@@ -48,34 +47,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const password = "a long password for tests";
-
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 30 s: " #condition
-
 Ref<SysError> signIn() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto main = SysBundle::mainBundle();
-    main->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.fourinarow");
-    main->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> outcome;
-    bool done = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        variable("LUDORA_TEST_ACCOUNT"), password, [&](const Ref<SysError>& error) {
-            outcome = error;
-            done = true;
-        });
-    EXPECT_TRUE(runUntil([&] { return done; }));
-    return outcome;
+    sceneBecomeGame("org.example.fourinarow");
+    return sceneAuthenticate(variable("LUDORA_TEST_ACCOUNT"), scenePassword, std::chrono::seconds(30));
 }
 
 /// The device's daemon: the arenad process whose home is this device's folder.
@@ -159,7 +133,7 @@ struct Composing {
         screen()->makeRecipientEntryViewActive();
         driver.type(start);
         const Ref<LDRecipientSelectionView>& area = screen()->recipientSelectionView();
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(sceneRunUntil([&] {
             driver.advance(0.1); // the search starts after a pause in typing
             return area->isShowingSearchResults();
         })) << "no suggestion for "
@@ -183,53 +157,53 @@ struct Composing {
 TEST(LDComposeScenesDevice, DISABLED_SendFailsWithoutTheServiceAndWithoutTheDaemon) {
     ASSERT_FALSE(signIn());
     Composing composing;
-    RUN_UNTIL(composing.ready());
+    SCENE_UNTIL(composing.ready());
     composing.type("Kim", true);
     composing.type("Lou", false);
 
     ::kill(std::atoi(variable("LUDORA_TEST_SERVICE_PID")), SIGKILL);
     composing.send();
-    RUN_UNTIL(composing.alert());
+    SCENE_UNTIL(composing.alert());
     EXPECT_EQ(composing.addresses(), (std::vector<std::string>{"Kim", "Lou"})) << "the recipients stay";
     ASSERT_TRUE(composing.driver.pressAlertButton(0));
     composing.driver.advance(1);
-    RUN_UNTIL(!composing.screen()->sending());
+    SCENE_UNTIL(!composing.screen()->sending());
 
     pid_t daemon = deviceDaemon();
     ASSERT_GT(daemon, 0);
     ::kill(daemon, SIGKILL);
     composing.send();
-    RUN_UNTIL(composing.alert());
+    SCENE_UNTIL(composing.alert());
     EXPECT_EQ(composing.addresses(), (std::vector<std::string>{"Kim", "Lou"}));
     EXPECT_EQ(composing.notices, 0) << "no sent notice";
     EXPECT_EQ(composing.game->finished, 0);
     EXPECT_TRUE(composing.driver.savePNG(std::string(LUDORA_BUILD_BINARY_DIR) + "/compose-scene-failed.png"));
     ASSERT_TRUE(composing.driver.pressAlertButton(0));
     composing.driver.advance(1);
-    RUN_UNTIL(!composing.screen()->sending());
+    SCENE_UNTIL(!composing.screen()->sending());
 }
 
 TEST(LDComposeScenesDevice, DISABLED_OnlyTheUnknownNicknameStaysAndTheCorrectedOneGoesOut) {
     ASSERT_FALSE(signIn());
     Composing composing;
-    RUN_UNTIL(composing.ready());
+    SCENE_UNTIL(composing.ready());
     EXPECT_EQ(composing.screen()->messageEntryView()->text(), "Fancy a game?");
     composing.chooseSuggestion("Ki");
     EXPECT_EQ(composing.addresses(), std::vector<std::string>{"kim@example.org"}) << "the contact's address";
     composing.type("Nobody Here", false);
     composing.send();
-    RUN_UNTIL(composing.alert());
+    SCENE_UNTIL(composing.alert());
     EXPECT_EQ(composing.addresses(), std::vector<std::string>{"Nobody Here"});
     EXPECT_EQ(*composing.alert()->message(), LDLocalizedString("PLEASE_VERIFY_NAME_TRY_AGAIN"));
     composing.driver.advance(0.5); // the alert has faded in, and the field has its new look
     EXPECT_TRUE(composing.driver.savePNG(std::string(LUDORA_BUILD_BINARY_DIR) + "/compose-scene-unknown.png"));
     ASSERT_TRUE(composing.driver.pressAlertButton(0));
     composing.driver.advance(1);
-    RUN_UNTIL(!composing.screen()->sending());
+    SCENE_UNTIL(!composing.screen()->sending());
 
     composing.field()->setAddresses({"Lou"});
     composing.send();
-    RUN_UNTIL(composing.game->finished == 1);
+    SCENE_UNTIL(composing.game->finished == 1);
     composing.driver.advance(1);
     EXPECT_EQ(composing.notices, 1);
     EXPECT_EQ(composing.game->finished, 1) << "told once";
@@ -245,7 +219,7 @@ TEST(LDComposeScenesDevice, DISABLED_TheFriendHasTheRequest) {
         requests = found;
         done = true;
     });
-    RUN_UNTIL(done);
+    SCENE_UNTIL(done);
     ASSERT_TRUE(requests);
     ASSERT_EQ(requests->size(), 1u);
     EXPECT_EQ((*requests)[0]->message().value_or(""), "Fancy a game?");
@@ -277,21 +251,21 @@ TEST(LDComposeScenesDevice, DISABLED_TheImportPageHandsTheServiceTheContacts) {
     ASSERT_FALSE(signIn());
     EXPECT_TRUE(storedDigests("ann@example.org").empty());
     Composing composing;
-    RUN_UNTIL(composing.ready() && composing.screen()->accessoryView());
+    SCENE_UNTIL(composing.ready() && composing.screen()->accessoryView());
     auto panel = std::dynamic_pointer_cast<LDServerAddFriendsView>(composing.screen()->accessoryView());
     ASSERT_TRUE(panel) << "the service offers the friend finder";
     ASSERT_TRUE(composing.driver.tap(panel->friendImportButton()));
 
     Ref<LDImportFriendsViewController> page;
-    RUN_UNTIL((page = std::dynamic_pointer_cast<LDImportFriendsViewController>(
-                   composing.composer->topViewController())) != nullptr);
-    RUN_UNTIL(page->webView() && !page->webView()->isLoading() && page->webView()->pagePicture() &&
-              page->previousRequest() && page->previousRequest()->url().find("/friends/find") != std::string::npos);
+    SCENE_UNTIL((page = std::dynamic_pointer_cast<LDImportFriendsViewController>(
+                     composing.composer->topViewController())) != nullptr);
+    SCENE_UNTIL(page->webView() && !page->webView()->isLoading() && page->webView()->pagePicture() &&
+                page->previousRequest() && page->previousRequest()->url().find("/friends/find") != std::string::npos);
     composing.driver.advance(1);
     EXPECT_TRUE(composing.driver.savePNG(std::string(LUDORA_BUILD_BINARY_DIR) + "/compose-scene-import.png"));
     page->webView()->evaluateScript("document.querySelector('button[value=\"yes\"]').click();");
 
-    RUN_UNTIL(composing.game->cancelled + composing.game->finished > 0);
+    SCENE_UNTIL(composing.game->cancelled + composing.game->finished > 0);
     EXPECT_EQ(composing.game->cancelled, 1) << "the game hears that the composer closed";
     EXPECT_EQ(composing.game->finished, 0);
     composing.driver.advance(1);
@@ -302,14 +276,14 @@ TEST(LDComposeScenesDevice, DISABLED_TheImportPageHandsTheServiceTheContacts) {
     const std::set<std::string> expected{"F2717E0D7ADD6F0E0019E7AF11C1F0BB51C7187A",  // kim@example.org
                                          "25BA4CFEABFA7BF1D8D96F64BD76DB64E1F4DA78",  // lou@example.org
                                          "A4414DE3CE1F77D2615B90C3BA16219B38193CED"}; // ann@example.org
-    RUN_UNTIL(storedDigests("ann@example.org").size() >= expected.size());
+    SCENE_UNTIL(storedDigests("ann@example.org").size() >= expected.size());
     EXPECT_EQ(storedDigests("ann@example.org"), expected);
 }
 
 TEST(LDComposeScenesDevice, DISABLED_TheTabletSheetsPickerSurvivesARotationAndRefusesThePlayersOwnCard) {
     ASSERT_FALSE(signIn());
     Composing composing(SysUIDevice::tablet);
-    RUN_UNTIL(composing.ready());
+    SCENE_UNTIL(composing.ready());
     EXPECT_EQ(composing.composer->modalPresentationStyle(), SysModalPresentationStyle::formSheet);
     EXPECT_EQ(composing.composer->view()->frame().size, (DwSize{420, 518})) << "the sheet";
 
@@ -343,7 +317,7 @@ TEST(LDComposeScenesDevice, DISABLED_TheTabletSheetsPickerSurvivesARotationAndRe
     EXPECT_TRUE(composing.screen()->navigationItem()->rightBarButtonItem()->isEnabled()) << "somebody to send to";
 
     composing.send();
-    RUN_UNTIL(composing.game->finished == 1 || composing.alert());
+    SCENE_UNTIL(composing.game->finished == 1 || composing.alert());
     EXPECT_EQ(composing.game->finished, 1);
     composing.driver.advance(1);
     EXPECT_EQ(composing.notices, 1);
@@ -352,7 +326,7 @@ TEST(LDComposeScenesDevice, DISABLED_TheTabletSheetsPickerSurvivesARotationAndRe
 TEST(LDComposeScenesDevice, DISABLED_WithAddingFriendsRestrictedOnlyTheAlertShows) {
     ASSERT_FALSE(signIn());
     Composing composing;
-    RUN_UNTIL(composing.alert());
+    SCENE_UNTIL(composing.alert());
     EXPECT_EQ(*composing.alert()->message(), LDLocalizedString("ADD_FRIENDS_RESTRICTED_TEXT"));
     EXPECT_TRUE(composing.screen()->composeFieldsHidden());
     composing.driver.advance(0.5);
@@ -364,36 +338,28 @@ TEST(LDComposeScenesDevice, DISABLED_WithAddingFriendsRestrictedOnlyTheAlertShow
     EXPECT_FALSE(composing.root->presentedViewController());
 }
 
-class LDComposeScenes : public ::testing::Test {
+class LDComposeScenes : public ::testing::Test, protected SceneFolder {
 protected:
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::unique_ptr<SceneService> service;
-
     void SetUp() override {
         std::string game = folder.write("ludora-game.json", R"({
             "bundle-id": "org.example.fourinarow", "name": "Four in a Row"})");
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
+        ASSERT_EQ(loadGameFile(game), 0);
         for (auto [name, alias] :
              {std::pair{"ann@example.org", "Ann"}, {"kim@example.org", "Kim"}, {"lou@example.org", "Lou"}})
-            ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", name, "--alias", alias},
-                              std::string(password) + "\n"),
-                      0);
-        service = std::make_unique<SceneService>(data);
+            ASSERT_EQ(addAccount(name, alias), 0);
+        startService();
     }
     /// A device signed in to `account`, whose contacts hold Kim, Lou and the player's own card.
-    std::vector<std::string> device(const std::string& name, const std::string& account) const {
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(fs::path(home) / "Contacts");
-        std::ofstream(fs::path(home) / "Contacts" / "cards.vcf")
+    std::vector<std::string> device(const std::string& name, const std::string& account) {
+        auto environment = SceneFolder::environment(
+            name, account,
+            {"LUDORA_TEST_SERVICE_PID=" + std::to_string(service->pid()), "LUDORA_TEST_SERVICE_DATA=" + data});
+        fs::path home = this->home(name);
+        fs::create_directories(home / "Contacts");
+        std::ofstream(home / "Contacts" / "cards.vcf")
             << "BEGIN:VCARD\nN:Example;Kim;;;\nEMAIL:kim@example.org\nEND:VCARD\n"
                "BEGIN:VCARD\nN:Example;Lou;;;\nEMAIL:lou@example.org\nEND:VCARD\n"
                "BEGIN:VCARD\nN:Self;Ann;;;\nEMAIL:ann@example.org\nEND:VCARD\n";
-        auto environment = service->deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_TEST_ACCOUNT=" + account);
-        environment.push_back("LUDORA_TEST_SERVICE_PID=" + std::to_string(service->pid()));
-        environment.push_back("LUDORA_TEST_SERVICE_DATA=" + data);
         return environment;
     }
 };

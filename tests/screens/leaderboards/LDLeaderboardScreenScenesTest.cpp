@@ -7,7 +7,6 @@
 
 #include "ludora/controls/LDRibbonSegmentedControl.h"
 #include "ludora/core/LDLocalization.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysNavigationBar.h"
 #include "ludora/host/ui/SysNavigationItem.h"
@@ -41,7 +40,6 @@ namespace {
 constexpr int ranked = 130;
 constexpr int localRank = 90;
 const std::set<int> friendRanks{10, 50, 120};
-const char* const password = "a long password for tests";
 const char* const bundleIdentifier = "org.example.ranks";
 // The first few players also hold an older, better score: all time ranks them the other way round from today.
 constexpr int veterans = 5;
@@ -72,16 +70,11 @@ template <typename Work> Ref<SysError> await(Work work) {
 }
 
 void useSceneGame() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, bundleIdentifier);
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
+    sceneBecomeGame(bundleIdentifier);
 }
 
 bool signIn(const std::string& account) {
-    Ref<SysError> error = await([&](auto done) {
-        LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(account, password, done);
-    });
+    Ref<SysError> error = sceneAuthenticate(account, scenePassword, std::chrono::seconds(30));
     EXPECT_FALSE(error) << account << ": " << error->description();
     return !error && LDLocalPlayer::localPlayer()->isAuthenticated();
 }
@@ -403,36 +396,30 @@ TEST(LDLeaderboardScreenScene, DISABLED_PlayerAgain) {
 }
 
 TEST(LDLeaderboardScreenScene, RankedPlayersFriendsAndTheLocalPlayerThroughTheScreen) {
-    test::TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({
+    SceneFolder scene;
+    const std::string& data = scene.data;
+    ASSERT_EQ(scene.loadGame(R"({
         "bundle-id": "org.example.ranks", "name": "Ranks", "default-leaderboard": "classic",
         "leaderboards": [
             {"id": "classic", "title": "Classic", "order": "high-to-low", "format": "integer", "aggregate": true},
             {"id": "quick", "title": "Quick", "order": "low-to-high", "format": "integer"},
             {"id": "streak", "title": "Streak", "order": "high-to-low", "format": "integer"}
         ]
-    })");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
+    })"),
+              0);
     for (int rank = 1; rank <= ranked; ++rank)
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add", accountAt(rank), "--alias",
-                           aliasAt(rank)},
-                          std::string(password) + "\n"),
-                  0);
+        ASSERT_EQ(scene.addAccount(accountAt(rank), aliasAt(rank)), 0);
     for (int rank = 1; rank <= veterans; ++rank)
         ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "scores", "add", bundleIdentifier, "classic",
                            accountAt(rank), std::to_string(veteranScore(rank)), "--days-ago", "30"}),
                   0);
-    SceneService service(data);
+    scene.startService();
     // The player's game runs twice on its device, so that the second run starts from what the first remembered.
     const std::pair<const char*, const char*> runs[] = {
         {"seeder", "Seeder"}, {"player", "Player"}, {"player", "PlayerAgain"}};
     for (const auto& [device, test] : runs) {
-        std::string home = (folder.path() / device).string();
-        std::filesystem::create_directories(home);
-        auto environment = service.deviceEnvironment(home);
-        environment.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        environment.push_back("LUDORA_TEST_SERVICE_PID=" + std::to_string(service.pid()));
+        auto environment =
+            scene.environment(device, {"LUDORA_TEST_SERVICE_PID=" + std::to_string(scene.service->pid())});
         runDeviceTest(std::string("LDLeaderboardScreenScene.DISABLED_") + test, environment);
         stopDaemon(environment);
     }

@@ -4,6 +4,8 @@
 
 #include "ludora/core/records/LDGameInternal.h"
 #include "ludora/host/base/SysException.h"
+#include "ludora/host/ui/SysTableView.h"
+#include "ludora/host/ui/SysTableViewCell.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/players/LDLocalPlayer.h"
@@ -140,6 +142,34 @@ TEST_F(LDLeaderboardViewControllerTest, ReleasedWhileSignedOutHearsNoLaterSignIn
     LDLocalPlayer::localPlayer()->setAuthenticatedPostNotification(true, true);
     LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
     EXPECT_EQ(countOf("ld-get-leaderboard-categories"), loads);
+}
+
+TEST_F(LDLeaderboardViewControllerTest, OnTheTabletTheRowsStandTwentyPointsIn) {
+    // The screen answers the table's margin question itself; the table's own margin in a
+    // 420 wide sheet would be 10.
+    categories(1);
+    SysUIDriver driver(SysUIDevice::tablet);
+    auto root = make<SysViewController>();
+    driver.window()->setRootViewController(root);
+    auto screen = make<LDLeaderboardViewController>();
+    root->presentViewControllerAnimatedCompletion(screen, false);
+    for (int i = 0; i < 5; ++i) {
+        LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+        driver.advance(0.3);
+    }
+    Ref<SysTableView> table = screen->privateViewController()->tableView();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->bounds().width(), 420);
+    std::vector<Ref<SysTableViewCell>> cells = table->visibleCells();
+    ASSERT_FALSE(cells.empty());
+    for (const Ref<SysTableViewCell>& cell : cells) {
+        EXPECT_EQ(cell->frame().minX(), 20 + table->sectionContentInset().left);
+        EXPECT_EQ(cell->frame().maxX(), 400 - table->sectionContentInset().right);
+    }
+    driver.savePNG("leaderboard-tablet-margin.png");
+    root->dismissViewControllerAnimatedCompletion(false, nullptr);
+    driver.runMainQueue();
+    driver.window()->setRootViewController(nullptr);
 }
 
 } // namespace

@@ -534,4 +534,38 @@ TEST_F(LDMatchmakerScreenTest, PresentedSignedOutItWaitsForTheSignInWithPlayOff)
     settle();
 }
 
+TEST_F(LDMatchmakerScreenTest, TheDimmingViewDarkensTheSlotsInTheTabletsSheet) {
+    // The sheet casts a shadow, so the fading dimming view is drawn inside a group of its own.
+    SysUIDriver tablet(SysUIDevice::tablet);
+    auto root = make<SysViewController>();
+    tablet.window()->setRootViewController(root);
+    screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
+    navigation = make<SysNavigationController>(screen);
+    navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
+    navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
+    root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
+    settle(tablet);
+    Ref<SysTableView> table = screen->tableView();
+    ASSERT_TRUE(table);
+    DwRect area = table->convertRectToView(table->bounds(), nullptr);
+    // Within the sheet's wooden frame, which lies over the table's edges.
+    std::vector<DwPoint> points = {
+        {area.minX() + 20, area.minY() + 20}, {area.midX(), area.midY()}, {area.maxX() - 20, area.maxY() - 20}};
+    Ref<DwImage> before = tablet.snapshot();
+
+    screen->showMatchingView();
+    for (int frame = 0; frame < 10; ++frame) // the fade, frame by frame: each damages the dimming view only
+        tablet.advance(0.05);
+    ASSERT_TRUE(screen->matchingView());
+    Ref<DwImage> after = tablet.window()->buffer()->makeImage();
+    double scale = tablet.window()->buffer()->scale();
+    for (DwPoint p : points) {
+        int x = int(p.x * scale), y = int(p.y * scale);
+        DwColor was = before->pixelAt(x, y), now = after->pixelAt(x, y);
+        EXPECT_NEAR(now.red, was.red / 2, 0.02) << p.x << ", " << p.y;
+        EXPECT_NEAR(now.green, was.green / 2, 0.02) << p.x << ", " << p.y;
+    }
+    EXPECT_TRUE(tablet.savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "matchmaker" / "dimmed-tablet.png"));
+}
+
 } // namespace

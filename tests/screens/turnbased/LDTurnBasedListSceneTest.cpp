@@ -8,7 +8,6 @@
 
 #include "ludora/controls/LDInviteButton.h"
 #include "ludora/core/LDLocalization.h"
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysUIDriver.h"
@@ -38,51 +37,7 @@ using namespace ludora::test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const password = "a long password for tests";
 const char* const invitation = "Best of three?";
-
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 60 s: " #condition
-
-std::string sharedFile(const std::string& name) {
-    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
-}
-void leave(const std::string& name, const std::string& text = "") {
-    std::ofstream(sharedFile(name) + ".part") << text;
-    fs::rename(sharedFile(name) + ".part", sharedFile(name));
-}
-std::string waitAndRead(const std::string& name) {
-    EXPECT_TRUE(runUntil([&] { return fs::exists(sharedFile(name)); })) << "never came: " << name;
-    std::ifstream in(sharedFile(name));
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void signIn() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> outcome;
-    bool done = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        variable("LUDORA_TEST_ACCOUNT"), password, [&](const Ref<SysError>& error) {
-            outcome = error;
-            done = true;
-        });
-    EXPECT_TRUE(runUntil([&] { return done; }));
-    EXPECT_FALSE(outcome) << outcome->description();
-}
 
 class Game : public LDTurnBasedMatchmakerViewControllerDelegate {
 public:
@@ -117,7 +72,7 @@ struct Shown {
     }
     /// Runs the main queue, and the screen's clock, until `done`.
     bool until(const std::function<bool()>& done) {
-        return runUntil([&] {
+        return sceneRunUntil([&] {
             driver.advance(0.1);
             return done();
         });
@@ -169,8 +124,8 @@ struct Shown {
 } // namespace
 
 TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
-    signIn();
-    std::string bob = waitAndRead("bob-id");
+    sceneSignInAs();
+    std::string bob = sceneAwait("bob-id");
     auto create = make<LDCreateTurnBasedMatchDataRequest>();
     create->criteria = {0, 2, 2};
     create->playersToInvite = {bob};
@@ -178,7 +133,7 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
     bool created = false;
     create->setCompletionBlock([&](const Ref<LDResponse>&) { created = true; });
     create->send();
-    RUN_UNTIL(created);
+    SCENE_UNTIL(created);
     ASSERT_TRUE(create->sessionID) << "the service made the match";
     std::string matchID = *create->sessionID;
 
@@ -189,7 +144,7 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
             match = found;
             loaded = true;
         });
-    RUN_UNTIL(loaded);
+    SCENE_UNTIL(loaded);
     ASSERT_TRUE(match);
     Ref<LDTurnBasedParticipant> invitee;
     for (const auto& participant : match->participants())
@@ -202,9 +157,9 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
                                                                     EXPECT_FALSE(error) << error->description();
                                                                     moved = true;
                                                                 });
-    RUN_UNTIL(moved);
-    leave("ann-moved", matchID);
-    waitAndRead("bob-accepted");
+    SCENE_UNTIL(moved);
+    sceneLeave("ann-moved", matchID);
+    sceneAwait("bob-accepted");
 
     // Bob is to move: Ann quits out of turn, and the match is listed as finished.
     Shown shown;
@@ -244,13 +199,13 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
         }
         return *listedAtService == false && !shown.lists(4, matchID);
     })) << "removed at the service";
-    leave("ann-done");
+    sceneLeave("ann-done");
 }
 
 TEST(LDTurnBasedListDevice, DISABLED_BobAcceptsTheInvitationFromHisList) {
-    signIn();
-    leave("bob-id", LDLocalPlayer::localPlayer()->playerID().value_or(""));
-    std::string matchID = waitAndRead("ann-moved");
+    sceneSignInAs();
+    sceneLeave("bob-id", LDLocalPlayer::localPlayer()->playerID().value_or(""));
+    std::string matchID = sceneAwait("ann-moved");
 
     Shown shown;
     ASSERT_TRUE(shown.until([&] { return shown.lists(1, matchID); })) << "listed as an invitation";
@@ -280,31 +235,17 @@ TEST(LDTurnBasedListDevice, DISABLED_BobAcceptsTheInvitationFromHisList) {
     EXPECT_EQ(accepted->matchID(), matchID);
     EXPECT_EQ(accepted->matchData(), SysData("A1", 2));
     EXPECT_EQ(accepted->currentParticipant(), accepted->localPlayerParticipant());
-    leave("bob-accepted");
-    leave("bob-done");
+    sceneLeave("bob-accepted");
+    sceneLeave("bob-done");
 }
 
 TEST(LDTurnBasedListScene, AnInvitationIsAcceptedFromTheListAndTheInviterRemovesTheMatch) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
-        "multiplayer": true})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    for (const char* name : {"ann", "bob"})
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
-                           std::string(name) + "@example.org", "--alias", name},
-                          std::string(password) + "\n"),
-                  0);
-    fs::create_directories(folder.path() / "shared");
-    SceneService service(data);
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadSceneGame(), 0);
+    ASSERT_EQ(scene.addPlayers({"ann", "bob"}), 0);
+    scene.startService();
     auto environment = [&](const std::string& name) {
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        auto variables = service.deviceEnvironment(home);
-        variables.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        variables.push_back("LUDORA_TEST_SHARED=" + (folder.path() / "shared").string());
-        variables.push_back("LUDORA_TEST_ACCOUNT=" + name + "@example.org");
-        return variables;
+        return scene.environment(name);
     };
     std::thread ann([&] {
         runDeviceTest("LDTurnBasedListDevice.DISABLED_AnnInvitesAndLaterSwipesTheMatchAway", environment("ann"));
@@ -312,8 +253,5 @@ TEST(LDTurnBasedListScene, AnInvitationIsAcceptedFromTheListAndTheInviterRemoves
     runDeviceTest("LDTurnBasedListDevice.DISABLED_BobAcceptsTheInvitationFromHisList", environment("bob"));
     ann.join();
     for (const char* done : {"ann-done", "bob-done"})
-        EXPECT_TRUE(fs::exists(folder.path() / "shared" / done))
-            << done << ": the device's test did not run to its end";
-    for (const char* name : {"ann", "bob"})
-        stopDaemon(environment(name));
+        EXPECT_TRUE(scene.left(done)) << done << ": the device's test did not run to its end";
 }

@@ -348,6 +348,34 @@ TEST_F(LDTurnBasedListTest, TheListShowsItsMatchesAndCountsTheGamesUnderWay) {
     EXPECT_EQ(game->found[0]->matchID(), "I");
 }
 
+TEST_F(LDTurnBasedListTest, AListOfOnlyFinishedMatchesOrInvitationsDoesNotSayThereAreNoGames) {
+    // The title counts the games in play only, so its text must say so: a list that shows a match
+    // under a title of plain "no games" reads as broken.
+    auto invitation = LDMatchRecord("I", {{"G:ann"}, {"G:me", "Invited"}}, 1);
+    invitation->participants->at(1)->invitedBy = "G:ann";
+    auto finished = withStatus(LDMatchRecord("F", {{"G:me", "Inactive", 2}, {"G:ann", "Inactive", 3}}), "Complete");
+    struct Case {
+        const char* name;
+        Ref<LDTurnBasedMatchInternal> record;
+        std::size_t section;
+    };
+    for (const Case& c : {Case{"finished only", finished, 4}, Case{"invitation only", invitation, 1}}) {
+        SCOPED_TRACE(c.name);
+        serve({c.record});
+        SysUIDriver driver;
+        auto screen = present(driver);
+        auto list = screen->privateViewController();
+        EXPECT_TRUE(rowAt(list, c.section, 0)) << "the match is listed";
+        auto status = std::dynamic_pointer_cast<LDBackgroundView>(list->tableView()->backgroundView());
+        ASSERT_TRUE(status);
+        EXPECT_NE(status->status(), LDLocalizedString("TURN_BASED_NO_TURNS_STATUS")) << "no status over a listed match";
+        EXPECT_EQ(list->navigationItem()->title(), LDLocalizedString("TURN_BASED_MATCHMAKER_GAMES_ZERO"));
+        EXPECT_EQ(list->navigationItem()->title(), "No games in play");
+        driver.savePNG(std::string("turnbased-list-") + (c.section == 4 ? "finished" : "invited") + "-only.png");
+        screen->dismissViewControllerAnimatedCompletion(false);
+    }
+}
+
 TEST_F(LDTurnBasedListTest, AnInvitationOutOfTurnIsReadFromTheLocalSeat) {
     // Invited into a match in which someone else is to move: the inviter and message are on the local seat.
     auto joining = LDMatchRecord("J", {{"G:ann"}, {"G:me", "Invited"}}, 0);

@@ -6,7 +6,6 @@
 
 #include "players/support/LDServiceScene.h"
 
-#include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysSearchBar.h"
@@ -41,51 +40,7 @@ using namespace ludora::test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const password = "a long password for tests";
 const char* const invitation = "Your move after mine";
-
-bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SysMainQueue::runUntil(done, std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-#define RUN_UNTIL(condition) ASSERT_TRUE(runUntil([&] { return bool(condition); })) << "not within 60 s: " #condition
-
-std::string sharedFile(const std::string& name) {
-    return std::string(variable("LUDORA_TEST_SHARED")) + "/" + name;
-}
-void leave(const std::string& name, const std::string& text = "") {
-    std::ofstream(sharedFile(name) + ".part") << text;
-    fs::rename(sharedFile(name) + ".part", sharedFile(name));
-}
-std::string waitAndRead(const std::string& name) {
-    EXPECT_TRUE(runUntil([&] { return fs::exists(sharedFile(name)); })) << "never came: " << name;
-    std::ifstream in(sharedFile(name));
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void signIn() {
-    ::setenv("LUDORA_HOME", variable("LUDORA_TEST_DEVICE"), 1);
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> outcome;
-    bool done = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(
-        variable("LUDORA_TEST_ACCOUNT"), password, [&](const Ref<SysError>& error) {
-            outcome = error;
-            done = true;
-        });
-    EXPECT_TRUE(runUntil([&] { return done; }));
-    EXPECT_FALSE(outcome) << outcome->description();
-}
 
 class Game : public LDTurnBasedMatchmakerViewControllerDelegate {
 public:
@@ -117,7 +72,7 @@ struct Shown {
         root->presentViewControllerAnimatedCompletion(screen, false);
     }
     bool until(const std::function<bool()>& done) {
-        return runUntil([&] {
+        return sceneRunUntil([&] {
             driver.advance(0.1);
             return done();
         });
@@ -130,16 +85,16 @@ struct Shown {
 } // namespace
 
 TEST(LDTurnBasedNewMatchDevice, DISABLED_AnnStartsAMatchWithBobFromTheNewMatchScreen) {
-    signIn();
+    sceneSignInAs();
     bool asked = false;
     LDLocalPlayer::localPlayer()->sendFriendRequestToAliasesPlayersEmailAddressesRidBlock(
         "Let us play", {"bob"}, {}, {}, std::nullopt, [&](const SysValue&, const Ref<SysError>& error) {
             EXPECT_FALSE(error) << error->description();
             asked = true;
         });
-    RUN_UNTIL(asked);
-    leave("asked");
-    waitAndRead("friends");
+    SCENE_UNTIL(asked);
+    sceneLeave("asked");
+    sceneAwait("friends");
 
     Shown shown;
     Ref<LDTurnBasedInviteViewController> invite;
@@ -188,15 +143,15 @@ TEST(LDTurnBasedNewMatchDevice, DISABLED_AnnStartsAMatchWithBobFromTheNewMatchSc
         EXPECT_FALSE(error) << error->description();
         moved = true;
     });
-    RUN_UNTIL(moved);
-    leave("ann-moved", *match->matchID());
-    waitAndRead("bob-done");
-    leave("ann-done");
+    SCENE_UNTIL(moved);
+    sceneLeave("ann-moved", *match->matchID());
+    sceneAwait("bob-done");
+    sceneLeave("ann-done");
 }
 
 TEST(LDTurnBasedNewMatchDevice, DISABLED_BobSeesTheInvitationInHisList) {
-    signIn();
-    waitAndRead("asked");
+    sceneSignInAs();
+    sceneAwait("asked");
     auto me = LDLocalPlayer::localPlayer();
     std::vector<std::string> senders;
     bool loaded = false;
@@ -206,7 +161,7 @@ TEST(LDTurnBasedNewMatchDevice, DISABLED_BobSeesTheInvitationInHisList) {
             senders.push_back(request->playerID().value_or(""));
         loaded = true;
     });
-    RUN_UNTIL(loaded);
+    SCENE_UNTIL(loaded);
     ASSERT_EQ(senders.size(), 1u);
     Ref<LDPlayer> ann;
     bool found = false;
@@ -216,16 +171,16 @@ TEST(LDTurnBasedNewMatchDevice, DISABLED_BobSeesTheInvitationInHisList) {
                                                                                ann = (*players)[0];
                                                                            found = true;
                                                                        });
-    RUN_UNTIL(found);
+    SCENE_UNTIL(found);
     ASSERT_TRUE(ann);
     bool accepted = false;
     ann->acceptFriendRequestForHandleWithCompletionHandler(std::nullopt, [&](const Ref<SysError>& error) {
         EXPECT_FALSE(error) << error->description();
         accepted = true;
     });
-    RUN_UNTIL(accepted);
-    leave("friends");
-    std::string matchID = waitAndRead("ann-moved");
+    SCENE_UNTIL(accepted);
+    sceneLeave("friends");
+    std::string matchID = sceneAwait("ann-moved");
 
     Shown shown;
     Ref<LDTurnBasedMatchesViewController> list = shown.screen->privateViewController();
@@ -251,30 +206,16 @@ TEST(LDTurnBasedNewMatchDevice, DISABLED_BobSeesTheInvitationInHisList) {
                row->lineAtIndex(1)->text() == row->player()->displayName();
     })) << "the row names the inviter";
     EXPECT_EQ(row->lineAtIndex(2)->text(), invitation);
-    leave("bob-done");
+    sceneLeave("bob-done");
 }
 
 TEST(LDTurnBasedNewMatchScene, AFriendPickedBySearchIsInvitedToTheNewMatch) {
-    TemporaryFolder folder;
-    std::string data = (folder.path() / "service").string();
-    std::string game = folder.write("ludora-game.json", R"({"bundle-id": "org.example.tiles", "name": "Tiles",
-        "multiplayer": true})");
-    ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "games", "load", game}), 0);
-    for (const char* name : {"ann", "bob"})
-        ASSERT_EQ(runTool({sceneBinaries + "arenet", "--data", data, "accounts", "add",
-                           std::string(name) + "@example.org", "--alias", name},
-                          std::string(password) + "\n"),
-                  0);
-    fs::create_directories(folder.path() / "shared");
-    SceneService service(data);
+    SceneFolder scene;
+    ASSERT_EQ(scene.loadSceneGame(), 0);
+    ASSERT_EQ(scene.addPlayers({"ann", "bob"}), 0);
+    scene.startService();
     auto environment = [&](const std::string& name) {
-        std::string home = (folder.path() / name).string();
-        fs::create_directories(home);
-        auto variables = service.deviceEnvironment(home);
-        variables.push_back("XDG_DATA_HOME=" + (folder.path() / "data").string());
-        variables.push_back("LUDORA_TEST_SHARED=" + (folder.path() / "shared").string());
-        variables.push_back("LUDORA_TEST_ACCOUNT=" + name + "@example.org");
-        return variables;
+        return scene.environment(name);
     };
     std::thread ann([&] {
         runDeviceTest("LDTurnBasedNewMatchDevice.DISABLED_AnnStartsAMatchWithBobFromTheNewMatchScreen",
@@ -283,8 +224,5 @@ TEST(LDTurnBasedNewMatchScene, AFriendPickedBySearchIsInvitedToTheNewMatch) {
     runDeviceTest("LDTurnBasedNewMatchDevice.DISABLED_BobSeesTheInvitationInHisList", environment("bob"));
     ann.join();
     for (const char* done : {"ann-done", "bob-done"})
-        EXPECT_TRUE(fs::exists(folder.path() / "shared" / done))
-            << done << ": the device's test did not run to its end";
-    for (const char* name : {"ann", "bob"})
-        stopDaemon(environment(name));
+        EXPECT_TRUE(scene.left(done)) << done << ": the device's test did not run to its end";
 }

@@ -29,7 +29,6 @@ public:
     void encodeObject(std::string_view key, const SysValue& value);
     /// The value under `key`, or nullptr when the archive has none.
     const SysValue* decodeObject(std::string_view key) const;
-    bool containsValue(std::string_view key) const { return decodeObject(key) != nullptr; }
 
     /// Keys and values in writing order.
     const std::vector<std::pair<std::string, SysValue>>& entries() const { return _entries; }

@@ -13,7 +13,6 @@ struct SysDate {
     static constexpr double kReferenceOffset = 978307200.0;
 
     static SysDate now();
-    static SysDate fromReferenceTime(double seconds) { return {seconds + kReferenceOffset}; }
     /// Seconds since 2001-01-01 UTC.
     double referenceTime() const { return secondsSince1970 - kReferenceOffset; }
     /// Seconds from `other` to this date.

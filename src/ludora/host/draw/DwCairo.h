@@ -33,6 +33,15 @@ struct DwContext::Impl {
 
     ~Impl();
     State& state() { return states.back(); }
+    const State& state() const { return states.back(); }
+
+    /// A rectangle of the bitmap's pixels.
+    struct PixelBox {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    /// The pixels that a drawing through a layer can change within the clip, with those that cast
+    /// a shadow onto them when `shadow` is set.
+    PixelBox layerBox(bool shadow) const;
 
     /// Runs `draw` (which draws with the current user transform) through the state's global
     /// alpha, operation, shadow and mask. `shape` adds the drawing's own outline, to which the

@@ -150,6 +150,27 @@ void DwContext::Impl::setSource(cairo_t* target, const DwColor& color) const {
     cairo_surface_destroy(surface);
 }
 
+DwContext::Impl::PixelBox DwContext::Impl::layerBox(bool shadow) const {
+    double x1 = 0, y1 = 0, x2 = width, y2 = height;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    if (shadow) {
+        // A pixel's shadow comes from the pixel the offset away, spread by three box blurs.
+        const State& s = state();
+        double dx = s.shadowOffset.width * scale, dy = s.shadowOffset.height * scale;
+        double reach = 3 * (std::round(s.shadowBlur * scale / 2) + 1);
+        x1 = std::min(x1, x1 - dx) - reach;
+        y1 = std::min(y1, y1 - dy) - reach;
+        x2 = std::max(x2, x2 - dx) + reach;
+        y2 = std::max(y2, y2 - dy) + reach;
+    }
+    int left = std::clamp(int(std::floor(x1)), 0, width), top = std::clamp(int(std::floor(y1)), 0, height);
+    int right = std::clamp(int(std::ceil(x2)), 0, width), bottom = std::clamp(int(std::ceil(y2)), 0, height);
+    return {left, top, right - left, bottom - top};
+}
+
 void DwContext::Impl::perform(const std::function<void(cairo_t*)>& draw, const std::function<void(cairo_t*)>& shape) {
     State& s = state();
     bool shadow = s.shadowColor.alpha > 0;
@@ -157,21 +178,28 @@ void DwContext::Impl::perform(const std::function<void(cairo_t*)>& draw, const s
         draw(cr);
         return;
     }
-    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // The layer covers only the pixels that the clip lets through, and, for a shadow, what casts
+    // shadow onto them: a small redraw then blurs a small layer, not the whole bitmap.
+    PixelBox box = layerBox(shadow);
+    if (box.width <= 0 || box.height <= 0)
+        return;
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height);
     cairo_t* lc = cairo_create(layer);
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
+    matrix.x0 -= box.x;
+    matrix.y0 -= box.y;
     cairo_set_matrix(lc, &matrix);
     draw(lc);
     cairo_destroy(lc);
     if (shadow) {
-        cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height);
         cairo_t* ac = cairo_create(alpha);
         cairo_set_source_surface(ac, layer, 0, 0);
         cairo_paint(ac);
         cairo_destroy(ac);
         blurAlpha(alpha, s.shadowBlur * scale);
-        cairo_surface_t* combined = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_surface_t* combined = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height);
         cairo_t* cc = cairo_create(combined);
         setSource(cc, s.shadowColor);
         cairo_mask_surface(cc, alpha, s.shadowOffset.width * scale, s.shadowOffset.height * scale);
@@ -191,11 +219,11 @@ void DwContext::Impl::perform(const std::function<void(cairo_t*)>& draw, const s
     cairo_identity_matrix(cr);
     if (s.mask) {
         cairo_push_group(cr);
-        cairo_set_source_surface(cr, layer, 0, 0);
+        cairo_set_source_surface(cr, layer, box.x, box.y);
         cairo_mask_surface(cr, s.mask.get(), 0, 0);
         cairo_pop_group_to_source(cr);
     } else {
-        cairo_set_source_surface(cr, layer, 0, 0);
+        cairo_set_source_surface(cr, layer, box.x, box.y);
     }
     cairo_set_operator(cr, cairoOperator(s.operation));
     cairo_paint_with_alpha(cr, s.alpha);

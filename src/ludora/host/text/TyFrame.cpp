@@ -10,17 +10,6 @@ TyFrame::TyFrame(std::vector<Ref<TyLine>> lines, std::vector<DwPoint> origins, D
     , _path(std::move(path))
     , _range(stringRange) {}
 
-TyRange TyFrame::visibleStringRange() const {
-    if (_lines.empty())
-        return {_range.location, 0};
-    std::size_t start = _lines.front()->stringRange().location, end = start;
-    for (const Ref<TyLine>& line : _lines) {
-        start = std::min(start, line->stringRange().location);
-        end = std::max(end, line->stringRange().end());
-    }
-    return {start, end - start};
-}
-
 void TyFrame::drawInContext(DwContext& context) const {
     DwRect box = _path.boundingBox().standardized();
     for (std::size_t i = 0; i < _lines.size(); ++i)

@@ -19,8 +19,6 @@ public:
     const DwPath& path() const { return _path; }
     /// The characters the frame was asked to hold.
     TyRange stringRange() const { return _range; }
-    /// The characters of its lines.
-    TyRange visibleStringRange() const;
 
     /// Draws every line at its origin, in a y-up space.
     void drawInContext(DwContext& context) const;

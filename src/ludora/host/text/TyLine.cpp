@@ -33,9 +33,6 @@ double TyLine::descent() const {
 double TyLine::leading() const {
     return _impl->leading;
 }
-double TyLine::trailingWhitespaceWidth() const {
-    return _impl->trailingWhitespace;
-}
 DwRect TyLine::imageBounds() const {
     return _impl->ink;
 }

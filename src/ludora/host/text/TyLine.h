@@ -34,7 +34,6 @@ public:
     /// Below the baseline, positive.
     double descent() const;
     double leading() const;
-    double trailingWhitespaceWidth() const;
     /// The ink of its glyphs: y is the bottom of the ink, negative below the baseline; empty when
     /// nothing is inked.
     DwRect imageBounds() const;

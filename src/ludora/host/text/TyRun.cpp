@@ -37,9 +37,6 @@ double TyRun::descent() const {
 DwRect TyRun::imageBounds() const {
     return _impl->ink;
 }
-bool TyRun::isRightToLeft() const {
-    return _impl->rightToLeft;
-}
 
 void TyRun::drawInContext(DwContext& context, DwPoint lineOrigin) const {
     if (!_impl->glyphs || !_impl->font || _impl->glyphs->num_glyphs == 0)

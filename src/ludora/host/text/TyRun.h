@@ -35,7 +35,6 @@ public:
     double descent() const;
     /// The ink of its glyphs: y is the bottom of the ink, negative below the baseline.
     DwRect imageBounds() const;
-    bool isRightToLeft() const;
 
     /// Draws its glyphs upright in a y-up space, the line's origin at `lineOrigin`, in the context's
     /// fill colour (patterns included) and through its alpha, operation and shadow.

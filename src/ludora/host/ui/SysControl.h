@@ -82,10 +82,6 @@ public:
     }
     std::vector<Ref<SysResponder>> allTargets() const { return _targets.allTargets(); }
     unsigned allControlEvents() const { return _targets.allEvents(); }
-    std::vector<const SysActionKey*> actionsForTargetForControlEvent(const SysResponder* target,
-                                                                     unsigned events) const {
-        return _targets.actionsForTarget(target, events);
-    }
     /// Sends the actions registered for any of `events`; the control stays alive meanwhile.
     void sendActionsForControlEvents(unsigned events);
 

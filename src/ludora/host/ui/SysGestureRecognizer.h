@@ -56,9 +56,6 @@ public:
     void addTargetAction(const Ref<SysResponder>& target, const SysAction<>& action) {
         _targets.add(target, action, 1);
     }
-    void removeTargetAction(const SysResponder* target, const SysActionKey* action) {
-        _targets.remove(target, action, 1);
-    }
 
     /// Where the gesture is: the centre of its touches, in `view`'s coordinates (the window's for
     /// none). It stays readable after the touches have ended.
@@ -93,7 +90,6 @@ private:
         return _state == SysGestureRecognizerState::began || _state == SysGestureRecognizerState::changed ||
                _state == SysGestureRecognizerState::ended;
     }
-    bool isDone() const { return _state >= SysGestureRecognizerState::ended; }
     bool canRecognizeWith(SysGestureRecognizer& other);
     void deliver(const Ref<SysTouch>& touch, const Ref<SysEvent>& event);
     void cancelTouchesInView();

@@ -88,14 +88,6 @@ void SysNavigationBar::setItemsAnimated(std::vector<Ref<SysNavigationItem>> item
     rebuild(animated);
 }
 
-void SysNavigationBar::pushNavigationItemAnimated(const Ref<SysNavigationItem>& item, bool animated) {
-    if (!item)
-        return;
-    std::vector<Ref<SysNavigationItem>> items = _items;
-    items.push_back(item);
-    setItemsAnimated(std::move(items), animated);
-}
-
 Ref<SysNavigationItem> SysNavigationBar::popNavigationItemAnimated(bool animated) {
     if (_items.empty())
         return nullptr;

@@ -41,7 +41,6 @@ public:
 
     const std::vector<Ref<SysNavigationItem>>& items() const { return _items; }
     void setItemsAnimated(std::vector<Ref<SysNavigationItem>> items, bool animated);
-    void pushNavigationItemAnimated(const Ref<SysNavigationItem>& item, bool animated);
     Ref<SysNavigationItem> popNavigationItemAnimated(bool animated);
     Ref<SysNavigationItem> topItem() const { return _items.empty() ? nullptr : _items.back(); }
     /// The item below the top one, whose back title the back button shows.

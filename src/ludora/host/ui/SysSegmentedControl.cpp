@@ -54,25 +54,6 @@ SysSegmentedControl::SysSegmentedControl(std::vector<std::string> titles)
 
 // Segments
 
-void SysSegmentedControl::setTitles(std::vector<std::string> titles) {
-    _titles = std::move(titles);
-    if (_selected >= int(_titles.size()))
-        _selected = noSegment;
-    _touched = noSegment;
-    setNeedsDisplay();
-}
-
-std::string SysSegmentedControl::titleForSegmentAtIndex(std::size_t index) const {
-    return index < _titles.size() ? _titles[index] : std::string();
-}
-
-void SysSegmentedControl::setTitleForSegmentAtIndex(std::string title, std::size_t index) {
-    if (index >= _titles.size())
-        return;
-    _titles[index] = std::move(title);
-    setNeedsDisplay();
-}
-
 void SysSegmentedControl::setSelectedSegmentIndex(int index) {
     _selected = index >= 0 && index < int(_titles.size()) ? index : noSegment;
     setNeedsDisplay();

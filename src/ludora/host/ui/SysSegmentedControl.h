@@ -53,13 +53,7 @@ public:
     /// As wide as its titles want and of the regular default height.
     explicit SysSegmentedControl(std::vector<std::string> titles = {});
 
-    std::size_t numberOfSegments() const { return _titles.size(); }
     const std::vector<std::string>& titles() const { return _titles; }
-    void setTitles(std::vector<std::string> titles);
-    /// Empty past the end.
-    std::string titleForSegmentAtIndex(std::size_t index) const;
-    /// Past the end does nothing.
-    void setTitleForSegmentAtIndex(std::string title, std::size_t index);
 
     /// `noSegment` when none is selected.
     int selectedSegmentIndex() const { return _selected; }

@@ -85,12 +85,4 @@ unsigned SysTargetActions::allEvents() const {
     return events;
 }
 
-std::vector<const SysActionKey*> SysTargetActions::actionsForTarget(const SysResponder* target, unsigned events) const {
-    std::vector<const SysActionKey*> result;
-    for (const Entry& entry : _entries)
-        if (entry.targetAddress == target && (entry.events & events) && (!target || !entry.target.expired()))
-            result.push_back(entry.action);
-    return result;
-}
-
 } // namespace ludora

@@ -42,8 +42,6 @@ public:
     std::vector<Ref<SysResponder>> allTargets() const;
     /// The events for which any action is registered.
     unsigned allEvents() const;
-    /// The actions of `target` (null: those for the chain) for any of `events`.
-    std::vector<const SysActionKey*> actionsForTarget(const SysResponder* target, unsigned events) const;
     bool empty() const { return _entries.empty(); }
 
 private:

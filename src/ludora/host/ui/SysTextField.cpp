@@ -50,10 +50,7 @@ SysTextField::SysTextField()
 SysTextField::SysTextField(const DwRect& frame)
     : SysControl(frame)
     , _font(SysFont::systemFontOfSize(17))
-    , _textColor(SysColor::blackColor())
-    , _insertionPointColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 1))
-    , _selectionBarColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 1))
-    , _selectionHighlightColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 0.3)) {
+    , _textColor(SysColor::blackColor()) {
     setOpaque(false);
     setContentVerticalAlignment(SysControlContentVerticalAlignment::center);
 }
@@ -115,16 +112,6 @@ void SysTextField::setClearButtonMode(SysTextFieldViewMode mode) {
 
 void SysTextField::setSecureTextEntry(bool secure) {
     _traits.secureTextEntry = secure;
-    setNeedsDisplay();
-}
-
-void SysTextField::setInsertionPointColor(Ref<SysColor> color) {
-    _insertionPointColor = std::move(color);
-    setNeedsDisplay();
-}
-
-void SysTextField::setSelectionHighlightColor(Ref<SysColor> color) {
-    _selectionHighlightColor = std::move(color);
     setNeedsDisplay();
 }
 

@@ -60,33 +60,11 @@ public:
     SysTextFieldViewMode clearButtonMode() const { return _clearButtonMode; }
     void setClearButtonMode(SysTextFieldViewMode mode);
 
-    // How the text is typed.
-    const SysTextInputTraits& textInputTraits() const override { return _traits; }
+    // How the text is typed, beside what every text input has.
     bool isSecureTextEntry() const { return _traits.secureTextEntry; }
     void setSecureTextEntry(bool secure);
-    SysKeyboardType keyboardType() const { return _traits.keyboardType; }
-    void setKeyboardType(SysKeyboardType type) { _traits.keyboardType = type; }
     SysKeyboardAppearance keyboardAppearance() const { return _traits.keyboardAppearance; }
     void setKeyboardAppearance(SysKeyboardAppearance appearance) { _traits.keyboardAppearance = appearance; }
-    SysTextAutocapitalizationType autocapitalizationType() const { return _traits.autocapitalizationType; }
-    void setAutocapitalizationType(SysTextAutocapitalizationType type) { _traits.autocapitalizationType = type; }
-    SysTextAutocorrectionType autocorrectionType() const { return _traits.autocorrectionType; }
-    void setAutocorrectionType(SysTextAutocorrectionType type) { _traits.autocorrectionType = type; }
-    SysReturnKeyType returnKeyType() const { return _traits.returnKeyType; }
-    void setReturnKeyType(SysReturnKeyType type) { _traits.returnKeyType = type; }
-
-    // The caret and selection's looks.
-    const Ref<SysColor>& insertionPointColor() const { return _insertionPointColor; }
-    void setInsertionPointColor(Ref<SysColor> color);
-    /// The colour of the bars at the ends of a selection; kept for the look that shows them.
-    const Ref<SysColor>& selectionBarColor() const { return _selectionBarColor; }
-    void setSelectionBarColor(Ref<SysColor> color) { _selectionBarColor = std::move(color); }
-    /// Fills behind the selected text.
-    const Ref<SysColor>& selectionHighlightColor() const { return _selectionHighlightColor; }
-    void setSelectionHighlightColor(Ref<SysColor> color);
-    /// The dot on a selection's bars; kept for the look that shows them.
-    const Ref<SysImage>& selectionDragDotImage() const { return _selectionDragDotImage; }
-    void setSelectionDragDotImage(Ref<SysImage> image) { _selectionDragDotImage = std::move(image); }
 
     Ref<SysTextFieldDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(WeakRef<SysTextFieldDelegate> delegate) { _delegate = std::move(delegate); }
@@ -143,6 +121,9 @@ public:
     void setEnabled(bool enabled) override;
     std::string accessibilityLabel() const override;
 
+protected:
+    void textInputLooksDidChange() override { setNeedsDisplay(); }
+
 private:
     // The editor's questions and reports.
     bool textEditorShouldInsertText(const std::string& text, bool marked) override;
@@ -181,9 +162,6 @@ private:
     SysTextBorderStyle _borderStyle = SysTextBorderStyle::none;
     Ref<SysImage> _background, _disabledBackground;
     SysTextFieldViewMode _clearButtonMode = SysTextFieldViewMode::never;
-    SysTextInputTraits _traits;
-    Ref<SysColor> _insertionPointColor, _selectionBarColor, _selectionHighlightColor;
-    Ref<SysImage> _selectionDragDotImage;
     WeakRef<SysTextFieldDelegate> _delegate;
     Ref<SysLabel> _placeholderLabelView;
     Ref<SysLabel> _textLabelView;

@@ -46,10 +46,7 @@ SysTextView::SysTextView()
 SysTextView::SysTextView(const DwRect& frame)
     : SysScrollView(frame)
     , _font(SysFont::systemFontOfSize(17))
-    , _textColor(SysColor::blackColor())
-    , _insertionPointColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 1))
-    , _selectionBarColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 1))
-    , _selectionHighlightColor(SysColor::colorWithRGBA(0.26, 0.42, 0.95, 0.3)) {
+    , _textColor(SysColor::blackColor()) {
     setClipsToBounds(true);
     invalidateLines();
 }
@@ -79,16 +76,6 @@ void SysTextView::setEditable(bool editable) {
 
 void SysTextView::setSelectedRange(SysTextRange range) {
     _editor.setSelectedRange(range);
-}
-
-void SysTextView::setInsertionPointColor(Ref<SysColor> color) {
-    _insertionPointColor = std::move(color);
-    setNeedsDisplay();
-}
-
-void SysTextView::setSelectionHighlightColor(Ref<SysColor> color) {
-    _selectionHighlightColor = std::move(color);
-    setNeedsDisplay();
 }
 
 // Lines

@@ -52,25 +52,6 @@ public:
     /// The margin around the text.
     static constexpr double textInset = 8;
 
-    // How the text is typed, and the caret's looks (as a text field has them).
-    const SysTextInputTraits& textInputTraits() const override { return _traits; }
-    SysKeyboardType keyboardType() const { return _traits.keyboardType; }
-    void setKeyboardType(SysKeyboardType type) { _traits.keyboardType = type; }
-    SysTextAutocapitalizationType autocapitalizationType() const { return _traits.autocapitalizationType; }
-    void setAutocapitalizationType(SysTextAutocapitalizationType type) { _traits.autocapitalizationType = type; }
-    SysTextAutocorrectionType autocorrectionType() const { return _traits.autocorrectionType; }
-    void setAutocorrectionType(SysTextAutocorrectionType type) { _traits.autocorrectionType = type; }
-    SysReturnKeyType returnKeyType() const { return _traits.returnKeyType; }
-    void setReturnKeyType(SysReturnKeyType type) { _traits.returnKeyType = type; }
-    const Ref<SysColor>& insertionPointColor() const { return _insertionPointColor; }
-    void setInsertionPointColor(Ref<SysColor> color);
-    const Ref<SysColor>& selectionBarColor() const { return _selectionBarColor; }
-    void setSelectionBarColor(Ref<SysColor> color) { _selectionBarColor = std::move(color); }
-    const Ref<SysColor>& selectionHighlightColor() const { return _selectionHighlightColor; }
-    void setSelectionHighlightColor(Ref<SysColor> color);
-    const Ref<SysImage>& selectionDragDotImage() const { return _selectionDragDotImage; }
-    void setSelectionDragDotImage(Ref<SysImage> image) { _selectionDragDotImage = std::move(image); }
-
     /// Not owned; it hears the scrolling too.
     Ref<SysTextViewDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const Ref<SysTextViewDelegate>& delegate);
@@ -92,6 +73,9 @@ public:
     void setBounds(const DwRect& bounds) override;
     void drawRect(const DwRect& rect) override;
     void didMoveToWindow() override;
+
+protected:
+    void textInputLooksDidChange() override { setNeedsDisplay(); }
 
 private:
     bool textEditorShouldInsertText(const std::string&, bool) override { return true; }
@@ -124,9 +108,6 @@ private:
     Ref<SysFont> _font;
     Ref<SysColor> _textColor;
     bool _editable = true;
-    SysTextInputTraits _traits;
-    Ref<SysColor> _insertionPointColor, _selectionBarColor, _selectionHighlightColor;
-    Ref<SysImage> _selectionDragDotImage;
     WeakRef<SysTextViewDelegate> _delegate;
     mutable std::vector<Line> _lines;
     mutable double _linesWidth = -1;

@@ -50,11 +50,6 @@ void SysUndoManager::redo() {
     run(_redo, State::redoing);
 }
 
-void SysUndoManager::removeAllActions() {
-    _undo.clear();
-    _redo.clear();
-}
-
 void SysUndoManager::removeAllActionsWithTarget(const void* target) {
     auto sameTarget = [target](const Entry& entry) {
         return entry.target == target;

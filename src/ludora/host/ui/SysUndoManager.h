@@ -36,7 +36,6 @@ public:
     /// Whether the step named `step` is the one that `undo` would run now.
     bool isLastUndoStep(std::uint64_t step) const { return !_undo.empty() && _undo.back().number == step; }
 
-    void removeAllActions();
     void removeAllActionsWithTarget(const void* target);
 
 private:

@@ -140,32 +140,49 @@ void SysViewRenderer::drawView(DwContext& context, SysView& view, const DwRect& 
     if (pathShadow)
         drawShadowPath(context, view);
     std::optional<double> fade = view._animator ? view._animator->fadeProgress(SysClock::now()) : std::nullopt;
-    bool group = shown.alpha < 1 || (layer.hasShadow() && !pathShadow) || fade;
-    Ref<DwContext> apart;
-    if (group) {
-        DwRect area = damage.integral();
-        apart = DwContext::createBitmap(area.size, context.scale());
-        if (apart) {
-            apart->translate(-area.origin.x, -area.origin.y);
-            apart->concatTransform(context.transform());
-        }
+    bool shadowed = layer.hasShadow() && !pathShadow;
+    bool group = shown.alpha < 1 || shadowed || fade;
+    if (!group) {
+        drawContents(context, view, damage);
+        context.restoreState();
+        return;
     }
+    DwRect area = groupArea(context, view, damage, shadowed ? layer.shadowReach() : 0);
+    // A group picture is in the space of `context` moved by the area's corner, so the damage that
+    // its subviews see moves with it: nested groups then cover the same part of the screen.
+    Ref<DwContext> apart = area.isEmpty() ? nullptr : DwContext::createBitmap(area.size, context.scale());
     if (apart) {
-        drawContents(*apart, view, damage);
+        apart->translate(-area.origin.x, -area.origin.y);
+        apart->concatTransform(context.transform());
+        drawContents(*apart, view, damage.offsetBy(-area.origin.x, -area.origin.y));
         if (fade)
             apart = crossFade(apart, view._animator->fade->from, shown.bounds.standardized(), *fade);
-        DwRect area = damage.integral();
         context.saveState();
         context.concatTransform(SysInvert(context.transform()));
         context.setGlobalAlpha(shown.alpha);
-        if (layer.hasShadow() && !pathShadow)
+        if (shadowed)
             context.setShadow(layer.shadowOffset(), layer.shadowRadius(), shadowColorOf(layer));
         context.drawImage(apart->makeImage(), area);
         context.restoreState();
-    } else if (!group) {
-        drawContents(context, view, damage);
     }
     context.restoreState();
+}
+
+DwRect SysViewRenderer::groupArea(const DwContext& context, const SysView& view, const DwRect& damage, double reach) {
+    // What the view and its subviews cover, in the untransformed space of `context`, within the damage.
+    // A shadow is cast by the contents beside the damage too, so the damage grows by the shadow's reach.
+    DwTransform toContext = context.transform();
+    DwRect covered;
+    view.addScreenArea(toContext, covered, true);
+    if (view._animator && view._animator->fade) {
+        const Ref<DwImage>& before = view._animator->fade->from;
+        DwRect bounds = SysViewAnimator::presentation(view).bounds.standardized();
+        if (before)
+            covered =
+                SysUnion(covered, SysTransformRect(toContext, DwRect{bounds.origin.x, bounds.origin.y,
+                                                                     before->size().width, before->size().height}));
+    }
+    return covered.intersection(damage.insetBy(-reach, -reach)).integral();
 }
 
 void SysViewRenderer::drawShadowPath(DwContext& context, SysView& view) {

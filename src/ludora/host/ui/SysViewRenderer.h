@@ -22,6 +22,8 @@ private:
     static void drawView(DwContext& context, SysView& view, const DwRect& damage);
     static void drawContents(DwContext& context, SysView& view, const DwRect& damage);
     static void drawShadowPath(DwContext& context, SysView& view);
+    /// The part of `context` (untransformed) that a group picture of the view must cover.
+    static DwRect groupArea(const DwContext& context, const SysView& view, const DwRect& damage, double reach);
     static void redraw(SysView& view, double scale);
     /// `now` (a picture of the screen's area in points) mixed with `before`, drawn in `bounds` of the
     /// space that `now` was drawn in.

@@ -14,21 +14,11 @@ double LDAchievementIconBrush::scaleForInput(const SysValue&) const {
 
 void LDAchievementIconBrush::drawInRectWithContextInput(const DwRect& rect, DwContext& context,
                                                         const SysValue& input) const {
-    context.saveState();
-    LDBrushFlipVertically(context, rect);
-    LDBrushDrawImage(context, rect, _backgroundImage);
-    if (auto image = LDBrushInputImage(input)) {
-        context.saveState();
-        LDBrushClipToMask(context, rect, _maskImage);
-        const DwEdgeInsets& m = _maskInsets;
-        LDBrushDrawImage(context,
-                         {rect.origin.x + m.left, rect.origin.y + m.top, rect.size.width - m.left - m.right,
-                          rect.size.height - m.top - m.bottom},
-                         image);
-        context.restoreState();
-    }
-    LDBrushDrawImage(context, rect, _overlayImage);
-    context.restoreState();
+    const DwEdgeInsets& m = _maskInsets;
+    LDBrushDrawToken(context, rect, _backgroundImage, _maskImage, LDBrushInputImage(input),
+                     {rect.origin.x + m.left, rect.origin.y + m.top, rect.size.width - m.left - m.right,
+                      rect.size.height - m.top - m.bottom},
+                     _overlayImage);
 }
 
 void LDAchievementIconBrush::copyFieldsTo(LDBrush& brush) const {

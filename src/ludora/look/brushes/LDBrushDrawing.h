@@ -31,4 +31,22 @@ inline void LDBrushClipToMask(DwContext& context, const DwRect& rect, const Ref<
     context.translate(0, -across);
 }
 
+/// A picture set into a token, in the y-up space of `rect`: the token's `background`, the `picture` clipped
+/// to `mask` over `rect` and stretched over `pictureRect`, and the token's `overlay` above both.
+inline void LDBrushDrawToken(DwContext& context, const DwRect& rect, const Ref<SysImage>& background,
+                             const Ref<SysImage>& mask, const Ref<SysImage>& picture, const DwRect& pictureRect,
+                             const Ref<SysImage>& overlay) {
+    context.saveState();
+    LDBrushFlipVertically(context, rect);
+    LDBrushDrawImage(context, rect, background);
+    if (picture) {
+        context.saveState();
+        LDBrushClipToMask(context, rect, mask);
+        LDBrushDrawImage(context, pictureRect, picture);
+        context.restoreState();
+    }
+    LDBrushDrawImage(context, rect, overlay);
+    context.restoreState();
+}
+
 } // namespace ludora

@@ -14,17 +14,7 @@ double LDLeaderboardCategoryIconBrush::scaleForInput(const SysValue&) const {
 
 void LDLeaderboardCategoryIconBrush::drawInRectWithContextInput(const DwRect& rect, DwContext& context,
                                                                 const SysValue& input) const {
-    context.saveState();
-    LDBrushFlipVertically(context, rect);
-    LDBrushDrawImage(context, rect, _backgroundImage);
-    if (auto image = LDBrushInputImage(input)) {
-        context.saveState();
-        LDBrushClipToMask(context, rect, _maskImage);
-        LDBrushDrawImage(context, _imageRect, image);
-        context.restoreState();
-    }
-    LDBrushDrawImage(context, rect, _overlayImage);
-    context.restoreState();
+    LDBrushDrawToken(context, rect, _backgroundImage, _maskImage, LDBrushInputImage(input), _imageRect, _overlayImage);
 }
 
 void LDLeaderboardCategoryIconBrush::copyFieldsTo(LDBrush& brush) const {

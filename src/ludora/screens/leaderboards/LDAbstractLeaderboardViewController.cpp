@@ -378,7 +378,7 @@ void LDAbstractLeaderboardViewController::willAnimateRotationToInterfaceOrientat
     layoutSubviewsForOrientation(orientation);
 }
 
-double LDAbstractLeaderboardViewController::marginForTableView(const Ref<SysTableView>&) const {
+std::optional<double> LDAbstractLeaderboardViewController::marginForTableView(const Ref<SysTableView>&) {
     return SysScreen::isPad() ? 20.0 : 0.0;
 }
 

@@ -118,15 +118,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void willAnimateRotationToInterfaceOrientationDuration(SysInterfaceOrientation orientation,
                                                            double duration) override;
-    // The screen's own margin, apart from the table delegate's question of the same name.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Woverloaded-virtual"
-#endif
-    double marginForTableView(const Ref<SysTableView>& tableView) const;
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+    /// The table's side margin: 20 on the tablet, none on the handset.
+    std::optional<double> marginForTableView(const Ref<SysTableView>& tableView) override;
     /// Moves the portrait scope control's container while it stands in the
     /// controller's view.
     void layoutSubviewsForOrientation(SysInterfaceOrientation orientation);
@@ -143,9 +136,7 @@ public:
 protected:
     /// Waits for the next sign-in notice, once.
     void observeSignIn();
-    void stopObservingSignIn() {
-        _signInSubscription = SysSubscription();
-    }
+    void stopObservingSignIn() { _signInSubscription = SysSubscription(); }
 
 private:
     std::optional<std::string> _categoryID;
