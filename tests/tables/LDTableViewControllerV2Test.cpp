@@ -111,10 +111,10 @@ protected:
     }
     /// A quick horizontal stroke across the middle of a view, from `x` to `x - 80` in its coordinates. The
     /// swipe must end within half a second of the library's clock, which also runs with the real one, so the
-    /// stroke draws the window only twice on its way (a slow build takes a while to draw).
+    /// stroke draws nothing on its way (a slow build takes a while to draw).
     void swipe(SysUIDriver& driver, const Ref<SysView>& view, double x) {
         DwPoint from = view->convertPointToView({x, view->bounds().size.height / 2}, nullptr);
-        driver.drag(from, {from.x - 80, from.y}, 2, 0.1);
+        driver.swipe(from, {from.x - 80, from.y});
         driver.runMainQueue();
     }
     Ref<LDInviteButton> confirmation() const {

@@ -110,7 +110,7 @@ struct Shown {
     /// Swipes the row and touches its confirmation button.
     void swipeAway(const Ref<SysView>& row) {
         DwPoint from = row->convertPointToView({200, 30}, nullptr);
-        driver.drag(from, {from.x - 80, from.y}, 2, 0.1);
+        driver.swipe(from, {from.x - 80, from.y});
         driver.runMainQueue();
         ASSERT_TRUE(list->overlayTouchView()) << "the swipe shows a confirmation";
         for (const auto& view : list->overlayTouchView()->subviews()) {

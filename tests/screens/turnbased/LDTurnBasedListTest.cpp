@@ -448,7 +448,7 @@ TEST_F(LDTurnBasedListTest, ReloadingTheSectionsEndsADeleteConfirmationAtOnce) {
     auto row = rowAt(list, 2, 1);
     ASSERT_TRUE(row);
     DwPoint from = row->convertPointToView({200, 30}, nullptr);
-    driver.drag(from, {from.x - 80, from.y}, 2, 0.1);
+    driver.swipe(from, {from.x - 80, from.y});
     driver.runMainQueue();
     ASSERT_TRUE(list->overlayTouchView()) << "the confirmation shows";
     hold("ld-get-profile-info");
@@ -473,7 +473,7 @@ TEST_F(LDTurnBasedListTest, SwipesQuitDeclineAndRemove) {
         auto row = rowAt(list, section, 0);
         ASSERT_TRUE(row);
         DwPoint from = row->convertPointToView({200, 30}, nullptr);
-        driver.drag(from, {from.x - 80, from.y}, 2, 0.1);
+        driver.swipe(from, {from.x - 80, from.y});
         driver.runMainQueue();
         ASSERT_TRUE(list->overlayTouchView());
         for (const auto& view : list->overlayTouchView()->subviews()) {

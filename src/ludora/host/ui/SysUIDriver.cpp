@@ -91,6 +91,17 @@ bool SysUIDriver::drag(DwPoint from, DwPoint to, int steps, double seconds) {
     return used;
 }
 
+bool SysUIDriver::swipe(DwPoint from, DwPoint to) {
+    bool used = _window->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, from));
+    _window->sendInputEvent(
+        SysInputEvent::touch(SysInputEvent::Kind::touchMove, {(from.x + to.x) / 2, (from.y + to.y) / 2}));
+    _window->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchMove, to));
+    _window->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, to));
+    runMainQueue();
+    render();
+    return used;
+}
+
 bool SysUIDriver::type(std::string text) {
     return send(SysInputEvent::textEvent(std::move(text)));
 }

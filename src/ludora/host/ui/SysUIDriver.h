@@ -35,6 +35,10 @@ public:
     bool tapAt(DwPoint screenPoint);
     /// Down at `from`, `steps` moves to `to` spread over `seconds` of the clock, and up.
     bool drag(DwPoint from, DwPoint to, int steps = 8, double seconds = 0.25);
+    /// A flick from `from` to `to`: down, a move halfway and one to the end, and up, with nothing drawn or run
+    /// between them, so that a gesture timed on the clock (which also follows real time) sees it as quick
+    /// however slow the drawing is.
+    bool swipe(DwPoint from, DwPoint to);
     /// The text as typed text, to the first responder.
     bool type(std::string text);
     bool pressKey(SysKeyCode key, unsigned modifiers = SysKeyModifierNone);
