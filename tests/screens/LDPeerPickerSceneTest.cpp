@@ -72,12 +72,17 @@ protected:
                                                              LDSessionSendDataReliable, &error));
         }
         ASSERT_TRUE(until([&] { return player->has(starts ? "played" : "play"); }, std::chrono::seconds(15)));
-        if (!starts) {
+        if (starts) {
+            // The answer is in: the starter ends the session, which lets the other device go.
+            session->disconnectFromAllPeers();
+        } else {
             ASSERT_TRUE(session->sendDataToPeersWithDataMode(SysData::fromString("played"), {peer},
                                                              LDSessionSendDataReliable, &error));
+            // This device stays until the starter, having read the answer, has ended the session; leaving
+            // any sooner could take the answer down with it.
+            ASSERT_TRUE(until([&] { return session->peersWithConnectionState(LDPeerStateConnected).empty(); },
+                              std::chrono::seconds(15)));
         }
-        // The answer has left before this device goes away.
-        until([] { return false; }, std::chrono::milliseconds(300));
         EXPECT_EQ(std::count_if(game->calls.begin(), game->calls.end(),
                                 [](const std::string& call) { return call.rfind("connected ", 0) == 0; }),
                   1);
