@@ -242,10 +242,8 @@ int runGame(const fs::path& folder, const std::string& email) {
     auto searchStarted = std::chrono::steady_clock::now(), matchStarted = searchStarted;
     std::int64_t rounds = 0;
     // Each match's reliable messages are numbered from 0, counting only those the match took for its peer.
-    // Once the peer has received one, it must receive every later one once and in order (it may miss the last
-    // ones, in flight when one of the two left). The first ones can be lost while the peer's match is still
-    // taking this player in, even after the peer's game has it; a stream that starts late is counted, not a
-    // breach.
+    // The peer must receive them from 0 on, once and in order (it may miss the last ones, in flight when one of
+    // the two left): also those sent while the link was still being made.
     int matches = 0, accepted = 0;
     auto playRealTime = [&] {
         auto now = std::chrono::steady_clock::now();
@@ -687,8 +685,12 @@ private:
                     auto [at, first] = expected.try_emplace(id + " " + stream, got);
                     if (first) {
                         ++_streams;
-                        if (got != 0)
+                        if (got != 0) {
                             ++_lateStreams;
+                            gapped.insert(at->first);
+                            breach("game " + id + " received match " + stream + " from message " + number +
+                                   ", not from 0");
+                        }
                     } else if (got != at->second && !gapped.count(at->first)) {
                         gapped.insert(at->first);
                         breach("game " + id + " received message " + number + " of match " + stream + " where " +

@@ -94,6 +94,49 @@ TEST_F(LDMatchTest, ReliableDataArrivesInOrderUnreliableDataArrivesAndModeTwoIsD
     EXPECT_TRUE(heard);
 }
 
+TEST_F(LDMatchTest, ReliableDataSentWhileTheLinkIsBeingMadeArrivesFirstAndInOrder) {
+    // The matchmaker hands the game its match as soon as it has asked for the links, so the game may send at
+    // once; the other side cannot admit this one yet, as it has not been told of it.
+    MatchEnd a("G:A"), b("G:B");
+    a.match->setDelegate(a.recorder);
+    b.match->setDelegate(b.recorder);
+    a.connect(b);
+    Ref<SysError> error;
+    for (const auto& text : numbered("early", 20))
+        ASSERT_TRUE(
+            a.match->sendDataToAllPlayersWithDataMode(SysData::fromString(text), LDMatchDataModeReliable, &error));
+    EXPECT_TRUE(
+        a.match->sendDataToPlayersWithDataMode(SysData::fromString("named"), {"G:B"}, LDMatchDataModeReliable, &error))
+        << (error ? error->description() : "");
+    b.connect(a);
+    ASSERT_TRUE(a.recorder->waitFor("state G:B 1"));
+    ASSERT_TRUE(
+        a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("late"), LDMatchDataModeReliable, &error));
+    ASSERT_TRUE(b.recorder->waitFor("data G:A late"));
+    std::vector<std::string> expected;
+    for (const auto& text : numbered("early", 20))
+        expected.push_back("data G:A " + text);
+    expected.push_back("data G:A named");
+    expected.push_back("data G:A late");
+    EXPECT_EQ(dataLines(*b.recorder), expected);
+}
+
+TEST_F(LDMatchTest, DataWaitingForALinkHasABoundAndTheSendThatFindsNoRoomFails) {
+    MatchEnd a("G:A"), b("G:B");
+    a.connect(b);
+    SysData big(std::vector<std::uint8_t>(2 * 1024 * 1024, 7));
+    Ref<SysError> error;
+    int accepted = 0;
+    while (accepted < 10 && a.match->sendDataToAllPlayersWithDataMode(big, LDMatchDataModeReliable, &error))
+        ++accepted;
+    EXPECT_EQ(accepted, 7) << "16 MiB wait in all, framing included";
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), LDSessionNotConnectedError);
+    // Unreliable data does not wait, and finds nobody to fail for.
+    EXPECT_TRUE(
+        a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("u"), LDMatchDataModeUnreliable, nullptr));
+}
+
 TEST_F(LDMatchTest, ADelegateSetLateGetsConnectedAndThenTheKeptDataInOrder) {
     MatchEnd a("G:A"), b("G:B");
     a.match->setDelegate(a.recorder);

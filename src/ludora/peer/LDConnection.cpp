@@ -342,6 +342,15 @@ std::optional<LDSPublicKey> LDConnection::keyForPeer(const std::string& peerID) 
     return std::nullopt;
 }
 
+std::vector<std::string> LDConnection::awaitedPeers() const {
+    std::lock_guard guard(_lock);
+    std::vector<std::string> peers;
+    for (const auto& [participantID, participant] : _participants)
+        if ((participant.linked || participant.failTimer != 0) && !_dropped.count(participant.key))
+            peers.push_back(LDSPeerIDForKey(participant.key));
+    return peers;
+}
+
 void LDConnection::mapPeer(const std::string& peerID, const LDSPublicKey& key) {
     std::lock_guard guard(_lock);
     _peerToParticipant[peerID] = peerID;

@@ -81,6 +81,9 @@ public:
     /// Takes the events, those kept so far first, on the host's thread. Empty stops.
     void setListener(Listener listener);
     std::optional<LDSPublicKey> keyForPeer(const std::string& peerID) const;
+    /// The peers of players being linked with or linked, and not dropped: those a session will hear of as
+    /// connected unless their attempt fails.
+    std::vector<std::string> awaitedPeers() const;
     /// Ends every link and attempt; reliable messages already queued go first.
     void disconnectAll();
     /// Ends the link with one peer here and asks every other member to do the same.

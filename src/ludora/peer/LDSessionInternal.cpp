@@ -93,6 +93,8 @@ void LDSessionInternal::reset() {
         std::unique_lock guard(_lock);
         bool closed = std::exchange(_closed, true);
         _events.clear();
+        _waiting.clear();
+        _waitingBytes = 0;
         _voiceReceivers.clear();
         // Also when closed already: a second reset returns no earlier than the first.
         waitForDeliveriesElsewhere(guard);
@@ -193,20 +195,37 @@ bool LDSessionInternal::sendDataToPeersWithDataMode(const SysData& data, const s
         setError(error, LDSessionDataTooBigError);
         return false;
     }
+    auto message = LDSMessageWriter(LDSMessageKind::Data).bytes(data.data(), data.size()).result();
+    bool reliable = mode != LDSessionSendDataUnreliable;
+    // A match's peer may be linked with at the other end already while its link here is still being made; its
+    // reliable data waits for the link rather than being lost.
+    std::vector<std::string> awaited;
+    if (reliable && !_nearby && _connection)
+        awaited = _connection->awaitedPeers();
     std::vector<std::string> connected;
     bool allConnected = true;
     {
         std::lock_guard guard(_lock);
         for (const std::string& peerID : peers) {
             auto found = _peers.find(peerID);
-            if (found != _peers.end() && found->second.connected)
+            bool up = found != _peers.end() && found->second.connected;
+            auto waiting = _waiting.find(peerID);
+            bool wait = reliable && (waiting != _waiting.end() ||
+                                     (!up && std::find(awaited.begin(), awaited.end(), peerID) != awaited.end()));
+            if (wait && !_closed) {
+                if (_waitingBytes + message.size() > kMaximumHeldBytes) {
+                    allConnected = false; // no room to wait: this peer does not get it
+                    continue;
+                }
+                _waitingBytes += message.size();
+                _waiting[peerID].push_back(message);
+            } else if (up) {
                 connected.push_back(peerID);
-            else
+            } else {
                 allConnected = false;
+            }
         }
     }
-    auto message = LDSMessageWriter(LDSMessageKind::Data).bytes(data.data(), data.size()).result();
-    bool reliable = mode != LDSessionSendDataUnreliable;
     bool sent = true;
     for (const std::string& peerID : connected)
         sent &= sendMessage(peerID, message, reliable);
@@ -218,7 +237,50 @@ bool LDSessionInternal::sendDataToPeersWithDataMode(const SysData& data, const s
 }
 
 bool LDSessionInternal::sendDataToAllPeersWithDataMode(const SysData& data, std::int32_t mode, Ref<SysError>* error) {
-    return sendDataToPeersWithDataMode(data, connectedPeers(), mode, error);
+    std::vector<std::string> peers = connectedPeers();
+    if (mode != LDSessionSendDataUnreliable && !_nearby && _connection) {
+        std::vector<std::string> awaited = _connection->awaitedPeers();
+        std::lock_guard guard(_lock);
+        for (const std::string& peerID : awaited) {
+            auto found = _peers.find(peerID);
+            if (found == _peers.end() || !found->second.connected)
+                peers.push_back(peerID);
+        }
+    }
+    return sendDataToPeersWithDataMode(data, peers, mode, error);
+}
+
+void LDSessionInternal::sendWaitingMessages(const std::string& peerID) {
+    for (;;) {
+        std::deque<std::vector<std::uint8_t>> messages;
+        {
+            std::lock_guard guard(_lock);
+            auto found = _waiting.find(peerID);
+            if (found == _waiting.end())
+                return;
+            auto peer = _peers.find(peerID);
+            if (found->second.empty() || peer == _peers.end() || !peer->second.connected) {
+                // Sent, or the link went again: from now on data goes out, or fails, as for any peer.
+                dropWaitingMessages(peerID);
+                return;
+            }
+            messages = std::move(found->second);
+            found->second.clear();
+            for (const auto& message : messages)
+                _waitingBytes -= message.size();
+        }
+        for (const auto& message : messages)
+            sendMessage(peerID, message, true);
+    }
+}
+
+void LDSessionInternal::dropWaitingMessages(const std::string& peerID) {
+    auto found = _waiting.find(peerID);
+    if (found == _waiting.end())
+        return;
+    for (const auto& message : found->second)
+        _waitingBytes -= message.size();
+    _waiting.erase(found);
 }
 
 std::vector<std::string> LDSessionInternal::connectedPeers() const {
@@ -239,6 +301,7 @@ void LDSessionInternal::disconnectPeerFromAllPeers(const std::string& peerID) {
             found->second.state = LDPeerStateDisconnected;
             push({Event::Kind::State, peerID, LDPeerStateDisconnected});
         }
+        dropWaitingMessages(peerID);
     }
     notifyVoice(peerID, false);
     if (_connection)
@@ -258,6 +321,9 @@ void LDSessionInternal::disconnectFromAllPeers() {
             }
             peer.outgoing = peer.incoming = false;
         }
+        // Links not up yet end here; what waited for them has nowhere to go.
+        _waiting.clear();
+        _waitingBytes = 0;
     }
     for (const std::string& peerID : dropped)
         notifyVoice(peerID, false);
@@ -452,7 +518,7 @@ void LDSessionInternal::takeConnectionEvents(std::vector<LDSConnectionEvent>& ev
 }
 
 void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
-    bool voiceUp = false, voiceDown = false;
+    bool voiceUp = false, voiceDown = false, linkUp = false;
     {
         std::lock_guard guard(_lock);
         Peer& peer = _peers[event.peerID];
@@ -469,6 +535,7 @@ void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
                 push({Event::Kind::State, event.peerID, LDPeerStateConnected});
                 voiceUp = true;
             }
+            linkUp = true;
             break;
         case LDSConnectionEvent::Kind::Message: {
             LDSMessageReader reader(event.data);
@@ -481,6 +548,7 @@ void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
         }
         case LDSConnectionEvent::Kind::Down:
             peer.linked = false;
+            dropWaitingMessages(event.peerID);
             if (peer.connected) {
                 peer.connected = false;
                 peer.state = LDPeerStateDisconnected;
@@ -490,6 +558,7 @@ void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
             break;
         case LDSConnectionEvent::Kind::Failed:
             if (!peer.connected) {
+                dropWaitingMessages(event.peerID);
                 Event failed{Event::Kind::PeerFailed, event.peerID};
                 failed.error = event.error;
                 push(std::move(failed));
@@ -503,6 +572,9 @@ void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
         }
         }
     }
+    // Ahead of anything the link carries from here on, introductions included.
+    if (linkUp)
+        sendWaitingMessages(event.peerID);
     if (voiceUp || voiceDown)
         notifyVoice(event.peerID, voiceUp);
 }

@@ -75,10 +75,12 @@ public:
     std::optional<std::string> displayNameForPeer(const std::string& peerID) const;
 
     /// Sends to each listed peer; an empty list sends to nobody. False, with the error, when the data is too
-    /// large or a listed peer is not connected (the others still get it).
+    /// large or a listed peer is not connected (the others still get it). In a match, reliable data for a peer
+    /// whose link is still being made waits here and leaves, in order, once the link is up.
     bool sendDataToPeersWithDataMode(const SysData& data, const std::vector<std::string>& peers, std::int32_t mode,
                                      Ref<SysError>* error);
-    /// Sends to every connected peer; true when there is none.
+    /// Sends to every connected peer, and reliable data also to a match's peers still being linked with; true
+    /// when there is none.
     bool sendDataToAllPeersWithDataMode(const SysData& data, std::int32_t mode, Ref<SysError>* error);
 
     void connectToPeerWithTimeout(const std::string& peerID, double timeout);
@@ -144,6 +146,10 @@ private:
     void onVoice(const LDSConnectionEvent& event);
     void notifyVoice(const std::string& peerID, bool connected);
     bool sendMessage(const std::string& peerID, const std::vector<std::uint8_t>& message, bool reliable);
+    /// Sends what waited for the peer's link, until nothing is left; then later data goes straight out.
+    void sendWaitingMessages(const std::string& peerID);
+    /// Drops what waits for a peer whose link will not come (under `_lock`).
+    void dropWaitingMessages(const std::string& peerID);
 
     // Nearby sessions (LDSessionInternalNearby.cpp).
     void startNearby();
@@ -179,6 +185,10 @@ private:
     bool _pumpScheduled = false;
     std::size_t _heldBytes = 0;
     std::map<std::string, Peer> _peers;
+    /// Reliable messages for peers whose link is not up yet, oldest first; a peer stays listed until all of its
+    /// messages have left, so that later ones cannot pass them. The bytes of all of them.
+    std::map<std::string, std::deque<std::vector<std::uint8_t>>> _waiting;
+    std::size_t _waitingBytes = 0;
     std::deque<Event> _events;
     std::vector<WeakRef<LDSVoiceReceiver>> _voiceReceivers;
 };
