@@ -54,6 +54,9 @@ protected:
     static void SetUpTestSuite() {
         setenv("LUDORA_ARENAD", "/nonexistent", 1); // never start a real daemon here
         daemon = new LDScriptedDaemon();
+        // The library learns of a daemon's end on a queue of its own, and a request sent to the one that
+        // the previous suite (or repeat) shut down is lost with it: meet this suite's daemon afresh.
+        LDDataRequest::_resetRequestPort();
     }
     static void TearDownTestSuite() {
         delete daemon;

@@ -72,12 +72,17 @@ protected:
                                                              LDSessionSendDataReliable, &error));
         }
         ASSERT_TRUE(until([&] { return player->has(starts ? "played" : "play"); }, std::chrono::seconds(15)));
-        if (!starts) {
+        if (starts) {
+            // The answer is in: the starter ends the session, which lets the other device go.
+            session->disconnectFromAllPeers();
+        } else {
             ASSERT_TRUE(session->sendDataToPeersWithDataMode(SysData::fromString("played"), {peer},
                                                              LDSessionSendDataReliable, &error));
+            // This device stays until the starter, having read the answer, has ended the session; leaving
+            // any sooner could take the answer down with it.
+            ASSERT_TRUE(until([&] { return session->peersWithConnectionState(LDPeerStateConnected).empty(); },
+                              std::chrono::seconds(15)));
         }
-        // The answer has left before this device goes away.
-        until([] { return false; }, std::chrono::milliseconds(300));
         EXPECT_EQ(std::count_if(game->calls.begin(), game->calls.end(),
                                 [](const std::string& call) { return call.rfind("connected ", 0) == 0; }),
                   1);
@@ -96,8 +101,13 @@ TEST(LDPeerPickerScenes, ARefusalIsNamedThenTheSecondInvitationIsAcceptedAndBoth
     std::string sessionID = freshPickerSessionID();
     Child alice = device("DISABLED_Inviter", sessionID, "Alice");
     Child bob = device("DISABLED_Invitee", sessionID, "Bob");
-    finish(alice, {}, "Alice");
-    finish(bob, {}, "Bob");
+    // Bob declines once Alice shows that she waits for him: a refusal any sooner could pass her waiting
+    // panel before it is seen.
+    std::string aliceLog, bobLog;
+    EXPECT_TRUE(readUntil(alice, "waiting", aliceLog) && readUntil(bob, "invited", bobLog));
+    bob.write("decline\n");
+    finish(alice, aliceLog, "Alice");
+    finish(bob, bobLog, "Bob");
 }
 
 TEST(LDPeerPickerScenes, TappingEachOtherAtOnceConnectsOnce) {
@@ -120,6 +130,7 @@ TEST_F(PickerScene, DISABLED_Inviter) {
     ASSERT_TRUE(tap("Bob"));
     ASSERT_TRUE(reaches(LDPeerPickerStateWaiting));
     EXPECT_EQ(title(), "\u200EWaiting for Bob\u2026");
+    std::cout << "waiting" << std::endl;
     ASSERT_TRUE(until([&] { return title() == "\u200EBob has declined your request."; }, std::chrono::seconds(20)));
     ASSERT_TRUE(reaches(LDPeerPickerStateDeclined));
     ASSERT_TRUE(tap("OK"));
@@ -134,6 +145,9 @@ TEST_F(PickerScene, DISABLED_Invitee) {
     ASSERT_TRUE(until([&] { return title() == "\u200EAlice would like to connect." && !body()->isAnimating(); },
                       std::chrono::seconds(20)));
     std::string alice = *body()->pendingPeer();
+    std::cout << "invited" << std::endl;
+    std::string decline;
+    std::getline(std::cin, decline);
     ASSERT_TRUE(tap("Decline"));
     ASSERT_TRUE(
         until([&] { return state() == LDPeerPickerStateInvited && !body()->isAnimating(); }, std::chrono::seconds(20)));

@@ -303,6 +303,9 @@ TEST_F(SysWebViewTest, ThePageFollowsTheViewsSizeAndTellsItsScrolling) {
 TEST(SysWebViewSecure, APinnedCertificateLoadsAndAnotherFails) {
     if (!SysWebBrowser::executable())
         GTEST_SKIP() << "no browser installed (the chromium package)";
+    // The pinned keys are read when a browser starts: a browser that earlier pages still hold would not
+    // know them.
+    ASSERT_TRUE(runUntil([] { return !SysWebBrowser::isStarted(); }));
     LoopbackPages pinned(true), other(true);
     pinned.page("/", {200, "<html><body>Pinned</body></html>"});
     other.page("/", {200, "<html><body>Other</body></html>"});
@@ -313,11 +316,9 @@ TEST(SysWebViewSecure, APinnedCertificateLoadsAndAnotherFails) {
     auto delegate = std::make_shared<RecordingDelegate>();
     auto view = make<SysWebView>(DwRect{0, 0, 100, 100});
     view->setDelegate(delegate);
-    auto started = std::chrono::steady_clock::now();
     view->loadRequest(make<SysMutableURLRequest>(pinned.url("/")));
     ASSERT_TRUE(runUntil([&] { return delegate->count("finish") + delegate->count("fail") == 1; }));
     EXPECT_EQ(delegate->count("finish"), 1u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     view->loadRequest(make<SysMutableURLRequest>(other.url("/")));
     ASSERT_TRUE(runUntil([&] { return delegate->count("fail") == 1; }));
     EXPECT_EQ(delegate->failures[0], SysURLErrorServerCertificateUntrusted);

@@ -15,7 +15,16 @@
 namespace ludora {
 namespace {
 
-using LDAccountRequestsTest = LDLocalPlayerFixture;
+/// The local player lives as long as the process: each test starts from a signed-out player, so that an
+/// account signed in or edited by an earlier test (or an earlier repeat) is not taken for this one's.
+class LDAccountRequestsTest : public LDLocalPlayerFixture {
+protected:
+    void SetUp() override {
+        LDLocalPlayerFixture::SetUp();
+        LDLocalPlayer::localPlayer()->reset();
+        SysMainQueue::drain();
+    }
+};
 
 /// Sends `request` and waits for its answer.
 Ref<LDResponse> sendAndWait(const Ref<LDDataRequest>& request) {

@@ -651,12 +651,8 @@ TEST(LDMatchmakerSceneDevice, DISABLED_DanJoinsAndIsToldOfTheCancellation) {
     std::string inviter = invite->invitingPlayer() ? invite->invitingPlayer()->displayName().value_or("") : "";
     ASSERT_TRUE(invite->invitingPlayer());
     EXPECT_EQ(invite->invitingPlayer()->alias(), "ann") << "the inviter is named";
-    // The inviter's cancelled message is the rule. On a loaded machine the link to the inviter may be seen
-    // to drop first, and then the screen says that the game was cancelled because the inviter left.
-    const std::string cancelled =
-        SysFormat(LDLocalizedString("GAME_INVITE_CANCELLED_ALERT_HEADER_ALIAS_FORMAT"), inviter);
-    const std::string left = LDLocalizedString("GAME_CANCELLED_ALERT_HEADER");
-    EXPECT_TRUE(alert->title() == cancelled || alert->title() == left) << alert->title().value_or("(no title)");
+    // The inviter's cancelled message names the inviter; its link going down afterwards changes nothing.
+    EXPECT_EQ(alert->title(), SysFormat(LDLocalizedString("GAME_INVITE_CANCELLED_ALERT_HEADER_ALIAS_FORMAT"), inviter));
     EXPECT_TRUE(shown.game->lines.empty()) << "the game hears of it when the player has seen it";
     ASSERT_TRUE(shown.driver.pressAlertButton(LDLocalizedString("OK_BUTTON")));
     ASSERT_TRUE(shown.until([&] { return !shown.game->lines.empty(); }));

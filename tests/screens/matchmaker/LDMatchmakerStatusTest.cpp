@@ -38,13 +38,17 @@ TEST_F(LDMatchmakerStatusTest, AnInvitedScreenMergesTheInvitersListAndNobodyElse
     ASSERT_EQ(slots(), (std::vector<std::string>{"ann:7", "me:8"}));
 
     // Entries that are no dictionary or name no player are skipped: the shared placeholder keeps its status.
+    // The list is merged once its players are loaded, which ends on the main queue after a hop through a
+    // worker: the test waits for the rows, not for the request queue to empty.
     receive(statusList({entry("G:ann", "ann", 8), entry("G:me", "Me", 7), entry("G:bob", "bob", 2), entry("", "", 8),
                         SysValue("junk")}),
             "G:ann");
-    settle();
-    EXPECT_EQ(slots(), (std::vector<std::string>{"ann:8", "me:7", "bob:2"}));
+    ASSERT_TRUE(mainQueueUntil([&] {
+        return slots() == std::vector<std::string>{"ann:8", "me:7", "bob:2"};
+    })) << testing::PrintToString(slots());
     EXPECT_EQ(screen->emptyPlayer()->inviteStatus(), 0);
-    EXPECT_TRUE(screen->ranks()) << "the new row's rank was asked for";
+    EXPECT_TRUE(mainQueueUntil([&] { return screen->ranks() != nullptr; })) << "the new row's rank was asked for";
+    settle();
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(LDMatchmakerViewControllerPrivate::slotSection), 3u);
 
     // Another invitee in the rows cannot rewrite them.
@@ -54,8 +58,10 @@ TEST_F(LDMatchmakerStatusTest, AnInvitedScreenMergesTheInvitersListAndNobodyElse
 
     // A row that the inviter no longer lists goes.
     receive(statusList({entry("G:ann", "ann", 8), entry("G:me", "Me", 8)}), "G:ann");
+    ASSERT_TRUE(mainQueueUntil([&] {
+        return slots() == std::vector<std::string>{"ann:8", "me:8"};
+    })) << testing::PrintToString(slots());
     settle();
-    EXPECT_EQ(slots(), (std::vector<std::string>{"ann:8", "me:8"}));
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(LDMatchmakerViewControllerPrivate::slotSection), 2u);
 }
 
@@ -141,6 +147,27 @@ TEST_F(LDMatchmakerStatusTest, TheInvitersCancellationAndDepartureEndTheInvitedS
     EXPECT_EQ(game->lines, std::vector<std::string>{"cancelled"});
     EXPECT_FALSE(screen->match());
     EXPECT_FALSE(me.match->inviteDelegate());
+}
+
+TEST_F(LDMatchmakerStatusTest, AListStillLoadingWhenTheInviterCancelsLeavesTheCancellationShown) {
+    MatchEnd me(LDBoardsLocalPlayerID);
+    showInvited();
+    screen->setMatch(me.match);
+    me.match->setInviteDelegate(screen);
+    // The inviter's list is read, and its cancellation arrives before the list's players are loaded.
+    receive(statusList({entry("G:ann", "ann", 8), entry("G:me", "Me", 8), entry("G:bob", "bob", 2)}), "G:ann");
+    receive(word(LDInviteDataMessageTypeCancelled), "G:ann");
+    ASSERT_TRUE(mainQueueUntil([&] { return slots().size() == 3; })) << "the list is merged";
+    EXPECT_EQ(slots(), (std::vector<std::string>{"ann:9", "me:8", "bob:2"})) << "the inviter stays gone";
+
+    // Then the link to the inviter goes down: the cancellation stays the one alert.
+    std::thread([&] { screen->matchPlayerDidChangeState(me.match, "G:ann", LDMatchPlayerStateDisconnected); }).join();
+    drain();
+    ASSERT_TRUE(screen->alert());
+    EXPECT_EQ(screen->alert()->tag(), LDMatchmakerViewControllerPrivate::inviteCancelledAlert);
+    ASSERT_TRUE(driver.pressAlertButton(LDLocalizedString("OK_BUTTON")));
+    settle();
+    EXPECT_EQ(game->lines, std::vector<std::string>{"cancelled"});
 }
 
 TEST_F(LDMatchmakerStatusTest, ConnectionEventsMoveRowsAndTheJoinedHearTheList) {

@@ -239,6 +239,8 @@ private:
     void removeAlertAnimated(bool animated);
     Ref<LDPlayer> inviterRow() const;
     bool isFromInviter(const std::string& playerID) const;
+    /// On an invited screen: `row` is the inviter's and it cancelled or its link went down.
+    bool inviterHasLeft(const Ref<LDPlayer>& row) const;
     void updatePlayButtonForConnections();
 
     // Invitations and their acceptance.

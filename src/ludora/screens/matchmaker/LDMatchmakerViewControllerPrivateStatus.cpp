@@ -99,6 +99,11 @@ bool LDMatchmakerViewControllerPrivate::isFromInviter(const std::string& playerI
     return _acceptedInvite && _acceptedInvite->inviter() && *_acceptedInvite->inviter() == playerID;
 }
 
+bool LDMatchmakerViewControllerPrivate::inviterHasLeft(const Ref<LDPlayer>& row) const {
+    return !isInviting() && row && row->playerID() && isFromInviter(*row->playerID()) &&
+           row->inviteStatus() == statusOf(LDInviteStatus::disconnected);
+}
+
 void LDMatchmakerViewControllerPrivate::updatePlayButtonForConnections() {
     // During an auto-match Play stays off: a second press would start a second search.
     if (Ref<SysBarButtonItem> play = playButton())
@@ -291,6 +296,11 @@ void LDMatchmakerViewControllerPrivate::updatePlayersUsingStatusInfoAndLoadedPla
         std::int32_t status = entryStatus(*entry);
         LD_LOG(LDLogBitMatch, "found existing player %@, set invite status to %d", describe(slot), status);
         kept.push_back(slot);
+        // A list whose players were still loading when the inviter cancelled or left still names the
+        // inviter as ready; its row stays disconnected, or the link going down afterwards would read as
+        // a second ending and replace the alert already shown.
+        if (inviterHasLeft(slot))
+            continue;
         if (slot->inviteStatus() != status) {
             slot->setInviteStatus(status);
             updateCellForPlayer(slot);
