@@ -276,6 +276,22 @@ TEST_F(LDMatchmakerScreenTest, AHandedInMatchSeatsItsPlayersAsReadyUnlessTheyCan
     me.match->disconnect();
 }
 
+TEST_F(LDMatchmakerScreenTest, AHandedInMatchWhosePlayersLoadAfterACancelSeatsNobody) {
+    test::MatchEnd me(LDBoardsLocalPlayerID), ann("G:ann");
+    me.connect(ann);
+    ann.connect(me);
+    ASSERT_TRUE(me.waitConnected(ann));
+    show(request(3, 4));
+    screen->addPlayersToMatch(me.match);
+    ASSERT_TRUE(screen->loadingExistingPlayers());
+    screen->cancelButtonPressed();
+    settle();
+    EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "-", "-"}));
+    EXPECT_EQ(screen->numberAccepted(), 0);
+    ann.match->disconnect();
+    me.match->disconnect();
+}
+
 TEST_F(LDMatchmakerScreenTest, SlotsAreAddedAndRemovedWithinTheRequestsRange) {
     show(request(2, 4));
     EXPECT_TRUE(screen->addPlayerButton()->isEnabled());

@@ -139,7 +139,8 @@ void LDMatchmakerViewControllerPrivate::addPlayersToMatch(const Ref<LDMatch>& ma
     LDPlayer::loadPlayersForIdentifiersWithPiecesWithCompletionHandler(
         identifiers, 6, [weak](const std::optional<std::vector<Ref<LDPlayer>>>& players, const Ref<SysError>& error) {
             Ref<LDMatchmakerViewControllerPrivate> me = weak.lock();
-            if (!me)
+            // A screen that has ended (the player cancelled meanwhile) seats nobody and turns nothing on.
+            if (!me || me->_ended)
                 return;
             me->_loadingExistingPlayers = false;
             if (Ref<LDTableView> table = me->ldTableView())
