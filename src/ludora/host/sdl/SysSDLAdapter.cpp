@@ -40,9 +40,12 @@ SysSDLAdapter::SysSDLAdapter(SDL_Renderer* renderer, SDL_Window* window)
     : _renderer(renderer)
     , _window(window)
     , _wakePending(std::make_shared<std::atomic<bool>>(false)) {
+    // SDL's event queue is made here, on this thread, before any other thread may push the wake event: made
+    // later (by the first subsystem that needs it, such as sound) it would be made while another thread pushes.
+    _startedEvents = !SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     _wakeEvent = SDL_RegisterEvents(1);
     // Work queued for the main queue from any thread wakes a loop asleep in SDL_WaitEvent.
-    if (_wakeEvent != static_cast<Uint32>(-1)) {
+    if (_wakeEvent != static_cast<Uint32>(-1) && SDL_WasInit(SDL_INIT_EVENTS)) {
         Uint32 type = _wakeEvent;
         std::weak_ptr<std::atomic<bool>> pending = _wakePending;
         SysMainQueue::setWorkArrivedHandler([type, pending] {
@@ -105,6 +108,8 @@ SysSDLAdapter::~SysSDLAdapter() {
         SDL_DestroyRenderer(_renderer);
         SDL_DestroyWindow(_window);
     }
+    if (_startedEvents)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 DwRect SysSDLAdapter::screenRectInOutput() const {

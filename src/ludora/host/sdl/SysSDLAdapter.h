@@ -85,6 +85,7 @@ private:
     bool _inBackground = false;
     bool _outputChanged = true;
     Uint32 _wakeEvent = 0;
+    bool _startedEvents = false;
     std::shared_ptr<std::atomic<bool>> _wakePending;
 };
 
