@@ -92,6 +92,10 @@ bool SysUIDriver::drag(DwPoint from, DwPoint to, int steps, double seconds) {
 }
 
 bool SysUIDriver::swipe(DwPoint from, DwPoint to) {
+    // What is already waiting runs first, as before any touch, so that it does not land between the stroke and
+    // what the stroke set off.
+    runMainQueue();
+    render();
     bool used = _window->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, from));
     _window->sendInputEvent(
         SysInputEvent::touch(SysInputEvent::Kind::touchMove, {(from.x + to.x) / 2, (from.y + to.y) / 2}));
