@@ -7,6 +7,7 @@
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysString.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysTextField.h"
 #include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
@@ -178,6 +179,14 @@ void LDPlayer::loadProfilePiecesWithCompletionHandler(std::uint32_t pieces, Erro
             handler(answer->error);
     });
     request->send();
+}
+
+void LDPlayer::alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert, int buttonIndex) {
+    if (!alert || alert->tag() != LDPlayerFriendRequestAlertTag || buttonIndex == alert->cancelButtonIndex())
+        return;
+    Ref<SysTextField> field = alert->textFieldAtIndex(0);
+    std::optional<std::string> message = field ? field->text() : std::nullopt;
+    LDLocalPlayer::localPlayer()->sendFriendRequestToPlayersBlock(message, {self<LDPlayer>()}, nullptr);
 }
 
 void LDPlayer::postChangeNotification() {

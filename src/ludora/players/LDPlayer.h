@@ -3,6 +3,7 @@
 #include "ludora/core/records/LDPlayerInternal.h"
 #include "ludora/host/base/SysError.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/ui/SysAlertView.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,8 @@ inline constexpr const char* LDAnonymousPlayerID = "G: ANONYMOUS";
 inline constexpr const char* LDUnknownPlayerID = "";
 /// Posted on the main queue, with the player as object, 0.1 s after the last of a burst of changes.
 inline constexpr const char* LDPlayerDidChangeNotificationName = "LDPlayerDidChangeNotificationName";
+/// The tag of the alert that offers a friend request to one player, with its message in its first field.
+inline constexpr int LDPlayerFriendRequestAlertTag = 101;
 /// The key of a player's invite status in the player-status message between matchmaker screens.
 inline constexpr const char* LDInviteStatusKey = "LDInviteStatusKey";
 
@@ -59,7 +62,9 @@ struct LDPlayerStats {
 /// A player of the service: a wrapper over its record. Scores and matches name players by identifier; a game
 /// loads the players themselves (their aliases, for a board) with `loadPlayersForIdentifiersWithCompletionHandler`.
 /// Players are used on the main thread; every handler runs once, on the main queue, unless it says otherwise.
-class LDPlayer : public SysObject {
+/// A player answers, as its delegate, the alert of tag `LDPlayerFriendRequestAlertTag` that a game shows to
+/// offer this player a friend request.
+class LDPlayer : public SysObject, public SysAlertViewDelegate {
 public:
     using ErrorHandler = std::function<void(const Ref<SysError>& error)>;
     /// None when no identifier was asked for (with error 17).
@@ -196,6 +201,11 @@ public:
     /// Asks the local player to send this player a friend request, after the user confirms.
     void sendFriendRequestWithMessageWithCompletionHandler(const std::optional<std::string>& message,
                                                            ErrorHandler handler);
+
+    /// The friend-request alert's answer: with tag `LDPlayerFriendRequestAlertTag` and a button other than
+    /// its cancel button, the local player sends this player a friend request with the text of the alert's
+    /// first field as its message, without a handler. Other alerts and the cancel button do nothing.
+    void alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert, int buttonIndex) override;
 
     /// Announces a change of the record: one notice 0.1 s after the last of a burst of calls.
     void postChangeNotification();
