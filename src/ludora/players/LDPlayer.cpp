@@ -48,11 +48,19 @@ void LDPlayer::setInternal(Ref<LDPlayerInternal> internal) {
         internal = LDPlayerInternal::internalRepresentation();
     if (internal == _internal)
         return;
-    _internal = std::move(internal);
+    {
+        std::lock_guard guard(_internalLock);
+        _internal.swap(internal); // the old record is let go outside the lock
+    }
     Ref<LDGame> game = _internal->lastPlayedGame ? make<LDGame>(_internal->lastPlayedGame) : nullptr;
     const bool same = game && _lastPlayedGame ? game->isEqual(*_lastPlayedGame) : game == _lastPlayedGame;
     if (!same)
         _lastPlayedGame = std::move(game);
+}
+
+std::optional<std::string> LDPlayer::playerID() const {
+    std::lock_guard guard(_internalLock);
+    return _internal->playerID;
 }
 
 LDPlayerStats LDPlayer::stats() const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,7 +105,8 @@ public:
     /// Installs `internal` (none gives an empty record) and rebuilds the last-played game.
     virtual void setInternal(Ref<LDPlayerInternal> internal);
 
-    virtual std::optional<std::string> playerID() const { return _internal->playerID; }
+    /// Safe off the main thread (requests read it as they build their bodies).
+    virtual std::optional<std::string> playerID() const;
     virtual std::optional<std::string> alias() const { return _internal->alias; }
     void setAlias(std::optional<std::string> alias) { _internal->alias = std::move(alias); }
     const std::optional<std::string>& status() const { return _internal->status; }
@@ -220,7 +222,8 @@ public:
     void setLastPlayedGame(Ref<LDGame> game) { _lastPlayedGame = std::move(game); }
 
 private:
-    Ref<LDPlayerInternal> _internal;
+    Ref<LDPlayerInternal> _internal; // replaced on the main thread only, under the lock
+    mutable std::mutex _internalLock;
     std::int32_t _inviteStatus = 0;
     std::optional<std::vector<std::string>> _friends;
     Ref<LDGame> _lastPlayedGame;
