@@ -6,8 +6,8 @@
 // once however long a request takes. What arenad answers itself is answered in
 // that order (what it answers from what it holds, such as the store bag, on the
 // request thread itself); a request carried to the service (or a picture load) runs beside
-// the others once it has left, so the service sees a client's requests in the
-// order they were sent while a slow one holds up nothing. A request that
+// the others once it has left, so a client's requests leave for the service in
+// the order they were sent while a slow one holds up nothing. A request that
 // changes the account runs alone: after those before it, before those after it.
 
 #include "ArenadDispatch.h"
