@@ -128,6 +128,35 @@ TEST_F(LDDataRequestTest, AParkedRequestIsRefusedWhenSignInFails) {
     EXPECT_TRUE(daemon->requests().empty());
 }
 
+TEST_F(LDDataRequestTest, AParkedRequestThatItsMakerLetsGoLivesOnOnlyForItsHandler) {
+    auto authentication = std::make_shared<LDTestAuthentication>();
+    authentication->authenticating = true;
+    LDPlayerAuthentication::setCurrent(authentication);
+    LDHandlerRecord record;
+    {
+        auto answered = make<LDTestRequest>();
+        answered->name = "parked-with-handler";
+        answered->needsSignIn = true;
+        answered->setCompletionBlock(record.handler());
+        answered->send();
+        auto dropped = make<LDTestRequest>();
+        dropped->name = "parked-without-handler";
+        dropped->needsSignIn = true;
+        dropped->send();
+    }
+    authentication->authenticating = false;
+    authentication->authenticated = true;
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName,
+                                                authentication->player);
+    SysMainQueue::drain();
+    SysClock::advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_FALSE(record.answers[0]->error);
+    LDRunMainFor(std::chrono::milliseconds(50));
+    auto sent = daemon->requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key(), "parked-with-handler");
+}
 TEST_F(LDDataRequestTest, ARequestCancelledWhileQueuedIsNeverSent) {
     auto queue = LDDataRequest::requestQueue();
     queue->setSuspended(true);
