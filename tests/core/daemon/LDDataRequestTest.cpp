@@ -196,6 +196,25 @@ TEST_F(LDDataRequestTest, TheFirstAnswerWins) {
     EXPECT_TRUE(request->isCancelled()) << "a cancel after the end only marks the request";
 }
 
+TEST_F(LDDataRequestTest, ACancelFromArenadEndsTheRequestWithErrorTwo) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        d.cancel(r);
+        d.answer(r, answerWith("too late"));
+    });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    LDRunMainFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(record.answers.size(), 1u);
+    EXPECT_EQ(record.errorCode(), 2);
+    EXPECT_EQ(record.answers[0]->error->domain(), LDErrorDomain);
+    EXPECT_TRUE(record.onMainThread);
+    EXPECT_TRUE(request->isCancelled());
+    EXPECT_TRUE(request->isFinished());
+}
+
 TEST_F(LDDataRequestTest, CancellingAnExecutingRequestDropsTheLateAnswer) {
     auto held = HeldRequests::make();
     daemon->setScript(HeldRequests::script(held));
