@@ -9,6 +9,8 @@
 #include "ludora/screens/LDModalRootViewController.h"
 #include "ludora/screens/account/LDServerWebViewController.h"
 
+#include <filesystem>
+
 namespace ludora {
 namespace {
 
@@ -208,6 +210,8 @@ TEST_F(LDSignInAlertsTest, AWithdrawnInviteIsToldByATitleAloneThatOnlyGoesAway) 
     EXPECT_FALSE(alert->delegate());
     ASSERT_EQ(alert->numberOfButtons(), 1);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
+    driver->advance(0.5);
+    driver->savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "invite-withdrawn-alert.png");
     alert = nullptr;
     press(0);
     EXPECT_EQ(shownAlerts(), 0);
