@@ -173,6 +173,10 @@ private:
     bool isReinvited(const std::string& playerID) const;
     SysDictionary relayStartInfo(const LDMatchEventQueue& record) const;
     SysDictionary relayUpdateInfo(const LDMatchEventQueue& record) const;
+    /// The relay's fields for the connection (the start's or the update's) and the peer's relay data; false
+    /// when the player is no longer in the match.
+    bool relayForConnection(const std::string& playerID, bool update, SysDictionary& info,
+                            std::optional<SysData>& peerBlob) const;
     /// Copies `fields` (record key, source key, whether the source is Base64 text) into a record.
     void copyRelayFields(const SysDictionary& source, const std::string& playerID,
                          const std::vector<std::pair<const char*, const char*>>& fields, bool base64);

@@ -305,21 +305,26 @@ SysDictionary LDMatch::relayUpdateInfo(const LDMatchEventQueue& record) const {
     return translated(record.connectionInfo, *fields);
 }
 
+bool LDMatch::relayForConnection(const std::string& playerID, bool update, SysDictionary& info,
+                                 std::optional<SysData>& peerBlob) const {
+    std::lock_guard guard(_lock);
+    auto record = _playerEventQueues.find(playerID);
+    if (record == _playerEventQueues.end())
+        return false;
+    info = update ? relayUpdateInfo(record->second) : relayStartInfo(record->second);
+    if (auto blob = record->second.connectionInfo.find(LDMatchPeerBlobKey);
+        blob != record->second.connectionInfo.end() && blob->second.data())
+        peerBlob = *blob->second.data();
+    return true;
+}
+
 void LDMatch::initRelayConnectionForPlayer(const std::string& playerID) {
     if (connected(playerID))
         return;
     SysDictionary info;
     std::optional<SysData> peerBlob;
-    {
-        std::lock_guard guard(_lock);
-        auto record = _playerEventQueues.find(playerID);
-        if (record == _playerEventQueues.end())
-            return; // the player left while the relay was being asked for
-        info = relayStartInfo(record->second);
-        if (auto blob = record->second.connectionInfo.find(LDMatchPeerBlobKey);
-            blob != record->second.connectionInfo.end() && blob->second.data())
-            peerBlob = *blob->second.data();
-    }
+    if (!relayForConnection(playerID, false, info, peerBlob))
+        return; // the player left while the relay was being asked for
     _connection->initiateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(playerID, peerBlob, info);
     LD_LOG(LDLogBitMatch, "called connection initiateRelay info:%@ for player: %@",
            LDDescriptionHidingSecrets(SysValue(info)), playerID);
@@ -341,16 +346,8 @@ void LDMatch::updateRelayConnectionForPlayer(const std::string& playerID) {
         return;
     SysDictionary info;
     std::optional<SysData> peerBlob;
-    {
-        std::lock_guard guard(_lock);
-        auto record = _playerEventQueues.find(playerID);
-        if (record == _playerEventQueues.end())
-            return;
-        info = relayUpdateInfo(record->second);
-        if (auto blob = record->second.connectionInfo.find(LDMatchPeerBlobKey);
-            blob != record->second.connectionInfo.end() && blob->second.data())
-            peerBlob = *blob->second.data();
-    }
+    if (!relayForConnection(playerID, true, info, peerBlob))
+        return;
     _connection->updateRelayWithParticipantWithConnectionDataWithRelayInfoDidInitiate(playerID, peerBlob, info);
     LD_LOG(LDLogBitMatch, "called connection updateRelay info:%@ for player:%@",
            LDDescriptionHidingSecrets(SysValue(info)), playerID);
