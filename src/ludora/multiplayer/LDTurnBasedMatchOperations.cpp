@@ -51,6 +51,19 @@ void sendReportingError(const Ref<LDDataRequest>& request, const LDTurnBasedMatc
     request->send();
 }
 
+/// Sends `request` and hands the matches it read, with its error, to `handler`.
+template <class Request>
+void sendReportingMatches(const Ref<Request>& request, const LDTurnBasedMatch::MatchesHandler& handler) {
+    request->setCompletionBlock([weak = std::weak_ptr(request), handler](const Ref<LDResponse>& response) {
+        auto request = weak.lock();
+        if (!request)
+            return;
+        if (handler)
+            handler(request->matches, errorOf(response));
+    });
+    request->send();
+}
+
 bool multiplayerRestricted() {
     return LDPreferences::sharedPreferences()->isMultiplayerGamingRestricted();
 }
@@ -90,14 +103,7 @@ void LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler(const LDTurnBas
 
 void LDTurnBasedMatch::loadTurnBasedMatchSummaries(MatchesHandler handler) {
     auto request = make<LDGetTurnBasedMatchesDataRequest>();
-    request->setCompletionBlock([weak = std::weak_ptr(request), handler](const Ref<LDResponse>& response) {
-        auto request = weak.lock();
-        if (!request)
-            return;
-        if (handler)
-            handler(request->matches, errorOf(response));
-    });
-    request->send();
+    sendReportingMatches(request, handler);
 }
 
 void LDTurnBasedMatch::loadMatchesWithCompletionHandler(MatchesHandler handler) {
@@ -122,14 +128,7 @@ void LDTurnBasedMatch::loadTurnBasedMatchDetailsForMatchIDsLoadGameDataWithCompl
     auto request = make<LDGetTurnBasedMatchesInfoDataRequest>();
     request->matchIDs = matchIDs;
     request->getGameStates = loadGameData;
-    request->setCompletionBlock([weak = std::weak_ptr(request), handler](const Ref<LDResponse>& response) {
-        auto request = weak.lock();
-        if (!request)
-            return;
-        if (handler)
-            handler(request->matches, errorOf(response));
-    });
-    request->send();
+    sendReportingMatches(request, handler);
 }
 
 void LDTurnBasedMatch::loadTurnBasedMatchWithDetailsForMatchIDWithCompletionHandler(
