@@ -218,6 +218,8 @@ private:
     void startSilentSignIn(ErrorHandler handler);
     void silentSignInAnswered(const Ref<LDAuthenticatePlayerRequest>& request, const Ref<SysError>& error);
     void abandonRunningSignIn();
+    /// Sends a sign-in with a name and password; the answer goes to authenticateRequestCompletedWithError.
+    void sendCredentials(const std::string& username, const std::string& password, bool validatePasswordOnly);
     void showWelcomeBanner();
     void observeDaemonNotices();
     void daemonFetchGameInvite(const SysNotification& notice);

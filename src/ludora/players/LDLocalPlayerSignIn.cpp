@@ -300,19 +300,7 @@ void LDLocalPlayer::authenticateExistingAccountPasswordCompletionHandler(const s
     _authenticating = true;
     _arenetAuthenticating = true;
     _authenticationCompletionHandler = std::move(handler);
-    auto request = make<LDAuthenticatePlayerRequest>();
-    request->username = accountName;
-    request->password = password;
-    _authenticateRequest = request;
-    auto me = self<LDLocalPlayer>();
-    WeakRef<LDAuthenticatePlayerRequest> weakRequest = request;
-    request->setCompletionBlock([me, weakRequest](const Ref<LDResponse>& answer) {
-        auto sent = weakRequest.lock();
-        me->authenticateRequestCompletedWithError(sent, answer->error);
-        if (me->_authenticateRequest == sent)
-            me->_authenticateRequest = nullptr;
-    });
-    request->send();
+    sendCredentials(accountName, password, false);
 }
 
 void LDLocalPlayer::authenticateExistingAccountWithCompletionHandler(ErrorHandler handler) {
@@ -353,11 +341,16 @@ void LDLocalPlayer::changePasswordForExistingAccountWithCompletionHandler(ErrorH
 }
 
 void LDLocalPlayer::authenticateWithUsernamePassword(const std::string& username, const std::string& password) {
+    // A password check for a web screen only validates: it must not switch accounts.
+    sendCredentials(username, password, bool(_webAuthenticationCompletionHandler));
+}
+
+void LDLocalPlayer::sendCredentials(const std::string& username, const std::string& password,
+                                    bool validatePasswordOnly) {
     auto request = make<LDAuthenticatePlayerRequest>();
     request->username = username;
     request->password = password;
-    // A password check for a web screen only validates: it must not switch accounts.
-    request->validatePasswordOnly = bool(_webAuthenticationCompletionHandler);
+    request->validatePasswordOnly = validatePasswordOnly;
     _authenticateRequest = request;
     auto me = self<LDLocalPlayer>();
     WeakRef<LDAuthenticatePlayerRequest> weakRequest = request;
