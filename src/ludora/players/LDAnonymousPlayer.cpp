@@ -4,18 +4,8 @@
 
 namespace ludora {
 
-namespace {
-
-Ref<LDPlayerInternal> recordWithIdentifier(const char* identifier) {
-    auto record = LDPlayerInternal::internalRepresentation();
-    record->playerID = identifier;
-    return record;
-}
-
-} // namespace
-
 LDAnonymousPlayer::LDAnonymousPlayer()
-    : LDSpecialPlayer(recordWithIdentifier(LDAnonymousPlayerID)) {}
+    : LDSpecialPlayer(recordWithPlayerID(LDAnonymousPlayerID)) {}
 
 std::optional<std::string> LDAnonymousPlayer::alias() const {
     return LDLocalizedString("ANONYMOUS_PLAYER_NICKNAME");

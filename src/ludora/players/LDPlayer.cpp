@@ -34,6 +34,12 @@ LDPlayer::LDPlayer(Ref<LDPlayerInternal> internal)
     setInternal(std::move(internal));
 }
 
+Ref<LDPlayerInternal> LDPlayer::recordWithPlayerID(const char* playerID) {
+    auto record = LDPlayerInternal::internalRepresentation();
+    record->playerID = playerID;
+    return record;
+}
+
 LDPlayer::~LDPlayer() {
     _changeNotice.cancel();
 }

@@ -221,6 +221,10 @@ public:
     const Ref<LDGame>& lastPlayedGame() const { return _lastPlayedGame; }
     void setLastPlayedGame(Ref<LDGame> game) { _lastPlayedGame = std::move(game); }
 
+protected:
+    /// A new record that holds only `playerID`, for the stand-in players.
+    static Ref<LDPlayerInternal> recordWithPlayerID(const char* playerID);
+
 private:
     Ref<LDPlayerInternal> _internal; // replaced on the main thread only, under the lock
     mutable std::mutex _internalLock;

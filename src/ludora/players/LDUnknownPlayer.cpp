@@ -2,18 +2,8 @@
 
 namespace ludora {
 
-namespace {
-
-Ref<LDPlayerInternal> recordWithIdentifier(const char* identifier) {
-    auto record = LDPlayerInternal::internalRepresentation();
-    record->playerID = identifier;
-    return record;
-}
-
-} // namespace
-
 LDUnknownPlayer::LDUnknownPlayer()
-    : LDPlayer(recordWithIdentifier(LDUnknownPlayerID)) {}
+    : LDPlayer(recordWithPlayerID(LDUnknownPlayerID)) {}
 
 Ref<LDPlayer> LDPlayer::unknownPlayer() {
     static auto* player = new Ref<LDPlayer>(make<LDUnknownPlayer>());
