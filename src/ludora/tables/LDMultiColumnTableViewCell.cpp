@@ -1,33 +1,11 @@
 #include "ludora/tables/LDMultiColumnTableViewCell.h"
 
 #include "ludora/controls/LDTableViewCellContents.h"
-#include "ludora/host/ui/SysControl.h"
-#include "ludora/host/ui/SysImageView.h"
-#include "ludora/host/ui/SysLabel.h"
 #include "ludora/tables/LDTableView.h"
 
 #include <cmath>
 
 namespace ludora {
-
-namespace {
-
-/// Sets the highlight of every label, image and control in `view`, to any depth.
-void markHighlighted(const Ref<SysView>& view, bool highlighted) {
-    if (!view)
-        return;
-    if (auto label = std::dynamic_pointer_cast<SysLabel>(view))
-        label->setHighlighted(highlighted);
-    else if (auto image = std::dynamic_pointer_cast<SysImageView>(view))
-        image->setHighlighted(highlighted);
-    else if (auto control = std::dynamic_pointer_cast<SysControl>(view))
-        control->setHighlighted(highlighted);
-    std::vector<Ref<SysView>> children = view->subviews();
-    for (const Ref<SysView>& child : children)
-        markHighlighted(child, highlighted);
-}
-
-} // namespace
 
 LDMultiColumnTableViewCell::LDMultiColumnTableViewCell(SysTableViewCellStyle, std::string reuseIdentifier,
                                                        SysTableViewStyle tableStyle,
@@ -228,8 +206,8 @@ void LDMultiColumnTableViewCell::multiColumnHighlightView(bool, const Ref<SysVie
         column = _contentsArray[std::size_t(_highlightedColumn)];
     std::vector<Ref<SysView>> children = view->subviews();
     for (const Ref<SysView>& child : children)
-        markHighlighted(child, false);
-    markHighlighted(column, true);
+        highlightViewsInView(child, false);
+    highlightViewsInView(column, true);
 }
 
 } // namespace ludora

@@ -81,6 +81,10 @@ public:
     Ref<SysResponder> nextResponder() const override;
     std::string description() const override;
 
+protected:
+    /// The walk behind `_updateHighlightColorsForViewHighlighted`, for subclasses that choose the views.
+    static void highlightViewsInView(const Ref<SysView>& view, bool highlighted);
+
 private:
     friend class SysTableView;
     /// What the table tells a cell about itself before it shows.

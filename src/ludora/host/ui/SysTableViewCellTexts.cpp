@@ -91,6 +91,10 @@ void SysTableViewCell::layoutTexts(const DwRect& area) {
 }
 
 void SysTableViewCell::_updateHighlightColorsForViewHighlighted(const Ref<SysView>& view, bool highlighted) {
+    highlightViewsInView(view, highlighted);
+}
+
+void SysTableViewCell::highlightViewsInView(const Ref<SysView>& view, bool highlighted) {
     if (!view)
         return;
     if (auto label = std::dynamic_pointer_cast<SysLabel>(view))
@@ -101,7 +105,7 @@ void SysTableViewCell::_updateHighlightColorsForViewHighlighted(const Ref<SysVie
         control->setHighlighted(highlighted);
     std::vector<Ref<SysView>> children = view->subviews();
     for (const Ref<SysView>& child : children)
-        _updateHighlightColorsForViewHighlighted(child, highlighted);
+        highlightViewsInView(child, highlighted);
 }
 
 } // namespace ludora
