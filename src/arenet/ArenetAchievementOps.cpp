@@ -37,9 +37,7 @@ ArenetAnswer getPlayerAchievements(ArenetCall& call) {
         achievement->lastReportedDate = SysDate{rows.real(2)};
         achievements.push_back(std::move(achievement));
     }
-    ArenetAnswer answer;
-    answer.result = wireRecords(achievements);
-    return answer;
+    return ArenetAnswer::success(wireRecords(achievements));
 }
 
 ArenetAnswer getGameAchievements(ArenetCall& call) {
@@ -64,9 +62,7 @@ ArenetAnswer getGameAchievements(ArenetCall& call) {
                                                   {"phone", "phone-hi-res", "pad-my-achievements"});
         descriptions.push_back(std::move(description));
     }
-    ArenetAnswer answer;
-    answer.result = wireRecords(descriptions);
-    return answer;
+    return ArenetAnswer::success(wireRecords(descriptions));
 }
 
 ArenetAnswer submitAchievement(ArenetCall& call) {

@@ -47,6 +47,12 @@ struct ArenetAnswer {
     SysDictionary extras; // named extras beside the result
     int httpStatus = 200;
 
+    /// A successful answer that carries `result`.
+    static ArenetAnswer success(SysValue result) {
+        ArenetAnswer answer;
+        answer.result = std::move(result);
+        return answer;
+    }
     static ArenetAnswer failure(int status, std::string reason) {
         ArenetAnswer answer;
         answer.status = status;

@@ -110,9 +110,7 @@ ArenetAnswer requestFriends(ArenetCall& call) {
             results.emplace("email-address-results", std::move(list));
         }
     });
-    ArenetAnswer answer;
-    answer.result = std::move(results);
-    return answer;
+    return ArenetAnswer::success(std::move(results));
 }
 
 ArenetAnswer getIncomingFriendRequests(ArenetCall& call) {
@@ -130,9 +128,7 @@ ArenetAnswer getIncomingFriendRequests(ArenetCall& call) {
         request->date = SysDate{rows.real(3)};
         requests.push_back(std::move(request));
     }
-    ArenetAnswer answer;
-    answer.result = wireRecords(requests);
-    return answer;
+    return ArenetAnswer::success(wireRecords(requests));
 }
 
 ArenetAnswer acceptFriendRequest(ArenetCall& call) {
@@ -212,9 +208,7 @@ ArenetAnswer getFriendPlayerIDs(ArenetCall& call) {
         for (const auto& identifier : theirs)
             identifiers.emplace_back(identifier);
     }
-    ArenetAnswer answer;
-    answer.result = std::move(identifiers);
-    return answer;
+    return ArenetAnswer::success(std::move(identifiers));
 }
 
 ArenetAnswer findFriendsMeta(ArenetCall& call) {
@@ -248,9 +242,7 @@ ArenetAnswer getFriendRecommendations(ArenetCall& call) {
         recommendation->rid = rows.integer(0);
         recommendations.push_back(std::move(recommendation));
     }
-    ArenetAnswer answer;
-    answer.result = wireRecords(recommendations);
-    return answer;
+    return ArenetAnswer::success(wireRecords(recommendations));
 }
 
 ArenetAnswer dismissFriendRecommendations(ArenetCall& call) {

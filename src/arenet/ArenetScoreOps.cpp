@@ -181,9 +181,7 @@ ArenetAnswer getLeaderboardCategories(ArenetCall& call) {
                                                {"phone", "phone-hi-res", "pad-my-leaderboards"});
         categories.push_back(std::move(category));
     }
-    ArenetAnswer answer;
-    answer.result = wireRecords(categories);
-    return answer;
+    return ArenetAnswer::success(wireRecords(categories));
 }
 
 ArenetAnswer submitScore(ArenetCall& call) {
@@ -247,9 +245,7 @@ ArenetAnswer getLastScoreTimeScope(ArenetCall& call) {
                  ArenetLeaderboards::period(ArenetTimeScope::Week, call.now))
             scope = static_cast<int>(ArenetTimeScope::Week);
     }
-    ArenetAnswer answer;
-    answer.result = SysDictionary{{"time-scope", scope}};
-    return answer;
+    return ArenetAnswer::success(SysDictionary{{"time-scope", scope}});
 }
 
 } // namespace ludora::arenet
