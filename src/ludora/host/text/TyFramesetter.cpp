@@ -51,21 +51,6 @@ void setUpLayout(PangoLayout* layout, const TyParagraphStyle& style, double widt
     pango_layout_set_justify(layout, style.alignment() == TyTextAlignment::justified);
 }
 
-/// Where a single clipped line starts when Pango does not place it within the width.
-double clippedLineX(const TyParagraphStyle& style, bool rightToLeft, double lineWidth, double boxWidth) {
-    double room = boxWidth - lineWidth;
-    switch (style.alignment()) {
-    case TyTextAlignment::right:
-        return room;
-    case TyTextAlignment::centered:
-        return room / 2;
-    case TyTextAlignment::natural:
-        return rightToLeft ? room : 0;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 TyFramesetter::TyFramesetter(Ref<SysAttributedString> string)
@@ -118,7 +103,7 @@ Ref<TyFrame> TyFramesetter::createFrame(TyRange range, const DwPath& path, bool 
             break;
         double x = TyPoints(logical.x);
         if (!placesLines && width < TyLargestBox)
-            x = clippedLineX(style, pangoLine->resolved_dir == PANGO_DIRECTION_RTL, line->width(), width);
+            x = TyAlignedLineX(style.alignment(), pangoLine->resolved_dir == PANGO_DIRECTION_RTL, line->width(), width);
         lines.push_back(std::move(line));
         origins.push_back({x, height - baseline});
         starts.push_back(pangoLine->start_index);

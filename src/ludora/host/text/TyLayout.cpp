@@ -198,17 +198,7 @@ PangoAlignment pangoAlignment(TyTextAlignment alignment) {
 double alignedX(TyTextAlignment alignment, bool rightToLeft, double lineWidth, double boxWidth) {
     if (boxWidth >= largestBox)
         return 0;
-    double room = boxWidth - lineWidth;
-    switch (alignment) {
-    case TyTextAlignment::right:
-        return room;
-    case TyTextAlignment::centered:
-        return room / 2;
-    case TyTextAlignment::natural:
-        return rightToLeft ? room : 0;
-    default:
-        return 0;
-    }
+    return TyAlignedLineX(alignment, rightToLeft, lineWidth, boxWidth);
 }
 
 std::vector<TyLayoutRun> runsOf(PangoLayoutLine* line, const std::string& text, double x) {

@@ -58,4 +58,18 @@ PangoFontDescription* TyCreateFontDescription(const TyFont& font) {
     return description;
 }
 
+double TyAlignedLineX(TyTextAlignment alignment, bool rightToLeft, double lineWidth, double boxWidth) {
+    double room = boxWidth - lineWidth;
+    switch (alignment) {
+    case TyTextAlignment::right:
+        return room;
+    case TyTextAlignment::centered:
+        return room / 2;
+    case TyTextAlignment::natural:
+        return rightToLeft ? room : 0;
+    default:
+        return 0;
+    }
+}
+
 } // namespace ludora

@@ -3,6 +3,7 @@
 // Pango's side of the text layer. Not part of the public headers: it includes Pango's.
 
 #include "ludora/host/text/TyFont.h"
+#include "ludora/host/text/TyParagraphStyle.h"
 
 #include <pango/pangocairo.h>
 
@@ -14,5 +15,8 @@ namespace ludora {
 PangoContext* TyPangoContext();
 /// A new description of the font; the caller frees it.
 PangoFontDescription* TyCreateFontDescription(const TyFont& font);
+/// Where a line of `lineWidth` starts in a box of `boxWidth` under `alignment`, where Pango does not place it
+/// itself; a natural line starts at the right when it runs right to left.
+double TyAlignedLineX(TyTextAlignment alignment, bool rightToLeft, double lineWidth, double boxWidth);
 
 } // namespace ludora
