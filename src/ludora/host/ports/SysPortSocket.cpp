@@ -23,6 +23,14 @@ bool fillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     return true;
 }
 
+/// A new stream socket for the port at `path`, with its address; -1 when the path does not fit or no socket
+/// can be made.
+int streamSocketFor(const std::filesystem::path& path, sockaddr_un& address) {
+    if (!fillAddress(path, address))
+        return -1;
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
 } // namespace
 
 SysKernReturn SysPortRunFolder(std::filesystem::path* folder) {
@@ -65,9 +73,7 @@ bool SysPortPeerIsSameUser(int socket, pid_t* processID) {
 
 int SysPortConnect(const std::filesystem::path& path) {
     sockaddr_un address;
-    if (!fillAddress(path, address))
-        return -1;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = streamSocketFor(path, address);
     if (fd < 0)
         return -1;
     int result;
@@ -83,9 +89,7 @@ int SysPortConnect(const std::filesystem::path& path) {
 
 int SysPortListen(const std::filesystem::path& path) {
     sockaddr_un address;
-    if (!fillAddress(path, address))
-        return -1;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = streamSocketFor(path, address);
     if (fd < 0)
         return -1;
     ::unlink(path.c_str());
