@@ -28,7 +28,23 @@ std::optional<ArenetTimeScope> timeScopeOf(const ArenetCall& call) {
     return std::nullopt;
 }
 
-// The board that a leaderboard request names; fills `answer` with its heading (always) and its status.
+void finish(ArenetAnswer& answer, const Ref<LDLeaderboardInternal>& heading, const SysArray& scores,
+            const Ref<LDScoreInternal>& localScore) {
+    answer.result = wireRecord(*heading);
+    answer.extras.emplace("scores", scores);
+    if (localScore)
+        answer.extras.emplace("localScore", wireRecord(*localScore));
+}
+
+/// A refusal of a leaderboard request: it still carries the heading, with no scores.
+ArenetAnswer refusal(const Ref<LDLeaderboardInternal>& heading, int status, std::string reason) {
+    ArenetAnswer answer = ArenetAnswer::failure(status, std::move(reason));
+    finish(answer, heading, {}, nullptr);
+    return answer;
+}
+
+// The board that a leaderboard request names; the heading is made always, and `answer` holds the refusal
+// when the request names no board.
 struct Asked {
     std::shared_ptr<const ArenetGame> game;
     const ArenetLeaderboard* leaderboard = nullptr; // null for the overall board
@@ -43,12 +59,12 @@ bool readAsked(ArenetCall& call, Asked& asked, Ref<LDLeaderboardInternal>& headi
     heading->categoryID = category;
     asked.game = call.service.games().find(call.service.database(), bundle);
     if (!asked.game) {
-        answer = ArenetAnswer::failure(ArenetStatus::UnknownGame, "no such game");
+        answer = refusal(heading, ArenetStatus::UnknownGame, "no such game");
         return false;
     }
     auto scope = timeScopeOf(call);
     if (!scope) {
-        answer = ArenetAnswer::failure(ArenetStatus::InvalidParameter, "unknown time-scope");
+        answer = refusal(heading, ArenetStatus::InvalidParameter, "unknown time-scope");
         return false;
     }
     asked.scope = *scope;
@@ -60,20 +76,12 @@ bool readAsked(ArenetCall& call, Asked& asked, Ref<LDLeaderboardInternal>& headi
     asked.category = category.value_or(asked.game->defaultLeaderboard);
     asked.leaderboard = asked.game->leaderboard(asked.category);
     if (!asked.leaderboard) {
-        answer = ArenetAnswer::failure(ArenetStatus::InvalidParameter, "the game has no such leaderboard");
+        answer = refusal(heading, ArenetStatus::InvalidParameter, "the game has no such leaderboard");
         return false;
     }
     heading->categoryID = asked.category;
     heading->localizedTitle = asked.leaderboard->title;
     return true;
-}
-
-void finish(ArenetAnswer& answer, const Ref<LDLeaderboardInternal>& heading, const SysArray& scores,
-            const Ref<LDScoreInternal>& localScore) {
-    answer.result = wireRecord(*heading);
-    answer.extras.emplace("scores", scores);
-    if (localScore)
-        answer.extras.emplace("localScore", wireRecord(*localScore));
 }
 
 } // namespace
@@ -84,19 +92,14 @@ ArenetAnswer getLeaderboard(ArenetCall& call) {
     Asked asked;
     Ref<LDLeaderboardInternal> heading;
     ArenetAnswer answer;
-    if (!readAsked(call, asked, heading, answer)) {
-        finish(answer, heading, {}, nullptr);
+    if (!readAsked(call, asked, heading, answer))
         return answer;
-    }
     const SysValue* countField = call.field("count");
     const SysValue* startField = call.field("starting-rank");
     std::int64_t count = countField ? countField->int64Value() : 25;
     std::int64_t start = startField ? startField->int64Value() : 1;
-    if (count < 0 || count > static_cast<std::int64_t>(mostScores) || start < 1) {
-        answer = ArenetAnswer::failure(ArenetStatus::InvalidParameter, "count or starting-rank out of range");
-        finish(answer, heading, {}, nullptr);
-        return answer;
-    }
+    if (count < 0 || count > static_cast<std::int64_t>(mostScores) || start < 1)
+        return refusal(heading, ArenetStatus::InvalidParameter, "count or starting-rank out of range");
     const ArenetBoard& board = service.leaderboards().board(*asked.game, asked.category, asked.scope, call.now);
     std::int64_t me = call.caller().id;
     SysArray scores;
@@ -131,10 +134,8 @@ ArenetAnswer getLeaderboardRank(ArenetCall& call) {
     Asked asked;
     Ref<LDLeaderboardInternal> heading;
     ArenetAnswer answer;
-    if (!readAsked(call, asked, heading, answer)) {
-        finish(answer, heading, {}, nullptr);
+    if (!readAsked(call, asked, heading, answer))
         return answer;
-    }
     const ArenetBoard& board = service.leaderboards().board(*asked.game, asked.category, asked.scope, call.now);
     heading->maxRank = static_cast<std::uint32_t>(board.size());
     SysArray scores;
