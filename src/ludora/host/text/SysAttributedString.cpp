@@ -2,6 +2,7 @@
 
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/text/SysMutableAttributedString.h"
+#include "ludora/host/text/TyPango.h"
 
 #include <glib.h>
 
@@ -11,15 +12,6 @@
 namespace ludora {
 
 namespace {
-
-std::string validUTF8(std::string text) {
-    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr))
-        return text;
-    gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
-    std::string result(valid);
-    g_free(valid);
-    return result;
-}
 
 std::size_t hashOfKeys(const SysAttributes& attributes) {
     std::size_t h = attributes.size();
@@ -37,7 +29,7 @@ SysAttributedString::SysAttributedString(std::string text, SysAttributes attribu
 }
 
 void SysAttributedString::setText(std::string text) {
-    _text = validUTF8(std::move(text));
+    _text = TyValidUTF8(std::move(text));
     _offsets.clear();
     for (const char* p = _text.data(); p < _text.data() + _text.size(); p = g_utf8_next_char(p))
         _offsets.push_back(std::size_t(p - _text.data()));

@@ -24,15 +24,6 @@ bool singleLine(TyLineBreakMode mode) {
     return mode >= TyLineBreakMode::clip;
 }
 
-std::string validUTF8(const std::string& text) {
-    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr))
-        return text;
-    gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
-    std::string result(valid);
-    g_free(valid);
-    return result;
-}
-
 std::size_t characterOffset(const std::string& text, std::size_t byte) {
     return std::size_t(g_utf8_pointer_to_offset(text.data(), text.data() + std::min(byte, text.size())));
 }
@@ -159,7 +150,7 @@ void TyLayout::setLineSpacing(double spacing) {
     _lineSpacing = spacing, invalidate();
 }
 void TyLayout::setTruncationSymbol(std::string symbol) {
-    _truncationSymbol = validUTF8(symbol), invalidate();
+    _truncationSymbol = TyValidUTF8(symbol), invalidate();
 }
 
 DwSize TyLayout::size() {
@@ -241,7 +232,7 @@ void TyLayout::layOut() {
     Ref<TyFont> font = _font ? _font : TyFont::systemFont(12);
     PangoLayoutRef scratch(*font);
     bool oneLine = singleLine(_mode);
-    std::string text = validUTF8(_text);
+    std::string text = TyValidUTF8(_text);
     bool wide = _width >= largestBox;
 
     if (_mode == TyLineBreakMode::truncateTail && !wide) {

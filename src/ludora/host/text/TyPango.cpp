@@ -72,4 +72,13 @@ double TyAlignedLineX(TyTextAlignment alignment, bool rightToLeft, double lineWi
     }
 }
 
+std::string TyValidUTF8(std::string text) {
+    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr))
+        return text;
+    gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
+
 } // namespace ludora

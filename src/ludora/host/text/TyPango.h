@@ -17,6 +17,8 @@ PangoContext* TyPangoContext();
 PangoFontDescription* TyCreateFontDescription(const TyFont& font);
 /// Where a line of `lineWidth` starts in a box of `boxWidth` under `alignment`, where Pango does not place it
 /// itself; a natural line starts at the right when it runs right to left.
+/// `text`, or where it is not UTF-8, a copy with each broken sequence replaced by U+FFFD.
+std::string TyValidUTF8(std::string text);
 double TyAlignedLineX(TyTextAlignment alignment, bool rightToLeft, double lineWidth, double boxWidth);
 
 } // namespace ludora
