@@ -189,26 +189,23 @@ void LDTableHeaderSearchController::searchBarTextDidEndEditing(const Ref<SysSear
 
 void LDTableHeaderSearchController::searchDisplayControllerDidShowSearchResultsTableView(
     const Ref<SysSearchDisplayController>&, const Ref<SysTableView>& tableView) {
-    auto controller = tableController();
-    if (!controller)
-        return;
-    _ldAdjustShadows(controller);
-    if (_tableView)
-        _tableView->setTopShadowView(nullptr);
-    if (auto results = std::dynamic_pointer_cast<LDTableView>(tableView))
-        results->setTopShadowView(_ldTopShadowView(controller));
+    moveTopShadow(tableView, true);
 }
 
 void LDTableHeaderSearchController::searchDisplayControllerDidHideSearchResultsTableView(
     const Ref<SysSearchDisplayController>&, const Ref<SysTableView>& tableView) {
+    moveTopShadow(tableView, false);
+}
+
+void LDTableHeaderSearchController::moveTopShadow(const Ref<SysTableView>& resultsTable, bool toResults) {
     auto controller = tableController();
     if (!controller)
         return;
     _ldAdjustShadows(controller);
     if (_tableView)
-        _tableView->setTopShadowView(_ldTopShadowView(controller));
-    if (auto results = std::dynamic_pointer_cast<LDTableView>(tableView))
-        results->setTopShadowView(nullptr);
+        _tableView->setTopShadowView(toResults ? nullptr : _ldTopShadowView(controller));
+    if (auto results = std::dynamic_pointer_cast<LDTableView>(resultsTable))
+        results->setTopShadowView(toResults ? _ldTopShadowView(controller) : nullptr);
 }
 
 SysSearchResultsTableViewFactory LDTableHeaderSearchController::_resultsTableViewClass() {

@@ -88,6 +88,8 @@ public:
     SysSearchResultsTableViewFactory _resultsTableViewClass() override;
 
 private:
+    /// Gives the top shadow to the results table while it shows, and back to the searched table after.
+    void moveTopShadow(const Ref<SysTableView>& resultsTable, bool toResults);
     Ref<SysView> headerViewForBar(const Ref<LDTableView>& table, const Ref<LDTableViewControllerV2>& controller);
 
     Ref<LDTableView> _tableView;
