@@ -50,6 +50,21 @@ double fittedSize(const std::string& text, const Ref<TyFont>& font, double minim
     return trial;
 }
 
+/// The fitted size of `text` in `width`, also told through `actualFontSize`; for no text, nothing, and the face's
+/// own size told.
+std::optional<double> fittedSizeTold(const std::optional<std::string>& text, const Ref<TyFont>& face,
+                                     double minFontSize, double width, double* actualFontSize) {
+    if (nothing(text)) {
+        if (actualFontSize)
+            *actualFontSize = face->pointSize();
+        return std::nullopt;
+    }
+    double size = fittedSize(*text, face, minFontSize, limited(width));
+    if (actualFontSize)
+        *actualFontSize = size;
+    return size;
+}
+
 Ref<SysFont> drawnFont(const Ref<SysFont>& font, double size) {
     Ref<TyFont> face = faceOf(font);
     return make<SysFont>(face->pointSize() == size ? face : face->fontWithSize(size));
@@ -91,15 +106,10 @@ DwSize SysStringSizeWithFontMinFontSize(const std::optional<std::string>& text, 
                                         double minFontSize, double* actualFontSize, double width,
                                         TyLineBreakMode mode) {
     Ref<TyFont> face = faceOf(font);
-    if (nothing(text)) {
-        if (actualFontSize)
-            *actualFontSize = face->pointSize();
+    std::optional<double> fitted = fittedSizeTold(text, face, minFontSize, width, actualFontSize);
+    if (!fitted)
         return {};
-    }
-    double size = fittedSize(*text, face, minFontSize, limited(width));
-    if (actualFontSize)
-        *actualFontSize = size;
-    return SysStringSizeWithFontForWidth(text, drawnFont(font, size), width, mode);
+    return SysStringSizeWithFontForWidth(text, drawnFont(font, *fitted), width, mode);
 }
 
 DwSize SysStringDrawInRect(const std::optional<std::string>& text, const DwRect& rect, const Ref<SysFont>& font,
@@ -125,14 +135,10 @@ DwSize SysStringDrawAtPointForWidth(const std::optional<std::string>& text, DwPo
                                     const Ref<SysFont>& font, double minFontSize, double* actualFontSize,
                                     TyLineBreakMode mode, SysBaselineAdjustment adjustment, bool drawEmoji) {
     Ref<TyFont> face = faceOf(font);
-    if (nothing(text)) {
-        if (actualFontSize)
-            *actualFontSize = face->pointSize();
+    std::optional<double> fitted = fittedSizeTold(text, face, minFontSize, width, actualFontSize);
+    if (!fitted)
         return {};
-    }
-    double size = fittedSize(*text, face, minFontSize, limited(width));
-    if (actualFontSize)
-        *actualFontSize = size;
+    double size = *fitted;
     Ref<TyFont> used = size == face->pointSize() ? face : face->fontWithSize(size);
     auto layout = oneLine(*text, used, width, mode);
     layout->setDrawsEmoji(drawEmoji);
