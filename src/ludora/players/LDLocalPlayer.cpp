@@ -136,12 +136,7 @@ void LDLocalPlayer::reset() {
 }
 
 std::optional<std::string> LDLocalPlayer::daemonAccountName() {
-    char text[1024] = {};
-    LDSendGetAccountName(LDDataRequest::requestPort(), text); // a failed call leaves the text empty
-    text[sizeof text - 1] = 0;
-    if (text[0] == 0)
-        return std::nullopt;
-    return std::string(text);
+    return LDDaemonTextAnswer(LDSendGetAccountName, LDDataRequest::requestPort());
 }
 
 bool LDLocalPlayer::hasAuthenticatedAccount() {

@@ -6,12 +6,7 @@
 namespace ludora {
 
 std::optional<std::string> _ldAuthenticatedPlayerID() {
-    char text[1024] = {};
-    LDSendGetAuthenticatedPlayerID(LDDataRequest::requestPort(), text); // a failed call leaves the text empty
-    text[sizeof text - 1] = 0;
-    if (text[0] == 0)
-        return std::nullopt;
-    return std::string(text);
+    return LDDaemonTextAnswer(LDSendGetAuthenticatedPlayerID, LDDataRequest::requestPort());
 }
 
 void _ldSetupAccountWithParamatersCompletionHandler(const SysDictionary& parameters,

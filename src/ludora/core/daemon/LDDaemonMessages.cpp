@@ -179,6 +179,16 @@ SysKernReturn LDSendGetAuthenticatedPlayerID(SysPortName requestPort, char (&tex
     return getText(requestPort, LDMessageGetAuthenticatedPlayerID, text);
 }
 
+std::optional<std::string> LDDaemonTextAnswer(SysKernReturn (*send)(SysPortName, char (&)[1024]),
+                                              SysPortName requestPort) {
+    char text[1024] = {};
+    send(requestPort, text);
+    text[sizeof text - 1] = 0;
+    if (text[0] == 0)
+        return std::nullopt;
+    return std::string(text);
+}
+
 SysKernReturn LDSendUpdateNotifications(SysPortName requestPort) {
     Layout request(HeaderSize, BitsSend, requestPort, 0, LDMessageUpdateNotifications);
     return SysPortSend(request.bytes);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ludora {
@@ -47,6 +48,10 @@ SysKernReturn LDSendHasAuthenticatedAccount(SysPortName requestPort, std::int32_
 /// `text` receives at most 1023 characters and a terminating zero.
 SysKernReturn LDSendGetAccountName(SysPortName requestPort, char (&text)[1024]);
 SysKernReturn LDSendGetAuthenticatedPlayerID(SysPortName requestPort, char (&text)[1024]);
+/// The text that `send` (one of the two above) gets from `requestPort`; none when it is empty, as a failed call
+/// leaves it.
+std::optional<std::string> LDDaemonTextAnswer(SysKernReturn (*send)(SysPortName, char (&)[1024]),
+                                              SysPortName requestPort);
 SysKernReturn LDSendUpdateNotifications(SysPortName requestPort);
 SysKernReturn LDSendBulletinResponse(SysPortName requestPort, const SysData& bytes);
 
