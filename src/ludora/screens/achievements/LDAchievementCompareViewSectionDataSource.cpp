@@ -1,7 +1,6 @@
 #include "ludora/screens/achievements/LDAchievementCompareViewSectionDataSource.h"
 
 #include "ludora/core/LDLocalization.h"
-#include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysScreen.h"
 #include "ludora/look/theme/LDUITheme.h"
 #include "ludora/players/LDAchievement.h"
@@ -55,20 +54,11 @@ void LDAchievementCompareViewSectionDataSource::refreshDataWithCompletionHandler
             refresh->firstError = error;
         if (--refresh->outstanding != 0)
             return;
-        DescriptionLookup lookup;
-        for (const Ref<LDAchievementDescription>& description : refresh->descriptions)
-            if (description && description->identifier())
-                lookup[*description->identifier()] = description;
-        me->setAchievementDescriptionsLookup(std::move(lookup));
+        me->setAchievementDescriptionsLookup(lookupOf(refresh->descriptions));
         me->setAchievements(LDAchievement::allAchievementsForDescriptions(refresh->descriptions, refresh->mine));
         me->_friendAchievements =
             LDAchievement::allAchievementsForDescriptions(refresh->descriptions, refresh->friends);
-        if (me->bgView())
-            me->bgView()->setLoading(false);
-        // Any failure shows, whichever load came last.
-        me->updateStatusWithError(refresh->firstError);
-        if (handler)
-            SysQueue::main()->async([handler, error = refresh->firstError] { handler(error); });
+        me->endRefresh(refresh->firstError, handler);
     };
     LDGameRecord::updateGameRecordsWithCompletionHandlerAndError(recordList({mine, _friendRecord}), join);
     LDAchievementDescription::loadAchievementDescriptionsForGameWithCompletionHandler(

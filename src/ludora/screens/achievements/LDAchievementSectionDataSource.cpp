@@ -92,6 +92,24 @@ void LDAchievementSectionDataSource::updateStatusWithError(const Ref<SysError>& 
     showStatusWithError(_bgView, !_achievements.empty(), error);
 }
 
+LDAchievementSectionDataSource::DescriptionLookup
+LDAchievementSectionDataSource::lookupOf(const std::vector<Ref<LDAchievementDescription>>& descriptions) {
+    DescriptionLookup lookup;
+    for (const Ref<LDAchievementDescription>& description : descriptions)
+        if (description && description->identifier())
+            lookup[*description->identifier()] = description;
+    return lookup;
+}
+
+void LDAchievementSectionDataSource::endRefresh(const Ref<SysError>& firstError, const ErrorHandler& handler) {
+    if (_bgView)
+        _bgView->setLoading(false);
+    // The status tells of any failure, not only of the load that happened to finish last.
+    updateStatusWithError(firstError);
+    if (handler)
+        SysQueue::main()->async([handler, error = firstError] { handler(error); });
+}
+
 void LDAchievementSectionDataSource::refreshDataWithCompletionHandlerAndError(ErrorHandler handler) {
     auto refresh = std::make_shared<Refresh>();
     refresh->outstanding = 3;
@@ -104,19 +122,10 @@ void LDAchievementSectionDataSource::refreshDataWithCompletionHandlerAndError(Er
     auto join = [me, refresh, handler = std::move(handler)](const Ref<SysError>& error) {
         if (!refresh->finish(error))
             return;
-        DescriptionLookup lookup;
-        for (const Ref<LDAchievementDescription>& description : refresh->descriptions)
-            if (description && description->identifier())
-                lookup[*description->identifier()] = description;
-        me->_achievementDescriptionsLookup = std::move(lookup);
+        me->_achievementDescriptionsLookup = lookupOf(refresh->descriptions);
         me->_achievements =
             LDAchievement::nonHiddenAchievementsForDescriptions(refresh->descriptions, refresh->achievements);
-        if (me->_bgView)
-            me->_bgView->setLoading(false);
-        // The status tells of any failure, not only of the load that happened to finish last.
-        me->updateStatusWithError(refresh->firstError);
-        if (handler)
-            SysQueue::main()->async([handler, error = refresh->firstError] { handler(error); });
+        me->endRefresh(refresh->firstError, handler);
     };
 
     LDGameRecord::updateGameRecordsWithCompletionHandlerAndError(recordList({_gameRecord}), join);

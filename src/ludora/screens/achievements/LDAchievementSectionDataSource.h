@@ -106,6 +106,11 @@ protected:
                                        const std::optional<std::string>& identifier);
     /// The status text for no rows.
     static void showStatusWithError(const Ref<LDBackgroundView>& view, bool hasRows, const Ref<SysError>& error);
+    /// The descriptions by identifier.
+    static DescriptionLookup lookupOf(const std::vector<Ref<LDAchievementDescription>>& descriptions);
+    /// The end of a refresh once every load has answered: loading stops, the status shows the first failure of
+    /// any load, and `handler` hears it later on the main queue.
+    void endRefresh(const Ref<SysError>& firstError, const ErrorHandler& handler);
 
 private:
     Ref<LDGameRecord> _gameRecord;
