@@ -91,6 +91,10 @@ bool ArenadDispatch::changesAccount(std::string_view key) {
            key == "LDSetupAccountHandler";
 }
 
+bool ArenadDispatch::answersAtOnce(std::string_view key) {
+    return key == "LDGetStoreBagValuesRequest" || key == "LDClearNotificationsDataRequest";
+}
+
 SysData ArenadDispatch::answer(const SysData& headerBytes, const SysData& bodyBytes, const ArenadClient& client,
                                const Sent& sent) const {
     Ref<LDResponse> answer;

@@ -66,6 +66,9 @@ public:
     /// Whether requests of a client that come after one with this key must wait for its answer (and it for theirs):
     /// the keys that change the device's account.
     static bool changesAccount(std::string_view key);
+    /// Whether arenad answers requests with this key from what it holds, at once and without waiting on anything,
+    /// so that they need no thread of their own.
+    static bool answersAtOnce(std::string_view key);
 
 private:
     ArenadDispatch();

@@ -62,7 +62,7 @@ void ArenadSession::run() {
         serve();
         endDataRequests();
         requests.join();
-        waitForRunning(); // they answer on this link
+        endWorkers(); // they answer on this link
     }
     _client.stopSignal->stop();
     _link->shutdown(); // the client sees its end now, not when the daemon next tidies up
@@ -144,6 +144,9 @@ void ArenadSession::serveDataRequests() {
             waitForRunning();
             serveDataRequest(request, nullptr);
             forgetDataRequest(request.stopSignal);
+        } else if (ArenadDispatch::answersAtOnce(key)) {
+            serveDataRequest(request, nullptr);
+            forgetDataRequest(request.stopSignal);
         } else {
             startDataRequest(std::move(request));
         }
@@ -156,11 +159,6 @@ void ArenadSession::waitForRunning() {
 }
 
 void ArenadSession::startDataRequest(DataRequest request) {
-    {
-        std::unique_lock guard(_queueLock);
-        _queueChanged.wait(guard, [&] { return _running < LargestRunning; });
-        ++_running;
-    }
     struct Latch {
         std::mutex lock;
         std::condition_variable opened;
@@ -172,16 +170,56 @@ void ArenadSession::startDataRequest(DataRequest request) {
         latch->open = true;
         latch->opened.notify_all();
     };
-    std::thread([this, request = std::move(request), sent] {
-        serveDataRequest(request, sent);
-        sent();
-        forgetDataRequest(request.stopSignal);
-        std::lock_guard guard(_queueLock);
-        --_running;
-        _queueChanged.notify_all();
-    }).detach();
+    {
+        std::unique_lock guard(_queueLock);
+        _queueChanged.wait(guard, [&] { return _running < LargestRunning; });
+        ++_running;
+        _handed.push_back({std::move(request), sent});
+        // A worker that waits takes it; when every waiting one already has a request coming, another starts.
+        if (_idleWorkers >= _handed.size())
+            _workHanded.notify_one();
+        else
+            _workers.emplace_back([this] { work(); });
+    }
     std::unique_lock guard(latch->lock);
     latch->opened.wait(guard, [&] { return latch->open; });
+}
+
+void ArenadSession::work() {
+    std::unique_lock guard(_queueLock);
+    for (;;) {
+        if (!_handed.empty()) {
+            HandedRequest handed = std::move(_handed.front());
+            _handed.pop_front();
+            guard.unlock();
+            serveDataRequest(handed.request, handed.sent);
+            handed.sent();
+            forgetDataRequest(handed.request.stopSignal);
+            handed = {};
+            guard.lock();
+            --_running;
+            _queueChanged.notify_all();
+            continue;
+        }
+        if (_closing)
+            return;
+        ++_idleWorkers;
+        _workHanded.wait(guard);
+        --_idleWorkers;
+    }
+}
+
+void ArenadSession::endWorkers() {
+    waitForRunning();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard guard(_queueLock);
+        _closing = true;
+        _workHanded.notify_all();
+        workers.swap(_workers);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 void ArenadSession::endDataRequests() {

@@ -4,9 +4,10 @@
 // requests. Data requests are taken in the order they arrived, on a thread of
 // their own, so that the rendezvous and the synchronous calls are answered at
 // once however long a request takes. What arenad answers itself is answered in
-// that order; a request carried to the service (or a picture load) runs beside
-// the others once it has left, so the service sees a client's requests in the
-// order they were sent while a slow one holds up nothing. A request that
+// that order (what it answers from what it holds, such as the store bag, on the
+// request thread itself); a request carried to the service (or a picture load) runs beside
+// the others once it has left, so a client's requests leave for the service in
+// the order they were sent while a slow one holds up nothing. A request that
 // changes the account runs alone: after those before it, before those after it.
 
 #include "ArenadDispatch.h"
@@ -20,6 +21,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace ludora::arenad {
 
@@ -57,6 +60,10 @@ private:
     void serveDataRequest(const DataRequest& request, const std::function<void()>& sent);
     /// Runs one request beside the others; returns once it has left for the service.
     void startDataRequest(DataRequest request);
+    /// A worker: serves the requests handed to it, one after another, until the session closes.
+    void work();
+    /// Waits until no request runs, then lets the workers go.
+    void endWorkers();
     /// Waits until no request runs.
     void waitForRunning();
     void reply(const std::vector<std::uint8_t>& bytes, std::span<const SysData> outOfLine = {});
@@ -77,6 +84,17 @@ private:
     std::size_t _queuedBytes = 0;
     bool _ended = false;
     std::size_t _running = 0;
+    // Requests handed to the workers and not yet taken; a worker stays for the session's life, so that a
+    // client's every request does not cost a thread of its own.
+    struct HandedRequest {
+        DataRequest request;
+        std::function<void()> sent;
+    };
+    std::deque<HandedRequest> _handed;
+    std::condition_variable _workHanded;
+    std::vector<std::thread> _workers;
+    std::size_t _idleWorkers = 0;
+    bool _closing = false;
 };
 
 } // namespace ludora::arenad

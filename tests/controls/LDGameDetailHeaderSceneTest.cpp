@@ -59,6 +59,21 @@ void dragTo(SysUIDriver& driver, const Ref<LDGameDetailHeaderView>& header, int 
                 {onScreen.minX() + rect.size.width * (stars - 0.5) / 5, onScreen.midY()});
 }
 
+/// The same stroke sent straight to the window, with nothing run after the lift-off: the rating leaves at the
+/// lift, and its answer, which may come back at once, waits until the test runs the main queue.
+void dragToBeforeTheAnswer(SysUIDriver& driver, const Ref<LDGameDetailHeaderView>& header, int stars) {
+    auto control = header->ratingControl();
+    DwRect rect = control->rectForRatingStarsWithBounds(control->bounds());
+    DwRect onScreen = control->convertRectToView(rect, nullptr);
+    DwPoint from{onScreen.minX() + 2, onScreen.midY()};
+    DwPoint to{onScreen.minX() + rect.size.width * (stars - 0.5) / 5, onScreen.midY()};
+    driver.runMainQueue();
+    driver.render();
+    driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, from));
+    driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchMove, to));
+    driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, to));
+}
+
 bool settled() {
     return LDDataRequest::requestQueue()->operationCount() == 0;
 }
@@ -104,7 +119,7 @@ TEST(LDGameDetailHeaderScene, DISABLED_ARefusedRatingGoesBack) {
     unknownRecord->name = "Unknown";
     auto header = headerFor(driver, make<LDGame>(unknownRecord));
     EXPECT_EQ(header->ratingControl()->value(), 0);
-    dragTo(driver, header, 2);
+    dragToBeforeTheAnswer(driver, header, 2);
     EXPECT_EQ(header->ratingControl()->value(), 2) << "shown at once";
     ASSERT_TRUE(runMainQueueUntil([&] { return !driver.shownAlerts().empty(); }));
     auto alert = std::dynamic_pointer_cast<SysAlertView>(driver.shownAlerts().back());

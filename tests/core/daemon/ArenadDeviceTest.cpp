@@ -20,6 +20,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -568,8 +569,15 @@ TEST_F(ArenadDeviceTest, ASlowOperationHoldsUpNoneAfterItButASignInDoes) {
     send("ld-slow", 1);
     send("ld-fast", 2);
     ASSERT_TRUE(waitFor(2));
-    EXPECT_EQ(answered, (std::vector<std::uint64_t>{2, 1}));                            // the fast one did not wait
-    EXPECT_EQ(arrived, (std::vector<std::string>{"/v1/op/ld-slow", "/v1/op/ld-fast"})); // but left second
+    EXPECT_EQ(answered, (std::vector<std::uint64_t>{2, 1})); // the fast one did not wait
+    // It left second, but the two go on connections of their own, and which of them the service reads first is
+    // the service's own scheduling: only that both came is certain.
+    {
+        std::lock_guard guard(lock);
+        std::vector<std::string> both = arrived;
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(both, (std::vector<std::string>{"/v1/op/ld-fast", "/v1/op/ld-slow"}));
+    }
 
     // A request sent while the sign-in runs is answered after it, and already with the new token.
     send("ld-authenticate-user", 3,

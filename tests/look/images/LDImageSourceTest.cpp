@@ -3,6 +3,7 @@
 #include "look/LookTestSupport.h"
 
 #include "ludora/core/LDCaching.h"
+#include "ludora/host/base/SysFileManager.h"
 #include "ludora/look/brushes/LDPhotoBrush.h"
 #include "ludora/look/brushes/LDRotatedGameIconBrush.h"
 #include "ludora/look/images/LDImageSource.h"
@@ -133,6 +134,24 @@ TEST_F(LDImageSourceTest, AfterARestartTheDiskAnswersAndAnInvalidationForgets) {
     EXPECT_EQ(photos->imageForIdentifierWithCompletionHandler(address, reloaded.handler()), photos->defaultImage());
     ASSERT_TRUE(LDRunMainUntil([&] { return reloaded.calls > 0; }));
     EXPECT_EQ(daemon->requests().size(), 3u);
+}
+
+TEST_F(LDImageSourceTest, ADamagedFileOnDiskIsLoggedLoadedAgainAndReplaced) {
+    auto path = file(address, "listPhoto@2x~corvo.png");
+    std::filesystem::create_directories(path.parent_path());
+    std::string cut = pngOfPixels(30, 30, DwColor::rgba(0, 1, 0));
+    SysFileManager::defaultManager().writeFileAtomically(path, cut.substr(0, cut.size() / 2));
+
+    auto photos = source();
+    Delivery delivery;
+    EXPECT_EQ(photos->imageForIdentifierWithCompletionHandler(address, delivery.handler()), photos->defaultImage());
+    EXPECT_TRUE(log.contains("could not be read: " + path.string()));
+    ASSERT_TRUE(LDRunMainUntil([&] { return delivery.calls > 0; }));
+    EXPECT_EQ(daemon->requests().size(), 1u);
+    LDImageSource::clearCache();
+    auto fromDisk = photos->cachedImageForIdentifierImageBrush(address, nullptr);
+    ASSERT_TRUE(fromDisk) << "the new rendering replaced the damaged file";
+    EXPECT_PIXEL(fromDisk->dwImage(), 30, 30, red);
 }
 
 TEST_F(LDImageSourceTest, NothingReceivedGivesTheDefaultAndWritesNothing) {

@@ -113,9 +113,15 @@ struct Shown {
         driver.swipe(from, {from.x - 80, from.y});
         driver.runMainQueue();
         ASSERT_TRUE(list->overlayTouchView()) << "the swipe shows a confirmation";
+        // The confirmation is tapped at once, with nothing run before: a refresh of the list that lands first
+        // would take the confirmation away from under the finger.
         for (const auto& view : list->overlayTouchView()->subviews()) {
             if (auto button = std::dynamic_pointer_cast<LDInviteButton>(view)) {
-                ASSERT_TRUE(driver.tap(button));
+                DwPoint at = driver.screenCenter(button);
+                ASSERT_TRUE(driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, at)));
+                driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, at));
+                driver.runMainQueue();
+                driver.render();
             }
         }
     }

@@ -73,7 +73,11 @@ bool SysUIDriver::tap(const Ref<SysView>& view) {
 }
 
 bool SysUIDriver::tapAt(DwPoint point) {
-    bool used = send(SysInputEvent::touch(SysInputEvent::Kind::touchDown, point));
+    // As with a swipe: what already waits runs first, and nothing lands between the finger's fall and its lift,
+    // so that a table reload that was due cannot take away the control under the finger mid-tap.
+    runMainQueue();
+    render();
+    bool used = _window->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, point));
     send(SysInputEvent::touch(SysInputEvent::Kind::touchUp, point));
     return used;
 }

@@ -128,9 +128,13 @@ Ref<SysImage> LDImageSource::cachedImageForIdentifierImageBrush(const std::strin
     std::string key = identifier + fileName;
     if (auto image = _cache->objectForKey<SysImage>(key))
         return image;
-    auto image = SysImage::imageWithContentsOfFile(pathFor(identifier, fileName));
+    std::string path = pathFor(identifier, fileName);
+    auto image = SysImage::imageWithContentsOfFile(path);
     if (image)
         _cache->setObjectForKey(image, key, cacheCostForImage(image));
+    else if (std::error_code ignored; std::filesystem::exists(path, ignored))
+        // A damaged file counts as a miss: the load that follows writes a sound one over it.
+        LD_LOG(LDLogBitError, "the rendered image could not be read: %@", path);
     return image;
 }
 
