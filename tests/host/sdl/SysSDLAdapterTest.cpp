@@ -142,6 +142,9 @@ TEST(SysSDLAdapter, EventsBecomeTheToolkitsEvents) {
     SDL_Event madeUp = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
     madeUp.button.which = SDL_TOUCH_MOUSEID;
     EXPECT_FALSE(screens.inputEventForSDLEvent(madeUp)) << "SDL's copy of a touch comes as a finger already";
+    SDL_Event mouseFinger = finger;
+    mouseFinger.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    EXPECT_FALSE(screens.inputEventForSDLEvent(mouseFinger)) << "and its copy of the mouse comes as the mouse already";
 
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;

@@ -158,6 +158,9 @@ std::optional<SysInputEvent> SysSDLAdapter::inputEventForSDLEvent(const SDL_Even
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // A game may have SDL copy the mouse as a finger too; the mouse itself is the touch then.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            return std::nullopt;
         // Fingers come in units of the window (or of the output without one).
         int width = 0, height = 0;
         if (_window)
