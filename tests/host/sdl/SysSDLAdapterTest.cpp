@@ -123,6 +123,14 @@ TEST(SysSDLAdapter, ThePointerReachesTheViewUnderItAndTheRestIsTheGames) {
     EXPECT_EQ(view->log.size(), 3u);
 }
 
+TEST(SysSDLAdapter, OnlyWebAddressesGoToTheBrowser) {
+    // Each of these is refused before SDL is asked, so no browser starts here.
+    for (const char* url :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "mailto:ann@example.org", "http:/x", "https//example.org",
+          "https://example.org/a b", "https://example.org/\n-x", "ftp://example.org/"})
+        EXPECT_FALSE(SysSDLAdapter::openWebAddress(url)) << url;
+}
+
 TEST(SysSDLAdapter, EventsBecomeTheToolkitsEvents) {
     SysUIDriver driver;
     GameSurface game(640, 960);
