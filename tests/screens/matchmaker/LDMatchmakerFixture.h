@@ -171,8 +171,14 @@ protected:
         return show(make<LDMatchmakerViewControllerPrivate>(invite));
     }
     void settle() {
+        // The players of a handed-in match are made on a worker after their request has finished: an empty
+        // request queue alone does not mean that they are seated.
+        auto answered = [this] {
+            return LDDataRequest::requestQueue()->operationCount() == 0 &&
+                   (!screen || !screen->loadingExistingPlayers() || screen->hasEnded());
+        };
         for (int i = 0; i < 4; ++i) {
-            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+            LDRunMainUntil(answered);
             driver.advance(0.4);
         }
         driver.render();
