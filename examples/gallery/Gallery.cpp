@@ -34,6 +34,7 @@ std::vector<Section> sections() {
              matchRowSections,
              serviceApplicationSections,
              recipientSections,
+             smallAdditionSections,
          }) {
         std::vector<Section> some = group();
         all.insert(all.end(), some.begin(), some.end());

@@ -59,6 +59,8 @@ std::vector<Section> matchRowSections();
 std::vector<Section> serviceApplicationSections();
 /// The compose screens' To field.
 std::vector<Section> recipientSections();
+/// The small additions to host views: the themed plain button, section header labels, the debug outline.
+std::vector<Section> smallAdditionSections();
 
 /// Lays items out left to right in cells of one width, each with a caption below, and wraps.
 class Grid {

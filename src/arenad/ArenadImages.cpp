@@ -31,30 +31,46 @@ bool isLoopback(const std::string& host) {
     return host == "127.0.0.1" || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
 
-// A plain fetch from a loopback address (a test's pictures, a local tool).
+// A plain fetch from a loopback address (a test's pictures, a local tool). Every step runs asynchronously,
+// since only then do the stream's time limits end a peer that takes the connection and never answers.
 ArenadLink::Reply fetchPlain(const ArenadPictureAddress& address) {
     ArenadLink::Reply reply;
-    try {
-        boost::asio::io_context context;
-        beast::tcp_stream stream(context);
-        boost::asio::ip::tcp::resolver resolver(context);
-        stream.expires_after(ArenadConnectTimeout());
-        stream.connect(resolver.resolve(address.host, address.port));
-        stream.expires_after(ArenadExchangeTimeout());
-        http::request<http::empty_body> request{http::verb::get, address.target, 11};
-        request.set(http::field::host, address.host + ":" + address.port);
-        http::write(stream, request);
-        beast::flat_buffer buffer;
-        http::response_parser<http::string_body> parser;
-        parser.body_limit(ArenadLargestPicture);
-        http::read(stream, buffer, parser);
-        reply.outcome = ArenadLink::Reply::Outcome::Answered;
-        reply.status = parser.get().result_int();
-        reply.body = std::move(parser.get().body());
-    } catch (const boost::system::system_error& error) {
+    boost::asio::io_context context;
+    beast::tcp_stream stream(context);
+    boost::asio::ip::tcp::resolver resolver(context);
+    beast::error_code failure;
+    auto run = [&] {
+        context.run();
+        context.restart();
+        return !failure;
+    };
+    auto fail = [&] {
         reply.outcome = ArenadLink::Reply::Outcome::Failed;
-        reply.failure = error.code().message();
-    }
+        reply.failure = failure.message();
+        return reply;
+    };
+    auto endpoints = resolver.resolve(address.host, address.port, failure);
+    if (failure)
+        return fail();
+    stream.expires_after(ArenadConnectTimeout());
+    stream.async_connect(endpoints, [&](beast::error_code error, const auto&) { failure = error; });
+    if (!run())
+        return fail();
+    stream.expires_after(ArenadExchangeTimeout());
+    http::request<http::empty_body> request{http::verb::get, address.target, 11};
+    request.set(http::field::host, address.host + ":" + address.port);
+    http::async_write(stream, request, [&](beast::error_code error, std::size_t) { failure = error; });
+    if (!run())
+        return fail();
+    beast::flat_buffer buffer;
+    http::response_parser<http::string_body> parser;
+    parser.body_limit(ArenadLargestPicture);
+    http::async_read(stream, buffer, parser, [&](beast::error_code error, std::size_t) { failure = error; });
+    if (!run())
+        return fail();
+    reply.outcome = ArenadLink::Reply::Outcome::Answered;
+    reply.status = parser.get().result_int();
+    reply.body = std::move(parser.get().body());
     return reply;
 }
 

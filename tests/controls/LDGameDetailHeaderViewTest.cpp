@@ -139,6 +139,7 @@ TEST_F(LDGameDetailHeaderViewTest, ALateRecordOfTheGameShownBeforeIsDropped) {
     showGame(first, 2);
     header->setGame(second);
     EXPECT_FALSE(header->gameRecord()) << "the first game's record goes with it";
+    EXPECT_EQ(header->ratingControl()->value(), 0) << "and so do its stars";
     header->setGame(first);
     header->setGame(second);
     // The second game's answers, and then the first game's late one.

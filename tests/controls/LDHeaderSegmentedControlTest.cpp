@@ -209,6 +209,28 @@ TEST(LDHeaderSegmentedControl, NewLabelsOrLookAreDrawnAtOnce) {
     EXPECT_TRUE(bare->segmentNodes());
 }
 
+TEST(LDHeaderSegmentedControl, ANewWidthIsDrawnWhereTheTapsNowFall) {
+    auto pictureAt = [](Header& header) {
+        Ref<DwImage> window = header.driver.snapshot();
+        DwRect rect = header.control->frame();
+        std::vector<DwColor> pixels;
+        for (int y = int(rect.minY()); y < int(rect.maxY()); y++)
+            for (int x = int(rect.minX()); x < int(rect.maxX()); x++)
+                pixels.push_back(window->pixelAt(x, y));
+        return pixels;
+    };
+    std::vector<DwColor> expected;
+    {
+        Header wide({"Friends", "Games", "Me"}, 480);
+        expected = pictureAt(wide);
+    }
+    Header header;
+    header.driver.render();
+    header.control->setFrame({0, 100, 480, header.control->defaultHeight()});
+    EXPECT_NEAR(header.segments().back().maxX(), 480, 0.01) << "the segments follow the width";
+    EXPECT_TRUE(pictureAt(header) == expected) << "and so does the picture";
+}
+
 TEST(LDHeaderSegmentedControl, LooksSetTheirArtFontAndMetrics) {
     struct Case {
         int style;

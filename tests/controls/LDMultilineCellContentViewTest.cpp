@@ -4,6 +4,8 @@
 #include "ludora/host/draw/DwContext.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysAttributedString.h"
+#include "ludora/host/ui/SysUIDriver.h"
+#include "ludora/host/ui/SysWindow.h"
 #include "ludora/look/text/LDTextElement.h"
 #include "ludora/look/theme/LDUITheme.h"
 
@@ -178,6 +180,30 @@ TEST(LDMultilineCellContentView, OnlyStyleTwoDrawsTheChevronAndNotUnderAConfirma
         view->setConfirmationButtonRect(c.confirmation);
         EXPECT_EQ(anyInkIn(drawn(view), chevron), c.drawn) << int(c.style);
     }
+}
+
+TEST(LDMultilineCellContentView, ARowInAWindowIsDrawnAgainWhenAConfirmationButtonComesAndGoes) {
+    SysUIDriver driver;
+    Ref<DwImage> ground = driver.snapshot();
+    auto view = make<LDMultilineCellContentView>(3);
+    view->setFrame({0, 0, 320, 44});
+    view->setDisclosureStyle(LDDisclosureStyle::chevron);
+    driver.window()->addSubview(view);
+    DwRect chevron = _ldRectForDisclosureIndicatorInBounds(view, view->bounds());
+    auto chevronShows = [&] {
+        Ref<DwImage> window = driver.snapshot();
+        for (int y = int(chevron.minY()); y < int(chevron.maxY()); y++)
+            for (int x = int(chevron.minX()); x < int(chevron.maxX()); x++)
+                if (window->pixelAt(x, y) != ground->pixelAt(x, y))
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(chevronShows());
+
+    view->setConfirmationButtonRect({240, 0, 80, 44});
+    EXPECT_FALSE(chevronShows()) << "the row ends before the button at once";
+    view->setConfirmationButtonRect({});
+    EXPECT_TRUE(chevronShows()) << "and takes its whole width again once the button has gone";
 }
 
 } // namespace

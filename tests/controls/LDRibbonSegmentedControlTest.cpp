@@ -104,3 +104,25 @@ TEST(LDRibbonSegmentedControl, ShowsTheThreeTimeScopes) {
     EXPECT_EQ(narrow.tapAt(70), 1u);
     narrow.driver.render();
 }
+
+TEST(LDRibbonSegmentedControl, ANewWidthIsDrawnAnewNotStretched) {
+    auto pictureOf = [](Ribbon& ribbon) {
+        Ref<DwImage> window = ribbon.driver.snapshot();
+        DwRect rect = ribbon.control->frame();
+        std::vector<DwColor> pixels;
+        for (int y = int(rect.minY()); y < int(rect.maxY()); y++)
+            for (int x = int(rect.minX()); x < int(rect.maxX()); x++)
+                pixels.push_back(window->pixelAt(x, y));
+        return pixels;
+    };
+    std::vector<DwColor> expected;
+    {
+        Ribbon wide(480);
+        expected = pictureOf(wide);
+    }
+    // As when the table under the leaderboard's header turns.
+    Ribbon ribbon(320);
+    ribbon.driver.render();
+    ribbon.control->setFrame({0, 100, 480, ribbon.control->defaultHeight()});
+    EXPECT_TRUE(pictureOf(ribbon) == expected);
+}

@@ -1,11 +1,13 @@
 #include "players/LDLocalPlayerFixture.h"
 
+#include "ludora/core/LDErrors.h"
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysBundle.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/contacts/SysContactPerson.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/LDMultiplayerLink.h"
+#include "ludora/players/LDSignInQuestions.h"
 
 namespace ludora {
 
@@ -89,7 +91,15 @@ TEST_F(LDLocalPlayerNoticesTest, TheInviteThatMatchedIsTheOneCancelled) {
         invite->cancelled = true;
     };
     LDMultiplayerLink::setCurrent(link);
+    LDSignInQuestions saved = LDSignInQuestions::current();
+    LDSignInQuestions questions;
+    auto titles = std::make_shared<std::vector<std::string>>();
+    questions.alertInviteCancelled = [titles](const std::string& title) {
+        titles->push_back(title);
+    };
+    LDSignInQuestions::setCurrent(questions);
     auto player = signIn(playerRecord("G:1", "me"));
+    answer("ld-get-profile-info", resultAnswer(SysArray{SysValue(playerRecord("G:2", "Bo"))}));
     hold("ld-get-profile-info");
     auto first = make<LDInvite>();
     first->inviteID = "I-1";
@@ -105,13 +115,22 @@ TEST_F(LDLocalPlayerNoticesTest, TheInviteThatMatchedIsTheOneCancelled) {
     ASSERT_TRUE(LDRunMainUntil([&] { return first->cancelled; }));
     EXPECT_FALSE(second->cancelled);
     EXPECT_EQ(player->acceptedInvite(), second);
+    auto bo = make<LDPlayer>(playerRecord("G:2", "Bo"))->displayName();
+    ASSERT_TRUE(bo);
+    EXPECT_EQ(*titles, (std::vector<std::string>{*bo + " cancelled the game"})) << "the alert names the inviter";
 
+    // An inviter who does not load is named as the anonymous player, and the invite is cancelled all the same.
+    answer("ld-get-profile-info",
+           resultAnswer(SysValue(), userErrorForCodeUnderlyingError(LDErrorCode::CommunicationsFailure)));
     hold("ld-get-profile-info");
     postFromDaemon(LDCancelledGameInviteNotification, SysDictionary{{LDInviteIDKey, "I-2"}});
     ASSERT_TRUE(seen(3));
     release("ld-get-profile-info");
     ASSERT_TRUE(LDRunMainUntil([&] { return second->cancelled; }));
     EXPECT_EQ(player->acceptedInvite(), nullptr);
+    ASSERT_EQ(titles->size(), 2u);
+    EXPECT_EQ(titles->back(), *LDPlayer::anonymousPlayer()->alias() + " cancelled the game");
+    LDSignInQuestions::setCurrent(saved);
     LDMultiplayerLink::setCurrent({});
 }
 

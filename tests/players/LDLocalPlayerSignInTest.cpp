@@ -2,12 +2,16 @@
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDPreferences.h"
+#include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysNotificationCenter.h"
+#include "ludora/host/base/SysPropertyList.h"
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDNotificationBanners.h"
 #include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDAuthenticatePlayerRequest.h"
 #include "ludora/players/requests/LDSignOutPlayerRequest.h"
+
+#include <filesystem>
 
 namespace ludora {
 namespace {
@@ -225,6 +229,31 @@ TEST_F(LDLocalPlayerSignInTest, TheForegroundRepeatsTheSignInAndCallsTheStoredHa
     SysClock::advance(SysSeconds(1.0));
     ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 2; }));
     EXPECT_EQ(requestsFor("ld-authenticate-user").size(), 2u);
+    EXPECT_TRUE(player->isAuthenticated());
+}
+
+TEST_F(LDLocalPlayerSignInTest, AGameBuiltBeforeVersion9HearsOnlyTheSignInItAskedFor) {
+    struct BuiltAgainst8 {
+        std::filesystem::path facts = SysDeviceFolder() / "device.json";
+        ~BuiltAgainst8() {
+            std::error_code ignored;
+            std::filesystem::remove(facts, ignored);
+        }
+    } device;
+    ASSERT_TRUE(SysJSON::writeFile(device.facts, SysValue(SysDictionary{{"builtAgainstVersion", SysValue(8)}})));
+    answer("ld-authenticate-user", signInAnswer(playerRecord("G:1", "ada")));
+    auto player = LDLocalPlayer::localPlayer();
+    LDErrorRecord game;
+    player->authenticateWithCompletionHandler(game.handler());
+    ASSERT_TRUE(LDRunMainUntil([&] { return game.calls == 1; }));
+    EXPECT_FALSE(player->authenticationCompletionHandler()) << "the handler is not kept";
+
+    SysNotificationCenter::defaultCenter().post(SysApplicationWillEnterForegroundNotification);
+    SysClock::advance(SysSeconds(1.0));
+    ASSERT_TRUE(seen(2)) << "the repeat still runs";
+    ASSERT_TRUE(LDRunMainUntil([&] { return !player->isSigningIn(); }));
+    LDRunMainFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(game.calls, 1) << "the repeat reaches no handler";
     EXPECT_TRUE(player->isAuthenticated());
 }
 

@@ -190,6 +190,26 @@ TEST_F(LDPlayerTest, AFailedFriendLoadClearsTheListAndReportsTheError) {
     ASSERT_TRUE(LDRunMainUntil([&] { return !player->friends(); }));
 }
 
+TEST_F(LDPlayerTest, TheFriendRequestAlertSendsItsMessageToThePlayerOnlyOnSend) {
+    signIn(playerRecord("G:1", "me"));
+    auto player = make<LDPlayer>(playerRecord("G:5", "eve"));
+    auto alertWithTag = [&](int tag) {
+        auto alert = make<SysAlertView>("Send a friend request", std::nullopt, player, "Cancel",
+                                        std::vector<std::string>{"Send"});
+        alert->setTag(tag);
+        alert->addTextFieldWithValueLabel("Play with me?", std::nullopt);
+        return alert;
+    };
+    player->alertViewDidDismissWithButtonIndex(alertWithTag(LDPlayerFriendRequestAlertTag), 0); // Cancel
+    player->alertViewDidDismissWithButtonIndex(alertWithTag(LDPlayerFriendRequestAlertTag + 1), 1);
+    LDLocalPlayer::localPlayer()->alertViewDidDismissWithButtonIndex(alertWithTag(LDPlayerFriendRequestAlertTag), 1);
+    player->alertViewDidDismissWithButtonIndex(alertWithTag(LDPlayerFriendRequestAlertTag), 1);
+    ASSERT_TRUE(LDRunMainUntil([&] { return !requestsFor("ld-request-friends").empty(); }));
+    auto sent = requestsFor("ld-request-friends");
+    ASSERT_EQ(sent.size(), 1u) << "the cancel button, another alert and the local player send nothing";
+    EXPECT_EQ(bodyOf(sent[0]), (SysDictionary{{"msg", "Play with me?"}, {"player-ids", SysArray{"G:5"}}}));
+}
+
 TEST_F(LDPlayerTest, AProfileReloadOfAPlayerWithoutIdentifierAnswersError8) {
     LDErrorRecord outcome;
     make<LDPlayer>()->loadProfilePiecesWithCompletionHandler(1, outcome.handler());

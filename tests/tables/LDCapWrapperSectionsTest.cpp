@@ -127,6 +127,8 @@ TEST_F(LDTableSectionCapWrapperTest, AWrapperShowsATitleRowItemsAndShowMore) {
     EXPECT_EQ(wrapper->tableViewHeightForRowAtIndexPath(table, {0, 1}), 44.0);
     EXPECT_EQ(wrapper->sectionHeaderHeightInTableView(table), 20.0);
     EXPECT_FALSE(wrapper->sectionHeaderViewInTableView(table));
+    EXPECT_FALSE(screen->tableViewViewForHeaderInSection(table, 0))
+        << "the title shows in the title row only, not again in a header built from it";
     auto item = std::dynamic_pointer_cast<Item>(wrapper->tableViewObjectForIndexPath(table, {0, 1}));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->number, 0);

@@ -3,16 +3,23 @@
 #include "ludora/tables/LDTitledTableSection.h"
 #include "ludora/tables/LDTopCapListTableSection.h"
 
+#include "ludora/host/base/SysDeviceFolder.h"
+#include "ludora/host/base/SysPropertyList.h"
+#include "ludora/host/device/SysDeviceFacts.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysUIDriver.h"
 #include "ludora/host/ui/SysWindow.h"
 #include "ludora/tables/LDSectionHeader.h"
 #include "ludora/tables/LDTableView.h"
+#include "ludora/tables/LDTableViewCapCells.h"
+#include "ludora/tables/LDTableViewCell.h"
 #include "ludora/tables/LDTableViewControllerDataSource.h"
 #include "ludora/tables/LDTableViewControllerV2.h"
 #include "tables/support/TablesTestContents.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace ludora {
 namespace {
@@ -195,6 +202,41 @@ TEST_F(LDListTableSectionsTest, ATitledSectionsHeaderShowsTheCurrentTitle) {
     auto header = std::dynamic_pointer_cast<LDSectionHeader>(screen->tableViewViewForHeaderInSection(table, 0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->primaryText(), "Today");
+}
+
+/// A top-cap list titled the plain way, through the section's title.
+class TopScores : public Items<LDTopCapListTableSection> {
+public:
+    std::optional<std::string> sectionHeaderTitleInTableView(const Ref<LDTableView>&) override { return "Top"; }
+};
+
+/// The device's game counts as built against the newer host, which needs no stand-in header views.
+struct NewerHostGame {
+    NewerHostGame() {
+        SysJSON::writeFile(SysDeviceFolder() / "device.json",
+                           SysValue(SysDictionary{{"builtAgainstVersion", SysValue(12)}}));
+    }
+    ~NewerHostGame() {
+        std::error_code ignored;
+        std::filesystem::remove(SysDeviceFolder() / "device.json", ignored);
+    }
+};
+
+TEST_F(LDListTableSectionsTest, ATopCapTitleShowsInItsRowAndNotAgainAboveIt) {
+    NewerHostGame newer;
+    ASSERT_TRUE(SysDeviceFacts::current().isLinkedOnOrAfter(12));
+    SysUIDriver driver;
+    auto scores = make<TopScores>();
+    scores->count = 4;
+    scores->setVisibleItemCount(2);
+    show(driver, scores);
+    auto row = std::dynamic_pointer_cast<LDTableViewCell>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    Ref<LDSectionHeader> cap = sectionHeaderOfCapCell(row);
+    ASSERT_TRUE(cap);
+    EXPECT_EQ(cap->primaryText(), "Top");
+    EXPECT_EQ(table->rectForHeaderInSection(0).size.height, 20.0);
+    EXPECT_FALSE(screen->tableViewViewForHeaderInSection(table, 0)) << "the 20 points above the title row stay empty";
 }
 
 /// Three lists side by side.

@@ -78,9 +78,11 @@ void LDGameDetailHeaderView::didConstruct() {
 
 void LDGameDetailHeaderView::setGame(Ref<LDGame> game) {
     if (game != _game) {
-        // The record of another game must not take this one's rating.
-        if (!sameGame(game, _game))
+        // The record of another game must not take this one's rating, nor its stars show here.
+        if (!sameGame(game, _game)) {
             _gameRecord = nullptr;
+            _ratingControl->setValue(0);
+        }
         _game = std::move(game);
         const std::optional<std::string>& name = _game ? _game->name() : std::nullopt;
         _titleView->setText(name ? std::optional(_ldLocaleSensitiveUppercaseString(*name)) : std::nullopt);

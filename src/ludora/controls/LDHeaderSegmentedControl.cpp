@@ -199,13 +199,24 @@ void LDHeaderSegmentedControl::clearLayoutCache() {
 }
 
 void LDHeaderSegmentedControl::setFrame(const DwRect& frame) {
+    DwSize old = bounds().size;
     SysControl::setFrame(frame);
     clearLayoutCache();
+    redrawOnResize(old);
 }
 
 void LDHeaderSegmentedControl::setBounds(const DwRect& bounds) {
+    DwSize old = this->bounds().size;
     SysControl::setBounds(bounds);
     clearLayoutCache();
+    redrawOnResize(old);
+}
+
+void LDHeaderSegmentedControl::redrawOnResize(DwSize oldSize) {
+    // The picture is centred, not stretched: left as it is, it would show the old segments where
+    // taps now find the new ones.
+    if (bounds().size != oldSize)
+        setNeedsDisplay();
 }
 
 // Theme

@@ -125,6 +125,7 @@ public:
     /// Selects the segment under the recogniser and tells the delegate, when that changes the selection.
     void _tap(const Ref<SysGestureRecognizer>& recognizer);
 
+    /// A new size lays the segments out and draws them anew.
     void setFrame(const DwRect& frame) override;
     void setBounds(const DwRect& bounds) override;
     void layoutSubviews() override;
@@ -172,6 +173,7 @@ public:
     void setSegmentNodes(std::optional<std::vector<LDHeaderSegmentNode>> nodes) { _segmentNodes = std::move(nodes); }
 
 private:
+    void redrawOnResize(DwSize oldSize);
     Ref<SysImage> backgroundImage() const;
     Ref<SysImage> selectionImage() const;
     Ref<SysFont> themeFont() const;

@@ -140,8 +140,13 @@ void LDMultilineCellContentView::setDisclosureStyle(LDDisclosureStyle style) {
 }
 
 void LDMultilineCellContentView::setConfirmationButtonRect(const DwRect& rect) {
+    if (rect == _confirmationButtonRect)
+        return;
     _confirmationButtonRect = rect;
     setNeedsLayout();
+    // The row's own drawing ends before the button, and takes its width back when the button goes;
+    // a layout alone would leave the last picture standing.
+    setNeedsDisplay();
 }
 
 DwRect LDMultilineCellContentView::contentRectForBounds(const DwRect& bounds) const {

@@ -68,6 +68,7 @@ public:
     LDDisclosureStyle disclosureStyle() const { return _disclosureStyle; }
     void setDisclosureStyle(LDDisclosureStyle style);
     DwRect confirmationButtonRect() const override { return _confirmationButtonRect; }
+    /// Lays out and draws the row again, ending before the button (or at full width without one).
     void setConfirmationButtonRect(const DwRect& rect) override;
     bool showingConfirmationButton() const { return _confirmationButtonRect.size.width > 0; }
 

@@ -41,6 +41,9 @@ LDRibbonSegmentedControl::LDRibbonSegmentedControl(const DwRect& frame)
     : SysControl(frame) {
     setBackgroundColor(SysColor::clearColor());
     setOpaque(false);
+    // Its section header gives it the table's width again when the table turns: the ribbon and its
+    // labels are drawn for the new width rather than stretched.
+    setContentMode(SysViewContentMode::redraw);
 }
 
 void LDRibbonSegmentedControl::didConstruct() {

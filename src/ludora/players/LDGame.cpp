@@ -55,7 +55,15 @@ LDGame::~LDGame() {
 }
 
 void LDGame::setInternal(Ref<LDGameInternal> internal) {
-    _internal = internal ? std::move(internal) : LDGameInternal::internalRepresentation();
+    if (!internal)
+        internal = LDGameInternal::internalRepresentation();
+    std::lock_guard guard(_internalLock);
+    _internal.swap(internal); // the old record is let go outside the lock
+}
+
+Ref<LDGameInternal> LDGame::internalSnapshot() const {
+    std::lock_guard guard(_internalLock);
+    return _internal;
 }
 
 Ref<LDGame> LDGame::currentGame() {
@@ -86,9 +94,10 @@ bool LDGame::isArenet() {
 }
 
 LDGameInfo LDGame::gameInfo() const {
-    return {_internal->supportsLeaderboards,    _internal->supportsAchievements, _internal->supportsMultiplayer,
-            _internal->hasAggregateLeaderboard, _internal->numberOfCategories,   _internal->numberOfAchievements,
-            _internal->maxAchievementPoints};
+    Ref<LDGameInternal> record = internalSnapshot();
+    return {record->supportsLeaderboards,    record->supportsAchievements, record->supportsMultiplayer,
+            record->hasAggregateLeaderboard, record->numberOfCategories,   record->numberOfAchievements,
+            record->maxAchievementPoints};
 }
 
 std::optional<std::string> LDGame::_imageURLForIconStyle(LDGameIconStyle style) const {

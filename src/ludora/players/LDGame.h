@@ -6,6 +6,7 @@
 #include "ludora/players/LDGameInfo.h"
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ public:
                                                                           ErrorHandler handler);
 
     const Ref<LDGameInternal>& internal() const { return _internal; }
+    /// The record as it is now, for a reader off the main thread (a request building its body), where
+    /// the main thread may be replacing it.
+    Ref<LDGameInternal> internalSnapshot() const;
     void setInternal(Ref<LDGameInternal> internal);
 
     const std::optional<std::string>& bundleIdentifier() const { return _internal->bundleIdentifier; }
@@ -73,8 +77,10 @@ public:
     const std::optional<SysDictionary>& icons() const { return _internal->icons; }
 
     /// "bundle-id", "bundle-version", "tolv-id", "external-version": how requests name the game.
-    SysDictionary gameDescriptor() const { return _internal->serverRepresentation(); }
+    /// Safe off the main thread.
+    SysDictionary gameDescriptor() const { return internalSnapshot()->serverRepresentation(); }
     const std::optional<std::string>& cacheKey() const { return bundleIdentifier(); }
+    /// Safe off the main thread.
     LDGameInfo gameInfo() const;
 
     /// The URL text of the icon in `style` for this device, when the record has one.
@@ -123,7 +129,8 @@ public:
 private:
     void finishStoreItemLoad(const std::optional<std::vector<Ref<SysStoreItem>>>& items, const Ref<SysError>& error);
 
-    Ref<LDGameInternal> _internal;
+    Ref<LDGameInternal> _internal; // replaced on the main thread only, under the lock
+    mutable std::mutex _internalLock;
     Ref<SysStoreItem> _storeItem;
     bool _sandboxed = false;
     Ref<LDLoadStoreItemContext> _storeItemLoadContext;

@@ -54,7 +54,7 @@ void LDLeaderboard::loadScoresWithCompletionHandler(ScoresHandler handler) {
 }
 
 void LDLeaderboard::loadScoresForGameWithCompletionHandler(Ref<LDGame> game, ScoresHandler handler) {
-    _loadingCount.fetch_add(1);
+    incrementLoadingCountAtomically();
     tellDelegate(true);
     // The request and the repair of its answer both work from this copy.
     auto load = std::make_shared<Load>(Load{_query, game, std::move(handler)});
@@ -71,7 +71,7 @@ void LDLeaderboard::loadScoresForGameWithCompletionHandler(Ref<LDGame> game, Sco
 }
 
 void LDLeaderboard::finishLoad(const Load& load, std::int32_t sequenceNumber, const Ref<LDResponse>& response) {
-    _loadingCount.fetch_sub(1);
+    decrementLoadingCountAtomically();
     tellDelegate(false);
     if (sequenceNumber != _sequenceNumber && SysDeviceFacts::current().isLinkedOnOrAfter(9)) {
         if (load.handler)

@@ -72,10 +72,18 @@ public:
     void setMaxRange(std::uint32_t maxRange) { _maxRange = maxRange; }
     const Ref<LDScore>& localPlayerScore() const { return _localPlayerScore; }
     void setLocalPlayerScore(Ref<LDScore> score) { _localPlayerScore = std::move(score); }
+    /// The loads under way. Changed only by atomic adds, so it may be read on any thread.
     std::int32_t loadingCount() const { return _loadingCount; }
+    void setLoadingCount(std::int32_t count) { _loadingCount = count; }
+    void incrementLoadingCountAtomically() { _loadingCount.fetch_add(1); }
+    void decrementLoadingCountAtomically() { _loadingCount.fetch_sub(1); }
+    /// The sequence number of the newest load's request.
     std::int32_t sequenceNumber() const { return _sequenceNumber; }
+    void setSequenceNumber(std::int32_t sequenceNumber) { _sequenceNumber = sequenceNumber; }
     /// Any thread.
     bool isLoading() const { return _loadingCount != 0; }
+    /// Not owned.
+    std::shared_ptr<LDLeaderboardDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<LDLeaderboardDelegate> delegate) { _delegate = std::move(delegate); }
 
     /// Loads the current game's scores.

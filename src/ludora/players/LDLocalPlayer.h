@@ -187,6 +187,9 @@ public:
     /// a confirmation that a later one replaced does nothing.
     void answerFriendRequestConfirmation(std::uint64_t confirmation, bool send);
 
+    /// The local player's alerts are answered by the sign-in screens, not here: it sends itself nothing.
+    void alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>&, int) override {}
+
     /// When store demo mode is on: answers true (the alert telling so is the account screens').
     bool alertUserInStoreDemoModeEnabled() const;
 

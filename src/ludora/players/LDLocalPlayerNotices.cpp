@@ -1,13 +1,16 @@
 // The local player as the receiver of arenad's notices, and its tests of
 // e-mail addresses against the account.
 
+#include "ludora/core/LDLocalization.h"
 #include "ludora/core/LDLog.h"
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysBundle.h"
+#include "ludora/host/base/SysFormat.h"
 #include "ludora/host/contacts/SysContactPerson.h"
 #include "ludora/players/LDDaemonNotices.h"
 #include "ludora/players/LDLocalPlayer.h"
 #include "ludora/players/LDMultiplayerLink.h"
+#include "ludora/players/LDSignInQuestions.h"
 #include "ludora/players/requests/LDGetFriendIDsDataRequest.h"
 
 #include <set>
@@ -21,6 +24,18 @@ std::optional<std::string> textIn(const SysNotification& notice, const char* key
     if (found == notice.userInfo.end() || !found->second.string())
         return std::nullopt;
     return *found->second.string();
+}
+
+/// Tells the player that `inviter` withdrew the accepted invite. An inviter who could not be loaded
+/// is named as the anonymous player.
+void alertInviteCancelledBy(const Ref<LDPlayer>& inviter) {
+    auto alert = LDSignInQuestions::current().alertInviteCancelled;
+    if (!alert)
+        return;
+    std::optional<std::string> name = inviter ? inviter->displayName() : std::nullopt;
+    if (!name)
+        name = LDPlayer::anonymousPlayer()->alias();
+    alert(SysFormat(LDLocalizedString("GAME_INVITE_CANCELLED_ALERT_HEADER_ALIAS_FORMAT"), name));
 }
 
 /// Whether the notice is for this application.
@@ -56,10 +71,12 @@ void LDLocalPlayer::daemonCancelledGameInvite(const SysNotification& notice) {
     Ref<LDInvite> invite = _acceptedInvite;
     if (invite && link.inviteIDOf && link.inviteIDOf(invite) == inviteID) {
         // The invite that matched is the one cancelled, whatever is accepted by the time the inviter
-        // has loaded. The alert that names the inviter is the account screens'.
+        // has loaded.
         auto inviter = link.inviterOf ? link.inviterOf(invite) : std::nullopt;
         auto me = self<LDLocalPlayer>();
-        auto finish = [me, invite, link](const std::optional<std::vector<Ref<LDPlayer>>>&, const Ref<SysError>&) {
+        auto finish = [me, invite, link](const std::optional<std::vector<Ref<LDPlayer>>>& players,
+                                         const Ref<SysError>&) {
+            alertInviteCancelledBy(players && !players->empty() ? players->back() : nullptr);
             if (link.markCancelled)
                 link.markCancelled(invite);
             if (me->_acceptedInvite == invite)

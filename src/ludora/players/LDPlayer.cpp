@@ -7,6 +7,7 @@
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysString.h"
 #include "ludora/host/device/SysScreen.h"
+#include "ludora/host/ui/SysTextField.h"
 #include "ludora/players/LDAddressBook.h"
 #include "ludora/players/LDGame.h"
 #include "ludora/players/LDLocalPlayer.h"
@@ -47,11 +48,19 @@ void LDPlayer::setInternal(Ref<LDPlayerInternal> internal) {
         internal = LDPlayerInternal::internalRepresentation();
     if (internal == _internal)
         return;
-    _internal = std::move(internal);
+    {
+        std::lock_guard guard(_internalLock);
+        _internal.swap(internal); // the old record is let go outside the lock
+    }
     Ref<LDGame> game = _internal->lastPlayedGame ? make<LDGame>(_internal->lastPlayedGame) : nullptr;
     const bool same = game && _lastPlayedGame ? game->isEqual(*_lastPlayedGame) : game == _lastPlayedGame;
     if (!same)
         _lastPlayedGame = std::move(game);
+}
+
+std::optional<std::string> LDPlayer::playerID() const {
+    std::lock_guard guard(_internalLock);
+    return _internal->playerID;
 }
 
 LDPlayerStats LDPlayer::stats() const {
@@ -178,6 +187,14 @@ void LDPlayer::loadProfilePiecesWithCompletionHandler(std::uint32_t pieces, Erro
             handler(answer->error);
     });
     request->send();
+}
+
+void LDPlayer::alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert, int buttonIndex) {
+    if (!alert || alert->tag() != LDPlayerFriendRequestAlertTag || buttonIndex == alert->cancelButtonIndex())
+        return;
+    Ref<SysTextField> field = alert->textFieldAtIndex(0);
+    std::optional<std::string> message = field ? field->text() : std::nullopt;
+    LDLocalPlayer::localPlayer()->sendFriendRequestToPlayersBlock(message, {self<LDPlayer>()}, nullptr);
 }
 
 void LDPlayer::postChangeNotification() {

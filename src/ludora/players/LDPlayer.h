@@ -3,9 +3,11 @@
 #include "ludora/core/records/LDPlayerInternal.h"
 #include "ludora/host/base/SysError.h"
 #include "ludora/host/base/SysQueue.h"
+#include "ludora/host/ui/SysAlertView.h"
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ inline constexpr const char* LDAnonymousPlayerID = "G: ANONYMOUS";
 inline constexpr const char* LDUnknownPlayerID = "";
 /// Posted on the main queue, with the player as object, 0.1 s after the last of a burst of changes.
 inline constexpr const char* LDPlayerDidChangeNotificationName = "LDPlayerDidChangeNotificationName";
+/// The tag of the alert that offers a friend request to one player, with its message in its first field.
+inline constexpr int LDPlayerFriendRequestAlertTag = 101;
 /// The key of a player's invite status in the player-status message between matchmaker screens.
 inline constexpr const char* LDInviteStatusKey = "LDInviteStatusKey";
 
@@ -59,7 +63,9 @@ struct LDPlayerStats {
 /// A player of the service: a wrapper over its record. Scores and matches name players by identifier; a game
 /// loads the players themselves (their aliases, for a board) with `loadPlayersForIdentifiersWithCompletionHandler`.
 /// Players are used on the main thread; every handler runs once, on the main queue, unless it says otherwise.
-class LDPlayer : public SysObject {
+/// A player answers, as its delegate, the alert of tag `LDPlayerFriendRequestAlertTag` that a game shows to
+/// offer this player a friend request.
+class LDPlayer : public SysObject, public SysAlertViewDelegate {
 public:
     using ErrorHandler = std::function<void(const Ref<SysError>& error)>;
     /// None when no identifier was asked for (with error 17).
@@ -99,7 +105,8 @@ public:
     /// Installs `internal` (none gives an empty record) and rebuilds the last-played game.
     virtual void setInternal(Ref<LDPlayerInternal> internal);
 
-    virtual std::optional<std::string> playerID() const { return _internal->playerID; }
+    /// Safe off the main thread (requests read it as they build their bodies).
+    virtual std::optional<std::string> playerID() const;
     virtual std::optional<std::string> alias() const { return _internal->alias; }
     void setAlias(std::optional<std::string> alias) { _internal->alias = std::move(alias); }
     const std::optional<std::string>& status() const { return _internal->status; }
@@ -197,6 +204,11 @@ public:
     void sendFriendRequestWithMessageWithCompletionHandler(const std::optional<std::string>& message,
                                                            ErrorHandler handler);
 
+    /// The friend-request alert's answer: with tag `LDPlayerFriendRequestAlertTag` and a button other than
+    /// its cancel button, the local player sends this player a friend request with the text of the alert's
+    /// first field as its message, without a handler. Other alerts and the cancel button do nothing.
+    void alertViewDidDismissWithButtonIndex(const Ref<SysAlertView>& alert, int buttonIndex) override;
+
     /// Announces a change of the record: one notice 0.1 s after the last of a burst of calls.
     void postChangeNotification();
 
@@ -210,7 +222,8 @@ public:
     void setLastPlayedGame(Ref<LDGame> game) { _lastPlayedGame = std::move(game); }
 
 private:
-    Ref<LDPlayerInternal> _internal;
+    Ref<LDPlayerInternal> _internal; // replaced on the main thread only, under the lock
+    mutable std::mutex _internalLock;
     std::int32_t _inviteStatus = 0;
     std::optional<std::vector<std::string>> _friends;
     Ref<LDGame> _lastPlayedGame;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The call from the local player up to the screens that put a sign-in's questions to
-// the user (its alerts and account screens), and the confirmation of a friend request. The screens register it; until
-// they do, nothing can be asked, and a sign-in that would ask ends as if left unanswered.
+// the user (its alerts and account screens), the confirmation of a friend request, and the local
+// player's few plain messages. The screens register it; until they do, nothing can be asked or
+// shown, and a sign-in that would ask ends as if left unanswered.
 
 #include "ludora/host/base/SysError.h"
 #include "ludora/host/base/SysValue.h"
@@ -61,6 +62,9 @@ struct LDSignInQuestions {
     std::function<void(std::uint64_t confirmation, const std::string& destination)> confirmFriendRequest;
     /// Tells the player that the device is a store's demonstration device, whose account cannot be used.
     std::function<void()> alertStoreDemoMode;
+    /// Tells the player that the inviter withdrew the invite that the player accepted: an alert with
+    /// `title` alone and an OK button, which answers nothing.
+    std::function<void(const std::string& title)> alertInviteCancelled;
 
     /// The registered call (a copy; any thread).
     static LDSignInQuestions current();

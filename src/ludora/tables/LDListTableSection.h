@@ -42,6 +42,8 @@ public:
                                                             const SysIndexPath& path) override;
     void tableViewDidSelectIndexPath(const Ref<LDTableView>& table, const SysIndexPath& path) override;
     Ref<SysView> sectionHeaderViewInTableView(const Ref<LDTableView>& table) override;
+    /// The list sections build their headers themselves (or show the title in a row): none stays none.
+    bool answersSectionHeaderView() const override { return true; }
     std::optional<std::string> sectionHeaderTitleInTableView(const Ref<LDTableView>&) override { return std::nullopt; }
     double sectionHeaderHeightInTableView(const Ref<LDTableView>& table) override;
 

@@ -86,8 +86,11 @@ public:
         return std::nullopt;
     }
     virtual double sectionHeaderHeightInTableView(const Ref<LDTableView>& table) { return 0; }
-    /// None: the controller builds a header from the title.
+    /// None: the controller builds a header from the title, unless the section says its answer is final.
     virtual Ref<SysView> sectionHeaderViewInTableView(const Ref<LDTableView>& table) { return nullptr; }
+    /// Whether the header view's answer stands even when it is none, so that no header is built from the
+    /// title (which the section may still answer for other uses, such as a title row).
+    virtual bool answersSectionHeaderView() const { return false; }
     virtual double sectionFooterHeightInTableView(const Ref<LDTableView>& table) { return 0; }
     virtual Ref<SysView> sectionFooterViewInTableView(const Ref<LDTableView>& table) { return nullptr; }
 

@@ -41,7 +41,9 @@ public:
     std::string tableViewReuseIdentifierForRow(const Ref<LDTableView>& table, int row) override;
     void tableViewDidSelectIndexPath(const Ref<LDTableView>& table, const SysIndexPath& path) override;
     double tableViewHeightForRowAtIndexPath(const Ref<LDTableView>& table, const SysIndexPath& path) override;
+    /// None, and final: the title shows in the title row, never again above it.
     Ref<SysView> sectionHeaderViewInTableView(const Ref<LDTableView>&) override { return nullptr; }
+    bool answersSectionHeaderView() const override { return true; }
     double sectionHeaderHeightInTableView(const Ref<LDTableView>& table) override;
 
     // Passed on to the wrapped section.

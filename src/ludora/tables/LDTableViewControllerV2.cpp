@@ -279,6 +279,8 @@ Ref<SysView> LDTableViewControllerV2::tableViewViewForHeaderInSection(const Ref<
     Ref<LDTableView> table = asTable(tableView);
     if (Ref<SysView> view = s->sectionHeaderViewInTableView(table))
         return view;
+    if (s->answersSectionHeaderView())
+        return nullptr;
     if (std::optional<std::string> title = s->sectionHeaderTitleInTableView(table)) {
         if (title->empty())
             return nullptr;

@@ -5,6 +5,7 @@
 #include "core/daemon/ArenadFakeService.h"
 #include "core/daemon/LDArenadProcesses.h"
 
+#include "ludora/core/LDErrors.h"
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 #include "ludora/core/daemon/LDDaemonMessages.h"
 #include "ludora/core/records/LDAnswerClassRegistry.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,8 +31,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -613,6 +617,48 @@ TEST_F(ArenadDeviceTest, PicturesComeOnlyFromTheService) {
         ASSERT_TRUE(refused && refused->error) << elsewhere;
     }
     EXPECT_EQ(service.requests().size(), fetched);
+}
+
+TEST_F(ArenadDeviceTest, ALoopbackPictureComesPlainlyAndOneThatNeverComesEndsWithinTheServiceTime) {
+    // A listener on loopback: the kernel's backlog takes the connection whether or not anyone answers.
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::string base = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    ::setenv("LUDORA_SERVICE_TIMEOUT", "1", 1); // arenad, started by the first call, takes it along
+    connect();
+    ::unsetenv("LUDORA_SERVICE_TIMEOUT");
+
+    std::thread answering([listener] {
+        int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            return;
+        char request[4096];
+        [[maybe_unused]] ssize_t read = ::read(connection, request, sizeof request);
+        std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nPIXEL";
+        [[maybe_unused]] ssize_t written = ::write(connection, reply.data(), reply.size());
+        ::close(connection);
+    });
+    auto picture = ask("LDLoadImageRequest", std::nullopt, {{"header-url", base + "/one.png"}});
+    answering.join();
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->error);
+    ASSERT_TRUE(picture->result.data());
+    EXPECT_EQ(picture->result.data()->view(), "PIXEL");
+
+    auto began = std::chrono::steady_clock::now();
+    auto silent = ask("LDLoadImageRequest", std::nullopt, {{"header-url", base + "/silent.png"}});
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 8s);
+    ASSERT_TRUE(silent);
+    ASSERT_TRUE(silent->error);
+    EXPECT_EQ(silent->error->code(), static_cast<std::int64_t>(LDErrorCode::CommunicationsFailure));
+    ::close(listener);
 }
 
 TEST_F(ArenadDeviceTest, LeavesAtOnceWhenToldEvenWithAnOperationAtTheService) {

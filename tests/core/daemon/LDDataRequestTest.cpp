@@ -128,6 +128,35 @@ TEST_F(LDDataRequestTest, AParkedRequestIsRefusedWhenSignInFails) {
     EXPECT_TRUE(daemon->requests().empty());
 }
 
+TEST_F(LDDataRequestTest, AParkedRequestThatItsMakerLetsGoLivesOnOnlyForItsHandler) {
+    auto authentication = std::make_shared<LDTestAuthentication>();
+    authentication->authenticating = true;
+    LDPlayerAuthentication::setCurrent(authentication);
+    LDHandlerRecord record;
+    {
+        auto answered = make<LDTestRequest>();
+        answered->name = "parked-with-handler";
+        answered->needsSignIn = true;
+        answered->setCompletionBlock(record.handler());
+        answered->send();
+        auto dropped = make<LDTestRequest>();
+        dropped->name = "parked-without-handler";
+        dropped->needsSignIn = true;
+        dropped->send();
+    }
+    authentication->authenticating = false;
+    authentication->authenticated = true;
+    SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName,
+                                                authentication->player);
+    SysMainQueue::drain();
+    SysClock::advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    EXPECT_FALSE(record.answers[0]->error);
+    LDRunMainFor(std::chrono::milliseconds(50));
+    auto sent = daemon->requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key(), "parked-with-handler");
+}
 TEST_F(LDDataRequestTest, ARequestCancelledWhileQueuedIsNeverSent) {
     auto queue = LDDataRequest::requestQueue();
     queue->setSuspended(true);
@@ -165,6 +194,25 @@ TEST_F(LDDataRequestTest, TheFirstAnswerWins) {
     EXPECT_TRUE(record.answers[0]->result == SysValue("first"));
     EXPECT_EQ(request->serverHandlings, 1) << "later answers reach no override either";
     EXPECT_TRUE(request->isCancelled()) << "a cancel after the end only marks the request";
+}
+
+TEST_F(LDDataRequestTest, ACancelFromArenadEndsTheRequestWithErrorTwo) {
+    daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        d.cancel(r);
+        d.answer(r, answerWith("too late"));
+    });
+    auto request = make<LDTestRequest>();
+    LDHandlerRecord record;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    LDRunMainFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(record.answers.size(), 1u);
+    EXPECT_EQ(record.errorCode(), 2);
+    EXPECT_EQ(record.answers[0]->error->domain(), LDErrorDomain);
+    EXPECT_TRUE(record.onMainThread);
+    EXPECT_TRUE(request->isCancelled());
+    EXPECT_TRUE(request->isFinished());
 }
 
 TEST_F(LDDataRequestTest, CancellingAnExecutingRequestDropsTheLateAnswer) {

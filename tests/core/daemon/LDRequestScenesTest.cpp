@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,39 @@ TEST(LDRequestScenes, KillingArenadGivesEachOpenRequestErrorOne) {
         next->send();
         ASSERT_TRUE(LDRunMainUntil([&] { return !nextRecord.answers.empty(); }));
         EXPECT_FALSE(nextRecord.answers[0]->error) << nextRecord.answers[0]->description();
+    });
+}
+
+TEST(LDRequestScenes, WithNoArenadToBeHadTheSendFailsWithErrorOneOverTheKernelsCode) {
+    runScene([] {
+        ::setenv("LUDORA_ARENAD", "/nonexistent", 1); // nothing can be started
+        std::vector<std::string> lines;
+        std::mutex linesLock;
+        LDLogSetBitsForTesting(LDLogBitError);
+        SysLog::setSink([&](std::string_view line) {
+            std::lock_guard guard(linesLock);
+            lines.emplace_back(line);
+        });
+        auto request = make<LDGetStoreBagValuesRequest>();
+        LDHandlerRecord record;
+        request->setCompletionBlock(record.handler());
+        request->send();
+        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        LDRunMainFor(std::chrono::milliseconds(50));
+        SysLog::setSink(nullptr);
+        ASSERT_EQ(record.answers.size(), 1u);
+        EXPECT_TRUE(std::dynamic_pointer_cast<LDStoreBagResponse>(record.answers[0]));
+        ASSERT_EQ(record.errorCode(), 1);
+        Ref<SysError> kernel = record.answers[0]->error->underlyingError();
+        ASSERT_TRUE(kernel);
+        EXPECT_EQ(kernel->domain(), SysKernelErrorDomain);
+        EXPECT_NE(kernel->code(), 0);
+        EXPECT_TRUE(request->isFinished());
+        std::lock_guard guard(linesLock);
+        std::string expected = SysFormat("FAILURE SENDING REQUEST (%d)", kernel->code());
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("<Error> ", 0) == 0 && line.find(expected) != std::string::npos;
+        })) << expected;
     });
 }
 

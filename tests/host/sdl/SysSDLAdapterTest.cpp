@@ -123,6 +123,14 @@ TEST(SysSDLAdapter, ThePointerReachesTheViewUnderItAndTheRestIsTheGames) {
     EXPECT_EQ(view->log.size(), 3u);
 }
 
+TEST(SysSDLAdapter, OnlyWebAddressesGoToTheBrowser) {
+    // Each of these is refused before SDL is asked, so no browser starts here.
+    for (const char* url :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "mailto:ann@example.org", "http:/x", "https//example.org",
+          "https://example.org/a b", "https://example.org/\n-x", "ftp://example.org/"})
+        EXPECT_FALSE(SysSDLAdapter::openWebAddress(url)) << url;
+}
+
 TEST(SysSDLAdapter, EventsBecomeTheToolkitsEvents) {
     SysUIDriver driver;
     GameSurface game(640, 960);
@@ -142,6 +150,9 @@ TEST(SysSDLAdapter, EventsBecomeTheToolkitsEvents) {
     SDL_Event madeUp = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
     madeUp.button.which = SDL_TOUCH_MOUSEID;
     EXPECT_FALSE(screens.inputEventForSDLEvent(madeUp)) << "SDL's copy of a touch comes as a finger already";
+    SDL_Event mouseFinger = finger;
+    mouseFinger.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    EXPECT_FALSE(screens.inputEventForSDLEvent(mouseFinger)) << "and its copy of the mouse comes as the mouse already";
 
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;

@@ -2,6 +2,8 @@
 
 #include "ludora/host/text/SysStringDrawing.h"
 
+#include <limits>
+
 using namespace ludora;
 using namespace ludora::test;
 
@@ -89,4 +91,41 @@ TEST(SysStringDrawing, DrawsInTheCurrentColourWithOrWithoutEmoji) {
     EXPECT_GT(rightInk, 20);
     EXPECT_EQ(leftInk, 0) << "right alignment";
     EXPECT_GT(drawn.width, 20);
+}
+
+TEST(SysStringDrawing, ANegativeWidthLeavesNoRoomAsZeroDoes) {
+    // A width worked out as a difference (a cell narrower than its margins) comes out below zero.
+    auto font = SysFont::systemFontOfSize(20);
+    std::string text = "A rather long player alias";
+    struct Result {
+        DwSize drawn, measured, cut;
+        double fitted;
+        int ink;
+    };
+    auto at = [&](double width) {
+        auto context = canvas(400, 40);
+        Current current(context);
+        context->setFillColor(DwColor::black());
+        Result r{};
+        r.drawn = SysStringDrawAtPointForWidth(text, {100, 2}, width, font, 10, nullptr, TyLineBreakMode::truncateTail,
+                                               SysBaselineAdjustment::none);
+        r.ink = inkOf(context->makeImage()).first;
+        r.measured = SysStringSizeWithFontMinFontSize(text, font, 10, &r.fitted, width, TyLineBreakMode::truncateTail);
+        r.cut = SysStringSizeWithFontForWidth(text, font, width, TyLineBreakMode::truncateTail);
+        return r;
+    };
+    Result zero = at(0), negative = at(-20);
+    EXPECT_EQ(negative.drawn.width, 0);
+    EXPECT_EQ(negative.ink, zero.ink) << "the line is not drawn whole over its neighbours";
+    EXPECT_LT(negative.ink, 100);
+    EXPECT_EQ(negative.fitted, 10) << "shrunk as far as allowed, as for no room";
+    EXPECT_EQ(negative.measured.width, 0);
+    EXPECT_EQ(negative.cut.width, 0);
+    double used = 0;
+    EXPECT_GT(SysStringSizeWithFontMinFontSize(text, font, 10, &used, std::numeric_limits<double>::infinity(),
+                                               TyLineBreakMode::truncateTail)
+                  .width,
+              200)
+        << "an infinite width is no limit";
+    EXPECT_EQ(used, 20);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace ludora {
 namespace {
@@ -246,6 +247,74 @@ TEST(SysTableView, AReloadUnderTheFingerKeepsTheTapOnARowThatStaysWhereItWas) {
             EXPECT_EQ(f.cell(3)->item, 103);
             EXPECT_TRUE(f.cell(3)->isSelected());
             EXPECT_FALSE(f.cell(3)->isHighlighted());
+        }
+    }
+}
+
+TEST(SysTableView, ABatchUnderTheFingerKeepsTheTapOnTheRowWhereItIsNow) {
+    using Kind = SysInputEvent::Kind;
+    struct Case {
+        const char* what;
+        std::function<void(Rows&, SysTableView&)> update; // the finger is on row 3 of 30
+        std::optional<SysIndexPath> selected;
+    } cases[] = {
+        {"rows added below",
+         [](Rows& rows, SysTableView& table) {
+             rows.fill(0, 5, 100);
+             table.insertRowsAtIndexPathsWithRowAnimation({{0, 30}, {0, 31}, {0, 32}, {0, 33}, {0, 34}},
+                                                          SysTableViewRowAnimation::none);
+         },
+         SysIndexPath{0, 3}},
+        {"a row below went",
+         [](Rows& rows, SysTableView& table) {
+             rows.sections[0].erase(rows.sections[0].begin() + 10);
+             table.deleteRowsAtIndexPathsWithRowAnimation({{0, 10}}, SysTableViewRowAnimation::none);
+         },
+         SysIndexPath{0, 3}},
+        {"the row itself is refreshed",
+         [](Rows& rows, SysTableView& table) {
+             rows.sections[0][3] = 103;
+             table.reloadRowsAtIndexPathsWithRowAnimation({{0, 3}}, SysTableViewRowAnimation::none);
+         },
+         SysIndexPath{0, 3}},
+        {"a batch that removes one row above and adds one",
+         [](Rows& rows, SysTableView& table) {
+             rows.sections[0].erase(rows.sections[0].begin());
+             rows.sections[0].insert(rows.sections[0].begin() + 2, 100);
+             table.beginUpdates();
+             table.deleteRowsAtIndexPathsWithRowAnimation({{0, 0}}, SysTableViewRowAnimation::none);
+             table.insertRowsAtIndexPathsWithRowAnimation({{0, 2}}, SysTableViewRowAnimation::none);
+             table.endUpdates();
+         },
+         SysIndexPath{0, 3}},
+        {"the row went",
+         [](Rows& rows, SysTableView& table) {
+             rows.sections[0].erase(rows.sections[0].begin() + 3);
+             table.deleteRowsAtIndexPathsWithRowAnimation({{0, 3}}, SysTableViewRowAnimation::none);
+         },
+         std::nullopt},
+        {"a row added above moves it from under the finger",
+         [](Rows& rows, SysTableView& table) {
+             rows.sections[0].insert(rows.sections[0].begin(), 100);
+             table.insertRowsAtIndexPathsWithRowAnimation({{0, 0}}, SysTableViewRowAnimation::none);
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(SysTableViewStyle::plain, 30);
+        Ref<RecordingCell> touched = f.cell(3);
+        DwPoint at = f.driver.screenCenter(touched);
+        f.driver.window()->sendInputEvent(SysInputEvent::touch(Kind::touchDown, at));
+        ASSERT_TRUE(touched->isHighlighted());
+        c.update(*f.rows, *f.table);
+        f.driver.render();
+        f.driver.window()->sendInputEvent(SysInputEvent::touch(Kind::touchUp, at));
+        EXPECT_EQ(f.table->indexPathForSelectedRow(), c.selected);
+        for (const Ref<SysTableViewCell>& cell : f.table->visibleCells())
+            EXPECT_FALSE(cell->isHighlighted()) << "the press is over";
+        if (c.selected) {
+            EXPECT_TRUE(f.cell(3)->isSelected());
         }
     }
 }

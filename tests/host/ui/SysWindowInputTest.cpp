@@ -75,6 +75,39 @@ TEST(SysWindowInput, WhileTouchesAreIgnoredNobodyGetsThemToTheirEnd) {
     EXPECT_EQ(view->log.size(), 4u);
 }
 
+TEST(SysWindowInput, AnExclusiveViewIsTouchedAlone) {
+    using Kind = SysInputEvent::Kind;
+    struct Case {
+        const char* what;
+        bool firstExclusive, secondExclusive;
+        bool secondGetsIt;
+    } cases[] = {
+        {"neither is exclusive: two fingers, two views", false, false, true},
+        {"the touched one is exclusive", true, false, false},
+        {"the one touched next is exclusive", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SysUIDriver driver;
+        auto first = make<TouchView>(DwRect{0, 0, 100, 100});
+        auto second = make<TouchView>(DwRect{0, 200, 100, 100});
+        first->setExclusiveTouch(c.firstExclusive);
+        second->setExclusiveTouch(c.secondExclusive);
+        driver.window()->addSubview(first);
+        driver.window()->addSubview(second);
+        auto w = driver.window();
+        EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(Kind::touchDown, {50, 50}, 1)));
+        EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(Kind::touchDown, {50, 250}, 2)))
+            << "a blocked touch is still the toolkit's, not the game's";
+        EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(Kind::touchUp, {50, 250}, 2)));
+        EXPECT_TRUE(w->sendInputEvent(SysInputEvent::touch(Kind::touchUp, {50, 50}, 1)));
+        EXPECT_EQ(first->log, (std::vector<std::string>{"began 50,50", "ended 50,50"}));
+        EXPECT_EQ(second->log.size(), c.secondGetsIt ? 2u : 0u);
+        EXPECT_TRUE(driver.tapAt({50, 250})) << "once the first has lifted, the second is touched again";
+        EXPECT_EQ(second->log.size(), c.secondGetsIt ? 4u : 2u);
+    }
+}
+
 TEST(SysWindowInput, WhatNoViewTakesIsTheGames) {
     SysUIDriver driver;
     auto view = make<TouchView>(DwRect{0, 0, 100, 100});

@@ -1,8 +1,11 @@
 // What the game, score and achievement requests send, built without a daemon.
 
+#include "ludora/players/LDGame.h"
+#include "ludora/players/LDPlayer.h"
 #include "ludora/players/LDScore.h"
 #include "ludora/players/requests/LDGetGameMetadataRequest.h"
 #include "ludora/players/requests/LDGetGamesListWithAchievementsDataRequest.h"
+#include "ludora/players/requests/LDGetLeaderboardDataRequest.h"
 #include "ludora/players/requests/LDGetRecentMatchesDataRequest.h"
 #include "ludora/players/requests/LDSetDefaultLeaderBoard.h"
 #include "ludora/players/requests/LDSubmitAchievementDataRequest.h"
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 using namespace ludora;
 
@@ -85,4 +90,52 @@ TEST(LDGameRequests, MetadataNamesEveryGameInOrder) {
     }
     EXPECT_TRUE((*request->request())["game"] == SysValue(SysArray{SysDictionary{{"bundle-id", "org.example.b"}},
                                                                    SysDictionary{{"bundle-id", "org.example.a"}}}));
+}
+
+TEST(LDGameRequests, BodiesBuiltOffTheMainThreadReadGamesAndPlayersThatTheMainThreadChanges) {
+    auto gameRecord = [](const char* bundle, const char* category) {
+        auto record = LDGameInternal::internalRepresentation();
+        record->bundleIdentifier = bundle;
+        record->defaultCategory = category;
+        return record;
+    };
+    auto playerRecord = [](const char* identifier) {
+        auto record = LDPlayerInternal::internalRepresentation();
+        record->playerID = identifier;
+        return record;
+    };
+    auto game = make<LDGame>(gameRecord("org.example.one", "one"));
+    auto player = make<LDPlayer>(playerRecord("G:1"));
+    auto board = make<LDGetLeaderboardDataRequest>();
+    board->game = game;
+    auto played = make<LDGetGamesListRequest>();
+    played->player = player;
+
+    // Requests build their bodies as they start, off the main thread, while a sign-in answer may be
+    // giving the current game and the local player new records on the main thread.
+    std::atomic<bool> done{false};
+    std::atomic<int> bodies{0}, wrong{0};
+    std::thread starter([&] {
+        while (!done) {
+            SysValue body(*board->request());
+            const SysValue* descriptor = body["game"];
+            const SysValue* bundle = descriptor ? (*descriptor)["bundle-id"] : nullptr;
+            const SysValue* category = body["category"];
+            bool one = bundle && *bundle == SysValue("org.example.one");
+            if (!bundle || !category || (one ? *category != SysValue("one") : *category != SysValue("two")))
+                ++wrong;
+            SysValue asked(*played->request());
+            const SysValue* friendID = asked["friend-player-id"];
+            if (!friendID || (*friendID != SysValue("G:1") && *friendID != SysValue("G:2")))
+                ++wrong;
+            ++bodies;
+        }
+    });
+    for (int i = 0; i < 20000 || bodies < 100; ++i) {
+        game->setInternal(i % 2 ? gameRecord("org.example.one", "one") : gameRecord("org.example.two", "two"));
+        player->setInternal(playerRecord(i % 2 ? "G:1" : "G:2"));
+    }
+    done = true;
+    starter.join();
+    EXPECT_EQ(wrong, 0);
 }

@@ -9,6 +9,8 @@
 #include "ludora/screens/LDModalRootViewController.h"
 #include "ludora/screens/account/LDServerWebViewController.h"
 
+#include <filesystem>
+
 namespace ludora {
 namespace {
 
@@ -194,6 +196,26 @@ TEST_F(LDSignInAlertsTest, ADemoDeviceSaysItsAccountIsLockedAndTheAlertOnlyGoesA
     EXPECT_FALSE(LDLocalPlayer::localPlayer()->alertUserInStoreDemoModeEnabled());
     driver->runMainQueue();
     EXPECT_EQ(shownAlerts(), 0);
+}
+
+TEST_F(LDSignInAlertsTest, AWithdrawnInviteIsToldByATitleAloneThatOnlyGoesAway) {
+    auto tell = LDSignInQuestions::current().alertInviteCancelled;
+    ASSERT_TRUE(tell);
+    tell("Bo cancelled the game");
+    driver->runMainQueue();
+    auto alert = topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Bo cancelled the game");
+    EXPECT_FALSE(alert->message());
+    EXPECT_FALSE(alert->delegate());
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
+    driver->advance(0.5);
+    driver->savePNG(std::filesystem::path(LUDORA_BUILD_BINARY_DIR) / "invite-withdrawn-alert.png");
+    alert = nullptr;
+    press(0);
+    EXPECT_EQ(shownAlerts(), 0);
+    EXPECT_FALSE(LDSignInAlerts::shared()->currentAlert()) << "it is not one of the sign-in's alerts";
 }
 
 TEST_F(LDSignInAlertsTest, TheServiceStatusBehindANotAuthenticatedAnswerChoosesTheAlert) {

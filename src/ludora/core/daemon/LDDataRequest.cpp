@@ -179,12 +179,25 @@ void LDDataRequest::queueInRound() {
 }
 
 void LDDataRequest::park(const Ref<LDPlayerAuthentication>& authentication) {
-    // The park holds the request: a caller may send and let go, and the request must still be
-    // answered. The hold ends with the first notice, which every sign-in posts when it ends.
-    auto keep = self<LDDataRequest>();
-    _park = SysNotificationCenter::defaultCenter().addObserver(
-        LDPlayerAuthenticationDidChangeNotificationName, authentication->notificationObject().get(),
-        [keep](const SysNotification&) { keep->playerAuthenticationDidChange(); }, SysQueue::main());
+    // A request with a handler is held by its park: a caller may send and let go, and the handler must
+    // still run. The hold ends with the first notice, which every sign-in posts when it ends. A request
+    // without a handler owes nobody an answer; it lives only as long as its maker keeps it.
+    std::function<void(const SysNotification&)> didChange;
+    if (hasCompletionBlock()) {
+        auto keep = self<LDDataRequest>();
+        didChange = [keep](const SysNotification&) {
+            keep->playerAuthenticationDidChange();
+        };
+    } else {
+        WeakRef<LDDataRequest> weak = self<LDDataRequest>();
+        didChange = [weak](const SysNotification&) {
+            if (auto request = weak.lock())
+                request->playerAuthenticationDidChange();
+        };
+    }
+    _park = SysNotificationCenter::defaultCenter().addObserver(LDPlayerAuthenticationDidChangeNotificationName,
+                                                               authentication->notificationObject().get(),
+                                                               std::move(didChange), SysQueue::main());
 }
 
 void LDDataRequest::playerAuthenticationDidChange() {

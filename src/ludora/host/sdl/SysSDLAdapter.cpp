@@ -1,5 +1,6 @@
 #include "ludora/host/sdl/SysSDLAdapter.h"
 
+#include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/device/SysScreen.h"
@@ -7,6 +8,7 @@
 #include "ludora/host/ui/SysWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace ludora {
@@ -72,7 +74,19 @@ SysSDLAdapter::SysSDLAdapter(SDL_Renderer* renderer, SDL_Window* window)
                                                         [](const std::string& text) {
                                                             SDL_SetClipboardText(text.c_str());
                                                         }});
+        SysApplication::setURLOpener(openWebAddress);
     }
+}
+
+bool SysSDLAdapter::openWebAddress(const std::string& url) {
+    std::string scheme = url.substr(0, url.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if ((scheme != "http" && scheme != "https") || url.compare(scheme.size(), 3, "://") != 0)
+        return false;
+    // Nothing that a program handed the address could read as something else.
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
+        return false;
+    return SDL_OpenURL(url.c_str()) == 0;
 }
 
 std::unique_ptr<SysSDLAdapter> SysSDLAdapter::openWindow(const std::string& title, double scale) {
@@ -99,8 +113,10 @@ std::unique_ptr<SysSDLAdapter> SysSDLAdapter::openWindow(const std::string& titl
 
 SysSDLAdapter::~SysSDLAdapter() {
     SysMainQueue::setWorkArrivedHandler(nullptr);
-    if (_window)
+    if (_window) {
         SysPasteboard::generalPasteboard()->setStorage({});
+        SysApplication::setURLOpener(nullptr);
+    }
     for (auto& [window, layer] : _layers)
         if (layer.texture)
             SDL_DestroyTexture(layer.texture);
@@ -158,6 +174,9 @@ std::optional<SysInputEvent> SysSDLAdapter::inputEventForSDLEvent(const SDL_Even
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // A game may have SDL copy the mouse as a finger too; the mouse itself is the touch then.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            return std::nullopt;
         // Fingers come in units of the window (or of the output without one).
         int width = 0, height = 0;
         if (_window)

@@ -39,6 +39,11 @@ public:
     SysSDLAdapter(const SysSDLAdapter&) = delete;
     SysSDLAdapter& operator=(const SysSDLAdapter&) = delete;
 
+    /// Opens a web address (http or https, nothing else) in the system's browser through SDL; false for
+    /// any other address, or when SDL cannot. While an adapter with a window lives it is the toolkit's
+    /// opener (`SysApplication::openURL`), so the service's pages can send the player to the browser.
+    static bool openWebAddress(const std::string& url);
+
     SDL_Renderer* renderer() const { return _renderer; }
     SDL_Window* window() const { return _window; }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ludora {
 
@@ -18,8 +19,12 @@ Ref<TyFont> faceOf(const Ref<SysFont>& font) {
     return font ? font->tyFont() : TyFont::systemFont(12);
 }
 
+/// A width worked out as a difference may come out below zero: nothing fits in it. Only one
+/// that is not a number or infinite leaves the text unlimited.
 double limited(double width) {
-    return std::isfinite(width) && width >= 0 ? std::min(width, DwUnlimitedWidth) : DwUnlimitedWidth;
+    if (std::isnan(width) || width == std::numeric_limits<double>::infinity())
+        return DwUnlimitedWidth;
+    return std::clamp(width, 0.0, DwUnlimitedWidth);
 }
 
 Ref<TyLayout> oneLine(const std::string& text, Ref<TyFont> font, double width, TyLineBreakMode mode) {
@@ -77,9 +82,6 @@ DwSize SysStringSizeWithFontForWidth(const std::optional<std::string>& text, con
                                      TyLineBreakMode mode) {
     if (nothing(text))
         return {};
-    // A width worked out as a difference may come out below zero: nothing fits in it.
-    if (width < 0)
-        width = 0;
     DwSize size = oneLine(*text, faceOf(font), width, mode)->size();
     size.width = std::min(size.width, limited(width));
     return size;

@@ -12,6 +12,7 @@ namespace ludora {
 // Plain text in one font, measured and drawn into the calling thread's current context (y down,
 // the top left of the text at the point or rectangle given), in the context's fill colour.
 // No text (or an empty one) draws nothing and measures (0, 0); a null font is the system font at 12.
+// A negative width leaves no room, as 0 does.
 
 /// The alignment of plain drawing, as labels number it.
 enum class SysTextAlignment { left = 0, center = 1, right = 2 };
@@ -25,7 +26,7 @@ DwSize SysStringSizeWithFont(const std::optional<std::string>& text, const Ref<S
 /// Broken into lines within `size`; lines below its height are left out.
 DwSize SysStringSizeWithFontConstrainedToSize(const std::optional<std::string>& text, const Ref<SysFont>& font,
                                               DwSize size, TyLineBreakMode mode = TyLineBreakMode::wordWrap);
-/// On one line cut to `width` as `mode` says; a negative width is 0.
+/// On one line cut to `width` as `mode` says.
 DwSize SysStringSizeWithFontForWidth(const std::optional<std::string>& text, const Ref<SysFont>& font, double width,
                                      TyLineBreakMode mode);
 /// On one line, the font shrunk as far as `minFontSize` to fit `width`; `actualFontSize` receives the

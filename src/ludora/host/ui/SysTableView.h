@@ -126,7 +126,8 @@ public:
 
     // Updates. Deletions and reloads name rows as they were before the batch, insertions as they
     // are after it; the data source has already changed, and its counts are read at the batch's end.
-    // A batch that does not add up reloads the whole table.
+    // A batch that does not add up reloads the whole table. A finger on a row that stays goes on
+    // to select it where the row is now, if the finger is still on it when it lifts.
     void beginUpdates();
     void endUpdates();
     void insertRowsAtIndexPathsWithRowAnimation(const std::vector<SysIndexPath>& indexPaths,

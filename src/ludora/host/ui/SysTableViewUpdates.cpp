@@ -109,11 +109,17 @@ bool SysTableView::remapAfterUpdates(const std::vector<Update>& updates,
     std::vector<std::size_t> newCounts(sectionCount);
     // For each section, where each old row is now; none for a row that went or is refreshed.
     std::vector<std::vector<std::optional<std::size_t>>> moves(sectionCount);
+    // Where each old row is now, refreshed or not; none for a row that went.
+    std::vector<std::vector<std::optional<std::size_t>>> landings(sectionCount);
     for (std::size_t s = 0; s < sectionCount; ++s) {
         std::size_t oldCount = _sections[s].rows;
         newCounts[s] = source->tableViewNumberOfRowsInSection(table, s);
         if (wholeSections.count(s)) {
             moves[s].assign(oldCount, std::nullopt);
+            // A section read afresh keeps its rows' places, as a reload does.
+            landings[s].assign(oldCount, std::nullopt);
+            for (std::size_t r = 0; r < std::min(oldCount, newCounts[s]); ++r)
+                landings[s][r] = r;
             continue;
         }
         bool inRange = (removed[s].empty() || *removed[s].rbegin() < oldCount) &&
@@ -122,6 +128,7 @@ bool SysTableView::remapAfterUpdates(const std::vector<Update>& updates,
         if (!inRange || oldCount - removed[s].size() + inserted[s].size() != newCounts[s])
             return false;
         moves[s].resize(oldCount);
+        landings[s].resize(oldCount);
         std::size_t next = 0;
         for (std::size_t r = 0; r < oldCount; ++r) {
             if (removed[s].count(r))
@@ -130,6 +137,7 @@ bool SysTableView::remapAfterUpdates(const std::vector<Update>& updates,
                 ++next;
             if (!reloaded[s].count(r))
                 moves[s][r] = next;
+            landings[s][r] = next;
             ++next;
         }
     }
@@ -141,6 +149,9 @@ bool SysTableView::remapAfterUpdates(const std::vector<Update>& updates,
             return SysIndexPath{path.section(), *row};
         return std::nullopt;
     };
+    // A finger resting on a row goes on to select it where the row is now, as after a reload.
+    std::optional<SysIndexPath> pressed = _pressed;
+    WeakRef<SysTouch> pressTouch = _pressTouch;
     clearPress();
     auto cells = std::move(_visibleCells);
     _visibleCells.clear();
@@ -166,6 +177,14 @@ bool SysTableView::remapAfterUpdates(const std::vector<Update>& updates,
     if (_style == SysTableViewStyle::grouped)
         for (auto& [path, cell] : _visibleCells)
             cell->setSectionLocationAnimated(SysTableViewCellSectionLocation(sectionLocationFor(path)), false);
+    if (pressed && !pressTouch.expired() && pressed->row() < landings[pressed->section()].size())
+        if (std::optional<std::size_t> row = landings[pressed->section()][pressed->row()]) {
+            _pressed = SysIndexPath{pressed->section(), *row};
+            _pressTouch = pressTouch;
+            // A refreshed row's new cell shows the press when it comes on screen.
+            if (Ref<SysTableViewCell> cell = cellForRowAtIndexPath(*_pressed))
+                cell->setHighlightedAnimated(true, false);
+        }
     return true;
 }
 

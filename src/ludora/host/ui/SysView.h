@@ -148,6 +148,8 @@ public:
     // Touches.
     bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { _userInteractionEnabled = enabled; }
+    /// While an exclusive view is touched, no other view of its window gets a new touch, and it gets
+    /// none while other views are touched.
     bool isExclusiveTouch() const { return _exclusiveTouch; }
     void setExclusiveTouch(bool value) { _exclusiveTouch = value; }
     /// The deepest visible, interactive view under the point (in this view's coordinates); none

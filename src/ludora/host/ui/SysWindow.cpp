@@ -13,6 +13,7 @@
 #include "ludora/host/ui/SysViewController.h"
 #include "ludora/host/ui/SysViewRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ludora {
@@ -249,6 +250,10 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
         Ref<SysView> hit = hitTestWithEvent(point, make<SysEvent>(SysTouchSet{}, SysClock::now()));
         if (!hit || passesTouchesThrough(hit))
             return false;
+        if (blockedByExclusiveTouch(hit)) {
+            _ignoredTouches.insert(event.touchID);
+            return true;
+        }
         auto touch = make<SysTouch>(std::static_pointer_cast<SysWindow>(self<SysView>()), hit, point);
         if (_lastTap && SysDuration(SysClock::now() - _lastTap->time).count() < multipleTapSeconds &&
             std::hypot(point.x - _lastTap->location.x, point.y - _lastTap->location.y) < multipleTapDistance)
@@ -290,6 +295,19 @@ bool SysWindow::sendTouchEvent(const SysInputEvent& event) {
         break;
     }
     return true;
+}
+
+bool SysWindow::blockedByExclusiveTouch(const Ref<SysView>& hit) const {
+    // While a view that wants its touch alone is touched, other views get no new touch; nor does
+    // such a view while others are touched.
+    if (_touches.empty())
+        return false;
+    if (hit->isExclusiveTouch())
+        return true;
+    return std::any_of(_touches.begin(), _touches.end(), [](const auto& entry) {
+        Ref<SysView> view = entry.second->view();
+        return view && view->isExclusiveTouch();
+    });
 }
 
 bool SysWindow::offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event) {

@@ -103,6 +103,7 @@ private:
     void animationStarted(const Ref<SysView>& view);
     bool sendTouchEvent(const SysInputEvent& event);
     /// Shows the touch to the views under it that watch touches; true when one of them has it.
+    bool blockedByExclusiveTouch(const Ref<SysView>& hit) const;
     bool offerTouchToObservers(const Ref<SysTouch>& touch, const Ref<SysEvent>& event);
     bool passesTouchesThrough(const Ref<SysView>& hit) const;
 

@@ -36,14 +36,18 @@ void LDGetLeaderboardDataRequest::setLeaderboard(const Ref<LDLeaderboard>& leade
 }
 
 std::optional<SysDictionary> LDGetLeaderboardDataRequest::request() const {
-    SysDictionary body{{"game", LDDescriptorOfGameOrCurrent(game)}};
+    if (!game)
+        game = LDGame::currentGame();
+    // Built off the main thread, from one state of the game's record, which the main thread may replace.
+    Ref<LDGameInternal> record = game->internalSnapshot();
+    SysDictionary body{{"game", record->serverRepresentation()}};
     if (auto word = _timeScope(query.timeScope))
         body["time-scope"] = *word;
     // Without a category the service answers with the aggregate leaderboard, when the game has one.
     if (query.category)
         body["category"] = *query.category;
-    else if (!game->gameInfo().hasAggregateLeaderboard && game->defaultCategory())
-        body["category"] = *game->defaultCategory();
+    else if (!record->hasAggregateLeaderboard && record->defaultCategory)
+        body["category"] = *record->defaultCategory;
     addRanks(body);
     return body;
 }

@@ -1,5 +1,6 @@
 #include "ludora/players/requests/LDRequestBodies.h"
 
+#include "ludora/players/LDGameRecommendation.h"
 #include "ludora/players/LDPlayerIdentity.h"
 
 namespace ludora {
@@ -31,6 +32,22 @@ SysArray LDDescriptorsOfGames(const std::vector<Ref<LDGame>>& games) {
         if (game)
             descriptors.emplace_back(game->gameDescriptor());
     return descriptors;
+}
+
+SysArray LDRecommendedGameEntries(const std::vector<Ref<LDGameRecommendation>>& recommendations) {
+    SysArray games;
+    for (const auto& recommendation : recommendations) {
+        if (!recommendation || !recommendation->game())
+            continue;
+        SysDictionary descriptor = recommendation->game()->gameDescriptor();
+        if (descriptor.empty())
+            continue;
+        SysDictionary entry{{"game", std::move(descriptor)}};
+        if (recommendation->engineID())
+            entry["engine-id"] = *recommendation->engineID();
+        games.emplace_back(std::move(entry));
+    }
+    return games;
 }
 
 } // namespace ludora

@@ -10,6 +10,7 @@
 
 namespace ludora {
 
+class LDGameRecommendation;
 class LDPlayer;
 
 /// The descriptor of `game`; a request without game names the current game, which it then keeps in `game`.
@@ -23,5 +24,9 @@ void LDAddPlayerIdentifier(SysDictionary& body, const char* key, const Ref<LDPla
 
 /// The descriptors of `games`, in their order.
 SysArray LDDescriptorsOfGames(const std::vector<Ref<LDGame>>& games);
+
+/// One entry of "game" (the descriptor) and "engine-id" (when it has one) per recommendation whose game
+/// can be named, in their order.
+SysArray LDRecommendedGameEntries(const std::vector<Ref<LDGameRecommendation>>& recommendations);
 
 } // namespace ludora

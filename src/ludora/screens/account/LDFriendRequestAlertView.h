@@ -13,7 +13,8 @@ class SysLabel;
 
 /// Asks for the message of a friend request to one player, whose alias stands beside an avatar
 /// area that the alert leaves empty. Button 0 is Cancel, 1 is Send; the creator sets the delegate
-/// and reads `request` when Send is pressed.
+/// and reads `request` when Send is pressed. With the tag `LDPlayerFriendRequestAlertTag`, the
+/// player itself can be the delegate: it then sends the request on Send.
 class LDFriendRequestAlertView : public SysAlertView {
 public:
     explicit LDFriendRequestAlertView(Ref<LDPlayer> player);

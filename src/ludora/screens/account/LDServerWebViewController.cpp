@@ -198,7 +198,7 @@ void LDServerWebViewController::loadView() {
     LDViewController::loadView();
     Ref<SysNavigationController> navigation = navigationController();
     if (navigation && navigation->navigationBar())
-        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), LDUITheme::sharedTheme(), 1);
+        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), LDUITheme::sharedTheme(), int(LDNavbarStyle::formSheet));
     if (!_addedSheetFrame && SysScreen::isPad()) {
         _backgroundInsets = navigation ? _ldAddFormSheetFrameImages(navigation) : DwEdgeInsets{};
         _addedSheetFrame = true;

@@ -147,6 +147,12 @@ void LDSignInAlerts::install() {
         Ref<LDSignInAlerts> alerts = shared();
         alerts->alertStoreDemoMode();
     };
+    questions.alertInviteCancelled = [](const std::string& title) {
+        // Nobody answers it: it only goes when the player taps OK.
+        make<SysAlertView>(title, std::nullopt, WeakRef<SysAlertViewDelegate>(), text("OK_BUTTON"),
+                           std::vector<std::string>{})
+            ->show();
+    };
     LDSignInQuestions::setCurrent(std::move(questions));
 }
 

@@ -63,7 +63,8 @@ void LDAchievementViewControllerPrivate::loadView() {
     navigationItem()->setBackBarButtonItem(back);
     if (Ref<SysNavigationController> navigation = navigationController())
         if (const Ref<SysNavigationBar>& bar = navigation->navigationBar())
-            _ldApplyThemeNavbarStyle(*bar, LDUITheme::themeForGame(_gameRecord ? _gameRecord->game() : nullptr), 1);
+            _ldApplyThemeNavbarStyle(*bar, LDUITheme::themeForGame(_gameRecord ? _gameRecord->game() : nullptr),
+                                     int(LDNavbarStyle::formSheet));
 
     if (const Ref<LDTableView>& table = ldTableView()) {
         table->setAllowsSelection(false);

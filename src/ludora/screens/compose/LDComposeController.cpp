@@ -129,7 +129,7 @@ void LDComposeController::viewWillAppear(bool animated) {
         messageEntryView()->setEditable(!underage);
     if (Ref<SysNavigationController> navigation = navigationController())
         if (navigation->navigationBar())
-            _ldApplyThemeNavbarStyle(*navigation->navigationBar(), theme(), 1);
+            _ldApplyThemeNavbarStyle(*navigation->navigationBar(), theme(), int(LDNavbarStyle::formSheet));
     LDAbstractComposeController::viewWillAppear(animated);
     _alreadySetUp = true;
     if (!underage)

@@ -70,7 +70,7 @@ Ref<LDLeaderboardCategoryViewController> LDLeaderboardViewController::makeCatego
 
 void LDLeaderboardViewController::applyBarTheme() {
     if (const Ref<SysNavigationBar>& bar = navigationBar())
-        _ldApplyThemeNavbarStyle(*bar, LDUITheme::themeForGame(game()), 1);
+        _ldApplyThemeNavbarStyle(*bar, LDUITheme::themeForGame(game()), int(LDNavbarStyle::formSheet));
 }
 
 Ref<LDGame> LDLeaderboardViewController::game() const {

@@ -129,7 +129,7 @@ void LDSlotScreen::setUpTableBarAndTitle() {
     }
     Ref<SysNavigationController> navigation = navigationController();
     if (navigation && navigation->navigationBar())
-        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), _theme, 1);
+        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), _theme, int(LDNavbarStyle::formSheet));
     _navView = make<LDMatchmakerNavView>();
     _navView->titleLabel()->setText(LDLocalizedString("LDMATCHMAKERVIEWCONTROLLER_TITLE"));
     navigationItem()->setTitleView(_navView);

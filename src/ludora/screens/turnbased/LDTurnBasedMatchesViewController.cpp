@@ -177,7 +177,7 @@ void LDTurnBasedMatchesViewController::loadView() {
         set_ldShadowStyle(self<SysViewController>(), LDShadowStyle::none);
     }
     if (navigation && navigation->navigationBar())
-        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), LDUITheme::sharedTheme(), 1);
+        _ldApplyThemeNavbarStyle(*navigation->navigationBar(), LDUITheme::sharedTheme(), int(LDNavbarStyle::formSheet));
 
     if (Ref<SysTableView> table = tableView()) {
         table->setAllowsSelection(true);
