@@ -180,8 +180,14 @@ protected:
     }
     /// Lets the requests sent so far be answered (all but the held searches) and the screens' clock run.
     void settle() {
+        // The players of a handed-in match are made on a worker after their request has finished: an empty
+        // request queue alone does not mean that they are seated.
+        auto answered = [this, held = _held] {
+            return LDDataRequest::requestQueue()->operationCount() <= held->count() &&
+                   (!screen || !screen->loadingExistingPlayers() || screen->hasEnded());
+        };
         for (int i = 0; i < 4; ++i) {
-            LDRunMainUntil([held = _held] { return LDDataRequest::requestQueue()->operationCount() <= held->count(); });
+            LDRunMainUntil(answered);
             driver.advance(0.4);
         }
         driver.render();
