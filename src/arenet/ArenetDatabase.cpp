@@ -195,6 +195,17 @@ constexpr const char* migrations[] = {
     R"sql(
     ALTER TABLE tb_seats ADD COLUMN answered INTEGER NOT NULL DEFAULT 0;
     )sql",
+    // Who met whom in a match, for each player: the other player, the game and when.
+    R"sql(
+    CREATE TABLE recent_matches (
+        account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        other INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        game TEXT NOT NULL,
+        date REAL NOT NULL,
+        PRIMARY KEY (account, other, game, date)
+    );
+    CREATE INDEX recent_matches_by_date ON recent_matches(account, date);
+    )sql",
 };
 
 [[noreturn]] void fail(sqlite3* database, std::string_view what) {

@@ -1,6 +1,7 @@
 // Games: their records, the games a player played, ratings, recommendations.
 
 #include "ArenetOperations.h"
+#include "ArenetRecentMatches.h"
 #include "ArenetRecords.h"
 #include "ArenetService.h"
 #include "ArenetStandings.h"
@@ -12,6 +13,7 @@
 #include "ludora/core/records/LDTopGameInternal.h"
 
 #include <cmath>
+#include <map>
 
 namespace ludora::arenet {
 
@@ -139,9 +141,50 @@ ArenetAnswer getGamesPlayedList(ArenetCall& call) {
 }
 
 ArenetAnswer getRecentlyMatched(ArenetCall& call) {
-    // Matches are made by matchmaking, which this service does not run yet: nobody was matched.
+    const SysValue* count = call.field("count");
+    if (!count || (count->kind() != SysValue::Kind::Int && count->kind() != SysValue::Kind::UInt) ||
+        count->int64Value() < 0)
+        return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "count must be a whole number of at least 0");
+    ArenetRecentMatchFilter filter;
+    filter.count = count->int64Value();
+    if (const SysValue* since = call.field("since-time")) {
+        if (!since->isNumber() || !std::isfinite(since->doubleValue()))
+            return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "since-time must be milliseconds since 1970");
+        filter.since = since->doubleValue() / 1000;
+    }
+    const SysValue* other = call.field("other-player-id");
+    if (other && !other->string())
+        return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "other-player-id must be a player identifier");
+    // Without a game, the matches of every game; each record then names its own.
+    std::string version;
+    if (const SysValue* game = call.field("game"); game && game->dictionary()) {
+        auto [bundle, named] = ArenetRecords::gameNamed(call, "game");
+        filter.game = bundle;
+        version = named;
+    }
+    ArenetService& service = call.service;
+    ArenetDatabase& database = service.database();
+    std::lock_guard guard(database.lock());
+    if (other) {
+        auto account = ArenetAccounts::byPlayerID(database, *other->string());
+        if (!account)
+            return ArenetAnswer::failure(ArenetStatus::InvalidPlayer, "no such player");
+        filter.other = account->id;
+    }
+    std::map<std::string, Ref<LDGameInternal>> games;
+    std::vector<Ref<LDRecentMatchInternal>> matches;
+    for (const ArenetRecentMatch& row : ArenetRecentMatches::of(database, call.caller().id, filter)) {
+        auto& game = games[row.game];
+        if (!game)
+            game = gameRecordFor(service, row.game, version, 0);
+        auto match = LDRecentMatchInternal::internalRepresentation();
+        match->playerID = service.playerIDOf(row.other);
+        match->game = game;
+        match->date = SysDate{row.date};
+        matches.push_back(std::move(match));
+    }
     ArenetAnswer answer;
-    answer.result = SysArray();
+    answer.result = wireRecords(matches);
     return answer;
 }
 

@@ -28,6 +28,8 @@ struct ArenetInvitee {
     std::string playerID;
     ArenetDevice device;
     ArenetInviteeState state = ArenetInviteeState::Invited;
+    /// The device's game has accepted in the game: the player has joined the others of the match.
+    bool joined = false;
 };
 
 struct ArenetInvitation {

@@ -7,6 +7,7 @@
 #include "ArenetDevices.h"
 #include "ArenetInvitations.h"
 #include "ArenetOperations.h"
+#include "ArenetRecentMatches.h"
 #include "ArenetService.h"
 
 #include "ludora/host/base/SysBase64.h"
@@ -203,6 +204,23 @@ ArenetAnswer acceptInvitation(ArenetCall& call) {
     ArenetInvitee* invitee = invitation ? invitation->inviteeOn(call.caller().id, call.deviceID) : nullptr;
     if (!invitee || (invitee->state != ArenetInviteeState::Invited && invitee->state != ArenetInviteeState::Accepted))
         return ArenetAnswer::failure(ArenetStatus::InvalidParameter, "the invitation was withdrawn or is unknown");
+    if (!invitee->joined) {
+        // The player meets the inviter and whoever joined before. Accepting again, or on another device of the
+        // same player, meets nobody new.
+        std::vector<std::int64_t> met{invitation->inviter};
+        bool alreadyIn = false;
+        for (const ArenetInvitee& other : invitation->invitees)
+            if (other.joined) {
+                met.push_back(other.account);
+                alreadyIn = alreadyIn || other.account == invitee->account;
+            }
+        if (!alreadyIn)
+            service.database().transaction([&] {
+                ArenetRecentMatches::noteJoined(service.database(), invitation->bundleID, invitee->account, met,
+                                                call.now);
+            });
+        invitee->joined = true;
+    }
     invitee->state = ArenetInviteeState::Accepted;
     SysData ticket = ArenetRandomBytes(TicketBytes);
     SysDictionary notice{{"x-ld-bundle-id", invitation->bundleID},

@@ -5,9 +5,11 @@
 
 #include "ArenetDevices.h"
 #include "ArenetOperations.h"
+#include "ArenetRecentMatches.h"
 #include "ArenetService.h"
 
 #include <charconv>
+#include <map>
 
 namespace ludora::arenet {
 
@@ -77,8 +79,32 @@ void tellMatched(ArenetCall& call, const std::vector<ArenetMatchedMember>& membe
                                              SysDictionary{{"rid", member.searchID}});
 }
 
+// Notes who met whom in each match that formed.
+void noteMatched(ArenetCall& call, const std::vector<ArenetMatchedMember>& members) {
+    if (members.empty())
+        return;
+    std::map<std::size_t, std::pair<std::string, std::vector<std::int64_t>>> matches;
+    for (const ArenetMatchedMember& member : members) {
+        auto& [game, players] = matches[member.match];
+        game = member.bundleID;
+        players.push_back(member.account);
+    }
+    ArenetDatabase& database = call.service.database();
+    std::lock_guard guard(database.lock());
+    try {
+        database.transaction([&] {
+            for (const auto& [index, match] : matches)
+                ArenetRecentMatches::note(database, match.first, match.second, call.now);
+        });
+    } catch (const ArenetDatabaseError&) {
+        // The matches have formed and their members are told all the same; only the history lacks them.
+    }
+}
+
 ArenetAnswer stateAnswer(ArenetCall& call, const std::string& searchID) {
-    tellMatched(call, call.service.matchmaker().matchDue(call.now));
+    auto matched = call.service.matchmaker().matchDue(call.now);
+    tellMatched(call, matched);
+    noteMatched(call, matched);
     ArenetSearchState state = call.service.matchmaker().fetch(searchID, call.caller().id, call.deviceID, call.now);
     ArenetAnswer answer;
     switch (state.stage) {

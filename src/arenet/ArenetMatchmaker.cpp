@@ -106,7 +106,7 @@ std::vector<std::size_t> ArenetMatchmaker::pickGroup(const std::vector<std::size
     return {};
 }
 
-void ArenetMatchmaker::form(const std::vector<std::size_t>& members, double now,
+void ArenetMatchmaker::form(const std::vector<std::size_t>& members, double now, std::size_t match,
                             std::vector<ArenetMatchedMember>& told) {
     SysData sessionToken = ArenetRandomBytes(SessionTokenBytes);
     int players = 0;
@@ -135,7 +135,7 @@ void ArenetMatchmaker::form(const std::vector<std::size_t>& members, double now,
                              {"session-token", sessionToken},
                              {"ticket", ArenetRandomBytes(TicketBytes)}};
         _matched[member.id] = Matched{member.search.account, member.search.device, std::move(answer), now};
-        told.push_back({member.search.account, member.search.device, member.id});
+        told.push_back({member.search.account, member.search.device, member.id, member.search.bundleID, match});
     }
     if (_sessions.size() >= MostSessions) {
         auto oldest = std::min_element(_sessions.begin(), _sessions.end(),
@@ -155,6 +155,7 @@ std::vector<ArenetMatchedMember> ArenetMatchmaker::matchDue(double now) {
     std::lock_guard guard(_lock);
     forgetStale(now);
     std::vector<ArenetMatchedMember> told;
+    std::size_t matches = 0;
     for (bool formed = true; formed;) {
         formed = false;
         for (std::size_t seed = 0; seed < _waiting.size() && !formed; ++seed) {
@@ -165,7 +166,7 @@ std::vector<ArenetMatchedMember> ArenetMatchmaker::matchDue(double now) {
             if (group.front() != seed)
                 continue; // each group once, from its oldest search
             if (auto members = pickGroup(group, now); !members.empty()) {
-                form(members, now, told);
+                form(members, now, matches++, told);
                 formed = true;
             }
         }

@@ -53,6 +53,9 @@ struct ArenetMatchedMember {
     std::int64_t account;
     std::string device;
     std::string searchID;
+    std::string bundleID;
+    /// Which of the matches formed in one round the member is in: members of one match share the number.
+    std::size_t match = 0;
 };
 
 /// A member of a match that formed, as relay requests find it.
@@ -112,7 +115,8 @@ private:
 
     /// The members of the first match that the waiting searches of one group can form now; empty for none.
     std::vector<std::size_t> pickGroup(const std::vector<std::size_t>& members, double now) const;
-    void form(const std::vector<std::size_t>& members, double now, std::vector<ArenetMatchedMember>& told);
+    void form(const std::vector<std::size_t>& members, double now, std::size_t match,
+              std::vector<ArenetMatchedMember>& told);
     void forgetStale(double now);
 
     std::mutex _lock;

@@ -4,6 +4,7 @@
 // statuses of other players change nothing.
 
 #include "ArenetOperations.h"
+#include "ArenetRecentMatches.h"
 #include "ArenetService.h"
 #include "ArenetTurnEvents.h"
 #include "ArenetTurnMatch.h"
@@ -118,6 +119,16 @@ void moveTurn(ArenetTurnMatch& match, std::optional<int> slot) {
     match.refreshStatus();
 }
 
+/// The players who are in the match (have taken a seat and not declined it), but `account`.
+std::vector<std::int64_t> playersBesides(const ArenetTurnMatch& match, std::int64_t account) {
+    std::vector<std::int64_t> players;
+    for (const auto& seat : match.seats)
+        if (seat.account && *seat.account != account &&
+            (seat.status == ArenetSeatStatus::Active || seat.status == ArenetSeatStatus::Done))
+            players.push_back(*seat.account);
+    return players;
+}
+
 ArenetAnswer sessionAnswer(const std::string& sessionID) {
     ArenetAnswer answer;
     answer.result = SysDictionary{{"session-id", sessionID}};
@@ -138,6 +149,8 @@ std::optional<std::string> joinWaiting(ArenetCall& call, std::uint64_t bucket, i
     seat->status = ArenetSeatStatus::Active;
     match->refreshStatus();
     ArenetTurnMatches::save(database, *match);
+    ArenetRecentMatches::noteJoined(database, match->game, call.caller().id, playersBesides(*match, call.caller().id),
+                                    call.now);
     return sessionID;
 }
 
@@ -318,7 +331,11 @@ ArenetAnswer tbAccept(ArenetCall& call) {
     seated->seat().status = ArenetSeatStatus::Active;
     seated->seat().announced = true;
     seated->match.refreshStatus();
-    database.transaction([&] { ArenetTurnMatches::save(database, seated->match); });
+    database.transaction([&] {
+        ArenetTurnMatches::save(database, seated->match);
+        ArenetRecentMatches::noteJoined(database, seated->match.game, call.caller().id,
+                                        playersBesides(seated->match, call.caller().id), call.now);
+    });
     return {};
 }
 

@@ -84,6 +84,13 @@ protected:
     }
     void TearDown() override {
         LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+        // The next test finds the local player as a test of its own process does: signed out, with
+        // no sign-in begun and no handler of this test kept.
+        auto player = LDLocalPlayer::localPlayer();
+        player->resetSignInForTesting();
+        player->reset();
+        player->setInternalWithFriends(LDPlayerInternal::internalRepresentation(), std::nullopt);
+        SysMainQueue::drain();
         SysLocale::setPreferredLanguages({});
     }
 
@@ -166,14 +173,22 @@ private:
     std::shared_ptr<Answers> _answers = std::make_shared<Answers>();
 };
 
-/// A handler's arguments, kept for the test to look at.
+/// A handler's arguments, kept for the test to look at. The local player keeps the game's sign-in
+/// handler for later sign-ins, so the handler holds what it writes: called after the record has gone,
+/// it writes nowhere that matters.
 struct LDErrorRecord {
-    int calls = 0;
-    Ref<SysError> error;
+    struct Calls {
+        int calls = 0;
+        Ref<SysError> error;
+    };
+    std::shared_ptr<Calls> seen = std::make_shared<Calls>();
+    int& calls = seen->calls;
+    Ref<SysError>& error = seen->error;
+
     LDPlayer::ErrorHandler handler() {
-        return [this](const Ref<SysError>& e) {
-            ++calls;
-            error = e;
+        return [seen = seen](const Ref<SysError>& e) {
+            ++seen->calls;
+            seen->error = e;
         };
     }
     std::int64_t code() const { return error ? error->code() : 0; }

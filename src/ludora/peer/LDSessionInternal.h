@@ -119,6 +119,8 @@ private:
         bool busy = false;
         bool outgoing = false;
         bool incoming = false;
+        /// This side is closing the link it has with the peer (after a refusal, a cancel or a time-out).
+        bool dropping = false;
         std::uint64_t inviteTimer = 0;
         SysClock::TimePoint lastSeen{};
         std::vector<LDSAddress> addresses;

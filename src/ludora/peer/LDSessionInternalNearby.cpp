@@ -231,6 +231,7 @@ void LDSessionInternal::inviteTimedOut(const std::string& peerID) {
         found->second.inviteTimer = 0;
         linked = found->second.linked;
         key = found->second.key;
+        found->second.dropping = linked;
         failInvite(peerID, found->second, LDSessionTimedOutError);
     }
     if (linked)
@@ -253,6 +254,7 @@ void LDSessionInternal::cancelConnectToPeer(const std::string& peerID) {
         linked = peer.linked;
         connected = peer.connected;
         key = peer.key;
+        peer.dropping = linked && !connected;
     }
     if (linked)
         sendMessage(peerID, control(LDSMessageKind::Cancel), true);
@@ -298,6 +300,8 @@ void LDSessionInternal::denyConnectionFromPeer(const std::string& peerID) {
             return;
         found->second.incoming = false;
         drop = !found->second.connected && !found->second.outgoing;
+        // Marked before the refusal leaves: the peer may invite again as soon as it hears it.
+        found->second.dropping = drop;
         key = found->second.key;
     }
     sendMessage(peerID, control(LDSMessageKind::Deny), true);
@@ -324,11 +328,13 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
         switch (event.kind) {
         case LDSConnectionEvent::Kind::Up:
             peer.linked = true;
+            peer.dropping = false;
             sendRequest = peer.outgoing;
             break;
         case LDSConnectionEvent::Kind::Down: {
             bool wasIncoming = peer.incoming;
             peer.linked = false;
+            peer.dropping = false;
             peer.incoming = false;
             if (peer.connected) {
                 peer.connected = false;
@@ -366,6 +372,10 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
             case LDSMessageKind::Request:
                 if (peer.connected || peer.incoming)
                     break;
+                // A request over a link that this side is closing could only be accepted into a link that is
+                // going away. The inviter calls again once the link is down, and that request is the one shown.
+                if (peer.dropping || (peer.haveKey && !_connection->linkHost()->isUp(peer.key)))
+                    break;
                 // Both invited at once: the side with the greater identifier gives way and answers the other.
                 // This side keeps waiting for its own invitation and has no request of the other's to answer.
                 if (peer.outgoing && peerID() < event.peerID)
@@ -397,8 +407,10 @@ void LDSessionInternal::onNearbyEvent(LDSConnectionEvent& event) {
                     Event failed{Event::Kind::PeerFailed, event.peerID};
                     failed.error = SysError::make(LDSSessionErrorDomain, LDSessionCancelledError);
                     push(std::move(failed));
-                    if (!peer.outgoing)
+                    if (!peer.outgoing) {
                         dropKey = peer.key;
+                        peer.dropping = true;
+                    }
                 }
                 break;
             default:

@@ -116,6 +116,10 @@ public:
     }
     /// Signs out and empties the record, keeping the account name.
     void reset();
+    /// For tests that share one process: forgets the sign-in's state and handlers without calling
+    /// them, stops the running sign-in's request and drops the accepted invite and friend requests,
+    /// so that the player is as a fresh process has it once `reset` has run too.
+    void resetSignInForTesting();
 
     // Status, e-mail, photo.
     /// Sends the status without a handler.

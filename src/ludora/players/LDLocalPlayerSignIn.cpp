@@ -368,6 +368,27 @@ void LDLocalPlayer::retrySignIn() {
     authenticateWithCompletionHandler(_authenticationCompletionHandler);
 }
 
+void LDLocalPlayer::resetSignInForTesting() {
+    if (auto request = std::exchange(_authenticateRequest, nullptr)) {
+        request->setCompletionBlock(nullptr);
+        request->cancel();
+    }
+    _authenticating = false;
+    _shouldShowWelcomeBanner = false;
+    _didAuthenticate = false;
+    _arenetAuthenticating = false;
+    _authenticateWasCancelled = false;
+    _enteringForeground = false;
+    _authenticatingCurrentAccount = false;
+    _authenticationCompletionHandler = nullptr;
+    _webAuthenticationCompletionHandler = nullptr;
+    _authenticateAlertDictionary.reset();
+    _authenticateError = nullptr;
+    _acceptedInvite = nullptr;
+    _friendRequests.reset();
+    _pendingFriendRequest = nullptr;
+}
+
 void LDLocalPlayer::signOutWithCompletionHandler(ErrorHandler handler) {
     auto request = make<LDSignOutPlayerRequest>();
     request->setCompletionBlock([handler = std::move(handler)](const Ref<LDResponse>& answer) {

@@ -126,6 +126,11 @@ protected:
         SysLog::setSink(nullptr);
         LDLogSetBitsForTesting(0);
         LDLocalPlayer::localPlayer()->setInviteStatus(0);
+        // A held search would stay in the request queue for the rest of the process, and every
+        // later wait for an idle queue would run to its end: it ends here, refused.
+        holdingSearches->store(false);
+        for (const auto& search : _held->take())
+            daemon->answer(search, LDAnswerOfError(static_cast<std::int64_t>(LDErrorCode::Cancelled)));
         LDTurnBasedTest::TearDown();
     }
     /// Profiles for ann, bob and cat, pushes on; searches ("ld-request-match") stay unanswered while
@@ -134,10 +139,13 @@ protected:
         auto profiles =
             std::vector{playerRecord("G:ann", "ann"), playerRecord("G:bob", "bob"), playerRecord("G:cat", "cat")};
         auto holding = holdingSearches;
-        daemon->setScript([profiles, holding](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+        auto held = _held;
+        daemon->setScript([profiles, holding, held](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
             const std::string key = r.key();
-            if (key == "ld-request-match" && holding->load())
+            if (key == "ld-request-match" && holding->load()) {
+                held->add(r);
                 return;
+            }
             if (key == "ld-get-friend-player-ids")
                 d.answer(r, resultAnswer(SysArray{"G:ann", "G:bob", "G:cat"}));
             else if (key == "ld-get-profile-info")
@@ -170,9 +178,16 @@ protected:
         invite->setHosted(hosted);
         return show(make<LDMatchmakerViewControllerPrivate>(invite));
     }
+    /// Lets the requests sent so far be answered (all but the held searches) and the screens' clock run.
     void settle() {
+        // The players of a handed-in match are made on a worker after their request has finished: an empty
+        // request queue alone does not mean that they are seated.
+        auto answered = [this, held = _held] {
+            return LDDataRequest::requestQueue()->operationCount() <= held->count() &&
+                   (!screen || !screen->loadingExistingPlayers() || screen->hasEnded());
+        };
         for (int i = 0; i < 4; ++i) {
-            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+            LDRunMainUntil(answered);
             driver.advance(0.4);
         }
         driver.render();
@@ -253,7 +268,28 @@ private:
         mutable std::mutex lock;
         std::vector<std::string> text;
     };
+    /// The searches that the daemon holds unanswered.
+    class Held {
+    public:
+        void add(const LDScriptedDaemon::Request& request) {
+            std::lock_guard guard(_lock);
+            _requests.push_back(request);
+        }
+        std::size_t count() {
+            std::lock_guard guard(_lock);
+            return _requests.size();
+        }
+        std::vector<LDScriptedDaemon::Request> take() {
+            std::lock_guard guard(_lock);
+            return std::exchange(_requests, {});
+        }
+
+    private:
+        std::mutex _lock;
+        std::vector<LDScriptedDaemon::Request> _requests;
+    };
     std::shared_ptr<Lines> _lines = std::make_shared<Lines>();
+    std::shared_ptr<Held> _held = std::make_shared<Held>();
 };
 
 } // namespace ludora::test

@@ -104,8 +104,14 @@ protected:
         return show(make<LDMatchmakerViewControllerPrivate>(std::move(matchRequest)), driver);
     }
     void settle(SysUIDriver& on) {
+        // The players of a handed-in match are made on a worker after their request has finished: an empty
+        // request queue alone does not mean that they are seated.
+        auto answered = [this] {
+            return LDDataRequest::requestQueue()->operationCount() == 0 &&
+                   (!screen || !screen->loadingExistingPlayers() || screen->hasEnded());
+        };
         for (int i = 0; i < 4; ++i) {
-            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+            LDRunMainUntil(answered);
             on.advance(0.4);
         }
         on.render();
