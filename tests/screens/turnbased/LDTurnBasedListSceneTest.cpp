@@ -107,23 +107,31 @@ struct Shown {
             }
         return nullptr;
     }
-    /// Swipes the row and touches its confirmation button.
+    /// Swipes the row and touches its confirmation button. Nothing of the main queue runs from the stroke to
+    /// the touch: a refresh of the list landing between them would leave a confirmation that deletes nothing.
     void swipeAway(const Ref<SysView>& row) {
-        DwPoint from = row->convertPointToView({200, 30}, nullptr);
-        driver.swipe(from, {from.x - 80, from.y});
         driver.runMainQueue();
+        driver.render();
+        DwPoint from = driver.window()->screenPointForWindowPoint(row->convertPointToView({200, 30}, nullptr));
+        DwPoint to{from.x - 80, from.y};
+        auto send = [&](SysInputEvent::Kind kind, DwPoint at) {
+            return driver.window()->sendInputEvent(SysInputEvent::touch(kind, at));
+        };
+        send(SysInputEvent::Kind::touchDown, from);
+        send(SysInputEvent::Kind::touchMove, {(from.x + to.x) / 2, from.y});
+        send(SysInputEvent::Kind::touchMove, to);
+        send(SysInputEvent::Kind::touchUp, to);
+        driver.render(); // lays the confirmation out, and runs nothing
         ASSERT_TRUE(list->overlayTouchView()) << "the swipe shows a confirmation";
-        // The confirmation is tapped at once, with nothing run before: a refresh of the list that lands first
-        // would take the confirmation away from under the finger.
         for (const auto& view : list->overlayTouchView()->subviews()) {
             if (auto button = std::dynamic_pointer_cast<LDInviteButton>(view)) {
                 DwPoint at = driver.screenCenter(button);
-                ASSERT_TRUE(driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchDown, at)));
-                driver.window()->sendInputEvent(SysInputEvent::touch(SysInputEvent::Kind::touchUp, at));
-                driver.runMainQueue();
-                driver.render();
+                ASSERT_TRUE(send(SysInputEvent::Kind::touchDown, at));
+                send(SysInputEvent::Kind::touchUp, at);
             }
         }
+        driver.runMainQueue();
+        driver.render();
     }
 };
 
