@@ -25,6 +25,7 @@
 #include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewController.h"
 #include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewControllerDelegate.h"
 #include "ludora/tables/LDTableViewCell.h"
+#include "ludora/tables/LDViewControllerAdditions.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,11 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
             listedAtService->reset();
             ask();
         }
+        // A refresh of the list that left before the removal reached the service may bring the match back, and
+        // the list's own refresh after the removal is then skipped as too soon: once the service has it
+        // removed, the list is asked to refresh, as it is when the game comes back to it.
+        if (*listedAtService == false && shown.lists(4, matchID))
+            ludora::_ldSetContentsNeedUpdateWithHandler(shown.list, nullptr);
         return *listedAtService == false && !shown.lists(4, matchID);
     })) << "removed at the service";
     sceneLeave("ann-done");
