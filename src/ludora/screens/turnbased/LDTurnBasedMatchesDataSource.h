@@ -62,7 +62,7 @@ public:
     /// Loads the summaries only (nothing while a sign-in is under way: the handler is then not called).
     void refreshDataWithCompletionHandlerAndError(ErrorHandler handler) override;
 
-    /// The list's own changes (a swipe, an answered invitation, a new match) show in the sections before
+    /// The list's own changes (a swipe, an answered invitation) show in the sections before
     /// the service has them, so an answer to a load asked before such a change ended may not know of it.
     /// The list marks each change's start and end here; a load notes `changeNumber` when it is asked, and
     /// while `isCurrent` says no for that number its answer replaces neither `matchIDs` nor the sections

@@ -149,15 +149,8 @@ void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerWasCancelled
 void LDTurnBasedMatchesViewController::turnBasedInviteViewControllerDidCreateSession(
     const Ref<LDTurnBasedInviteViewController>&, const std::optional<std::string>& matchID) {
     Ref<LDTurnBasedMatchesViewController> me = self<LDTurnBasedMatchesViewController>();
-    Ref<LDTurnBasedMatchesDataSource> source = _matchesDataSource;
-    if (source)
-        source->changeWillBegin();
     LDTurnBasedMatch::loadTurnBasedMatchWithDetailsForMatchIDWithCompletionHandler(
-        matchID, [me, source](const Ref<LDTurnBasedMatch>& match, const Ref<SysError>& error) {
-            if (source) {
-                source->changeDidEnd();
-                me->updateLater();
-            }
+        matchID, [me](const Ref<LDTurnBasedMatch>& match, const Ref<SysError>& error) {
             if (error)
                 me->tellGameOfError(error);
             else
