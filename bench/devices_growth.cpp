@@ -30,7 +30,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -253,17 +252,6 @@ void BM_ReportBesideAThousandDevices(benchmark::State& state) {
     reportScores(state);
 }
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -298,11 +286,9 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark("BM_ReportBesideAThousandDevices", BM_ReportBesideAThousandDevices)
                     ->Unit(benchmark::kMillisecond);
                 benchmark::RunSpecifiedBenchmarks(&reporter);
-                auto alone = reporter.nanoseconds.find("BM_ReportAlone");
-                auto beside = reporter.nanoseconds.find("BM_ReportBesideAThousandDevices");
-                if (alone != reporter.nanoseconds.end() && beside != reporter.nanoseconds.end() && alone->second > 0 &&
-                    devices.allOpen()) {
-                    recordFigure(SysFormat("devices_growth %.2f %g", beside->second / alone->second, limit));
+                auto ratio = reporter.ratio("BM_ReportBesideAThousandDevices", "BM_ReportAlone");
+                if (ratio && devices.allOpen()) {
+                    recordFigure(SysFormat("devices_growth %.2f %g", *ratio, limit));
                     status = 0;
                 }
             }

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -119,17 +118,6 @@ void BM_LoadFromTheMiddleOfAMillion(benchmark::State& state) {
     loadMiddle(state, "large", largeCount);
 }
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_LoadFromTheMiddleOfAThousand)->Unit(benchmark::kMillisecond);
@@ -150,10 +138,8 @@ int main(int argc, char** argv) {
                          std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
             if (service.serve() && signInAndReport()) {
                 benchmark::RunSpecifiedBenchmarks(&reporter);
-                auto small = reporter.nanoseconds.find("BM_LoadFromTheMiddleOfAThousand");
-                auto large = reporter.nanoseconds.find("BM_LoadFromTheMiddleOfAMillion");
-                if (small != reporter.nanoseconds.end() && large != reporter.nanoseconds.end() && small->second > 0) {
-                    recordFigure(SysFormat("leaderboard_growth %.2f 3", large->second / small->second));
+                if (auto ratio = reporter.ratio("BM_LoadFromTheMiddleOfAMillion", "BM_LoadFromTheMiddleOfAThousand")) {
+                    recordFigure(SysFormat("leaderboard_growth %.2f 3", *ratio));
                     status = 0;
                 }
             }
