@@ -3,6 +3,7 @@
 // and ends well when it fails, when the invitation was withdrawn meanwhile or when the screen ended.
 
 #include "multiplayer/LDTurnBasedFixture.h"
+#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/host/base/SysNotificationCenter.h"
@@ -25,11 +26,7 @@ using namespace ludora;
 
 namespace {
 
-/// The value under `key`; none when it is missing.
-const SysValue* in(const SysDictionary& dictionary, const char* key) {
-    auto found = dictionary.find(key);
-    return found == dictionary.end() ? nullptr : &found->second;
-}
+using test::in;
 
 class Game : public LDMatchmakerViewControllerDelegate {
 public:

@@ -4,6 +4,7 @@
 // ended screen sends nothing more.
 
 #include "multiplayer/LDTurnBasedFixture.h"
+#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
@@ -35,11 +36,9 @@ using namespace ludora;
 
 namespace {
 
-/// The value under `key`; none when it is missing.
-const SysValue* in(const SysDictionary& dictionary, const char* key) {
-    auto found = dictionary.find(key);
-    return found == dictionary.end() ? nullptr : &found->second;
-}
+using test::in;
+using test::request;
+using test::slots;
 
 /// A screen that a test can end as Cancel or a finish would.
 class EndableScreen : public LDMatchmakerViewControllerPrivate {
@@ -60,29 +59,8 @@ public:
     std::vector<std::string> accepted;
 };
 
-Ref<LDMatchRequest> request(std::uint32_t min, std::uint32_t max) {
-    auto made = make<LDMatchRequest>();
-    made->setMinPlayers(min);
-    made->setMaxPlayers(max);
-    return made;
-}
-
 SysData device(const std::string& name) {
     return SysData::fromString(name);
-}
-
-/// "me", "-" for an empty slot, else alias:status.
-std::vector<std::string> slots(const Ref<LDMatchmakerViewControllerPrivate>& screen) {
-    std::vector<std::string> names;
-    for (const auto& slot : screen->invitedFriends()) {
-        if (slot->isLocalPlayer())
-            names.push_back("me");
-        else if (slot == screen->emptyPlayer())
-            names.push_back("-");
-        else
-            names.push_back(slot->alias().value_or("?") + ":" + std::to_string(slot->inviteStatus()));
-    }
-    return names;
 }
 
 /// A "peers" entry of an invitation answer.
