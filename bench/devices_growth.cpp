@@ -3,6 +3,7 @@
 // accounts of their own, each with a token made straight in the service's database, each on a WebSocket of
 // its own that keeps reading (and so answers the service's pings), all on one thread of this process.
 
+#include "support/BenchPlayer.h"
 #include "support/BenchProcesses.h"
 
 #include "arenet/ArenetAccounts.h"
@@ -193,21 +194,10 @@ private:
 };
 
 bool signIn() {
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, game);
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> failure;
-    bool answered = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler("bench@example.org", password,
-                                                                                       [&](const Ref<SysError>& error) {
-                                                                                           failure = error;
-                                                                                           answered = true;
-                                                                                       });
-    if (!runMainQueueUntil([&] { return answered; }))
-        return false;
-    if (failure)
-        std::fprintf(stderr, "%s\n", failure->description().c_str());
-    return !failure;
+    auto answer = benchSignIn(game, "bench@example.org", password);
+    if (answer && *answer)
+        std::fprintf(stderr, "%s\n", (*answer)->description().c_str());
+    return answer && !*answer;
 }
 
 std::int64_t nextValue = 1;

@@ -4,6 +4,7 @@
 // The boards are filled straight into the service's database; the player who
 // loads them signs in and reports one score on each, as a game does.
 
+#include "support/BenchPlayer.h"
 #include "support/BenchProcesses.h"
 
 #include "arenet/ArenetDatabase.h"
@@ -61,34 +62,17 @@ void fill(const fs::path& data) {
 }
 
 bool signInAndReport() {
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> failure;
-    bool answered = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler("bench@example.org", password,
-                                                                                       [&](const Ref<SysError>& error) {
-                                                                                           failure = error;
-                                                                                           answered = true;
-                                                                                       });
-    if (!runMainQueueUntil([&] { return answered; }))
-        std::exit(1);
+    auto answer = benchSignIn("org.example.tiles", "bench@example.org", password);
     for (const char* board : {"small", "large"}) {
-        if (failure)
+        if (!answer || *answer)
             break;
-        auto score = make<LDScore>(board);
-        score->setValue(1);
-        answered = false;
-        score->reportScoreWithCompletionHandler([&](const Ref<SysError>& error) {
-            failure = error;
-            answered = true;
-        });
-        if (!runMainQueueUntil([&] { return answered; }))
-            std::exit(1);
+        answer = benchReportScore(board, 1);
     }
-    if (failure)
-        std::fprintf(stderr, "%s\n", failure->description().c_str());
-    return !failure;
+    if (!answer)
+        std::exit(1);
+    if (*answer)
+        std::fprintf(stderr, "%s\n", (*answer)->description().c_str());
+    return !*answer;
 }
 
 void loadMiddle(benchmark::State& state, const char* category, int count) {
