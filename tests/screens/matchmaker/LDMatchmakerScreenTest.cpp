@@ -97,6 +97,19 @@ protected:
         on.render();
     }
     void settle() { settle(driver); }
+    /// The screen for 2 to 4 players in a form sheet over a plain root of `on`'s window, its first loads
+    /// answered; answers the root.
+    Ref<SysViewController> showInSheet(SysUIDriver& on) {
+        auto root = make<SysViewController>();
+        on.window()->setRootViewController(root);
+        screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
+        navigation = make<SysNavigationController>(screen);
+        navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
+        navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
+        root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
+        settle(on);
+        return root;
+    }
     /// Puts `player` into the first empty slot as the invitations do, in status `status`.
     void seat(const Ref<LDPlayer>& player, LDInviteStatus status) {
         test::seat(screen, player, status);
@@ -466,14 +479,7 @@ TEST_F(LDMatchmakerScreenTest, TheSlotsDrawOnTheHandsetBothWaysAndOnTheTablet) {
     navigation = nullptr;
 
     SysUIDriver tablet(SysUIDevice::tablet);
-    auto root = make<SysViewController>();
-    tablet.window()->setRootViewController(root);
-    screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
-    navigation = make<SysNavigationController>(screen);
-    navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
-    navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
-    root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
-    settle(tablet);
+    auto root = showInSheet(tablet);
     seat(somebody("cat"), LDInviteStatus::ready);
     screen->addPlayer();
     settle(tablet);
@@ -532,14 +538,7 @@ TEST_F(LDMatchmakerScreenTest, PresentedSignedOutItWaitsForTheSignInWithPlayOff)
 TEST_F(LDMatchmakerScreenTest, TheDimmingViewDarkensTheSlotsInTheTabletsSheet) {
     // The sheet casts a shadow, so the fading dimming view is drawn inside a group of its own.
     SysUIDriver tablet(SysUIDevice::tablet);
-    auto root = make<SysViewController>();
-    tablet.window()->setRootViewController(root);
-    screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
-    navigation = make<SysNavigationController>(screen);
-    navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
-    navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
-    root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
-    settle(tablet);
+    showInSheet(tablet);
     Ref<SysTableView> table = screen->tableView();
     ASSERT_TRUE(table);
     DwRect area = table->convertRectToView(table->bounds(), nullptr);
