@@ -26,6 +26,7 @@ using namespace ludora;
 
 namespace {
 
+using test::idle;
 using test::in;
 
 class Game : public LDMatchmakerViewControllerDelegate {
@@ -87,12 +88,6 @@ protected:
         if (settle)
             idle();
         return screen;
-    }
-    static void idle() {
-        for (int i = 0; i < 3; ++i) {
-            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
-            LDRunMainFor(std::chrono::milliseconds(20));
-        }
     }
     static std::size_t accepts() { return requestsFor("ld-invitation-accept").size(); }
 

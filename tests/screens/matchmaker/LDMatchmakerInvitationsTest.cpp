@@ -36,6 +36,7 @@ using namespace ludora;
 
 namespace {
 
+using test::idle;
 using test::in;
 using test::request;
 using test::slots;
@@ -126,13 +127,6 @@ protected:
         driver.advance(2);
         idle();
         return screen;
-    }
-    /// Runs the main queue until nothing is on its way, without moving the clock.
-    static void idle() {
-        for (int i = 0; i < 3; ++i) {
-            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
-            LDRunMainFor(std::chrono::milliseconds(20));
-        }
     }
     Ref<LDPlayer> friendNamed(const std::string& alias) {
         if (screen->friendPlayers())

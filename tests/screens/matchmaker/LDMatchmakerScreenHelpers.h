@@ -1,8 +1,9 @@
 #pragma once
 
-// Small pieces that the real-time matchmaker's screen tests share: match requests, players, the slots as
-// text and seating a player in a slot.
+// Small pieces that the real-time matchmaker's screen tests share: waiting for the requests, match
+// requests, players, the slots as text and seating a player in a slot.
 
+#include "core/daemon/LDRequestTestSupport.h"
 #include "multiplayer/LDTurnBasedFixture.h"
 
 #include "ludora/host/base/SysValue.h"
@@ -12,11 +13,20 @@
 #include "ludora/screens/matchmaker/LDMatchmakerViewControllerPrivate.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace ludora::test {
+
+/// Runs the main queue until no request is on its way, without moving the clock.
+inline void idle() {
+    for (int i = 0; i < 3; ++i) {
+        LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
+        LDRunMainFor(std::chrono::milliseconds(20));
+    }
+}
 
 /// The value under `key`; none when it is missing.
 inline const SysValue* in(const SysDictionary& dictionary, const char* key) {
