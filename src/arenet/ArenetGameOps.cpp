@@ -269,6 +269,10 @@ ArenetAnswer removeGame(ArenetCall& call) {
             .with(call.caller().id, bundle)
             .run();
         database.prepare("DELETE FROM scores WHERE account = ? AND game = ?").with(call.caller().id, bundle).run();
+        // The caller's matches of the game go with its history; the other players keep theirs.
+        database.prepare("DELETE FROM recent_matches WHERE account = ? AND game = ?")
+            .with(call.caller().id, bundle)
+            .run();
     });
     // The ranked boards are read again from the database when next used.
     call.service.leaderboards().forgetGame(bundle);

@@ -174,6 +174,14 @@ TEST_F(ArenetRecentMatchesTest, AnswersNarrowByPlayerGameTimeAndCount) {
     EXPECT_EQ(*record["bundleVersion"]->string(), "2.0");
 }
 
+TEST_F(ArenetRecentMatchesTest, ForgettingAGameForgetsOnlyTheCallersMatchesOfIt) {
+    autoMatchAnnAndBob();
+    turnBasedMatch(annCards, bobCards);
+    ASSERT_EQ(ann.call("ld-remove-game", SysDictionary{{"game", game("org.example.tiles")}}).status(), 0);
+    EXPECT_EQ(recent(ann), (std::vector<Met>{{bobID, cards}})) << "the other game's match stays";
+    EXPECT_EQ(recent(bob), (std::vector<Met>{{annID, cards}, {annID, "org.example.tiles"}})) << "Bob's own history";
+}
+
 TEST_F(ArenetRecentMatchesTest, BadRequestsAreRefused) {
     const struct {
         const char* name;

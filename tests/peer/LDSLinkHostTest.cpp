@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include <arpa/inet.h>
@@ -183,4 +184,56 @@ TEST(LDSLinkHost, DataSentJustBeforeADisconnectArrivesAndAKilledPeerIsReportedOn
     EXPECT_TRUE(a.next(LDSLinkEvent::Kind::Down, std::chrono::seconds(10)));
     EXPECT_GE(std::chrono::steady_clock::now() - cut, std::chrono::milliseconds(400));
     EXPECT_FALSE(a.next(LDSLinkEvent::Kind::Down, std::chrono::milliseconds(700)));
+}
+
+TEST(LDSLinkHost, AnOpeningThatTookAnotherPathLeavesBothEndsOnThePathOfENet) {
+    // The low end calls ENet; the high end calls every address that it has of the low end: here two paths.
+    Endpoint one("one"), two("two");
+    bool oneIsLow = one.host->keys().publicKey < two.host->keys().publicKey;
+    Endpoint& low = oneIsLow ? one : two;
+    Endpoint& high = oneIsLow ? two : one;
+    using Verdict = LDSUDPProxy::Verdict;
+    auto isHello = [](const std::vector<std::uint8_t>& bytes) {
+        return bytes.size() > 2 && bytes[0] == LDSHello::kType;
+    };
+    std::atomic<bool> answering{false};
+    std::atomic<int> highHellos{0}, lowData{0}, answers{0}, highDataOnSecond{0};
+    LDSUDPProxy first(LDSAddress::loopback(low.host->port()), {});
+    LDSUDPProxy second(LDSAddress::loopback(low.host->port()), {});
+    // The first path carries one opening each way and ENet's connect and verify. The low end's acknowledgement of
+    // the verify waits, and so does all of the high end once the low end is up.
+    first.setGate([&](const std::vector<std::uint8_t>& bytes, bool toServer) {
+        if (toServer)
+            return (isHello(bytes) ? ++highHellos > 1 : answering.load()) ? Verdict::Hold : Verdict::Pass;
+        if (isHello(bytes)) {
+            answers += answering && (bytes[2] & LDSHello::kFlagReply);
+            return Verdict::Pass;
+        }
+        return ++lowData > 1 ? Verdict::Hold : Verdict::Pass;
+    });
+    // The high end's opening on the second path arrives once the low end is up.
+    second.setGate([&](const std::vector<std::uint8_t>& bytes, bool toServer) {
+        highDataOnSecond += toServer && !isHello(bytes);
+        return toServer ? Verdict::Hold : Verdict::Pass;
+    });
+    low.host->expect(high.host->keys().publicKey, LDSExpectation{oneIsLow ? "two" : "one", "paths", {}});
+    high.host->expect(low.host->keys().publicKey,
+                      LDSExpectation{oneIsLow ? "one" : "two", "paths", {first.address(), second.address()}});
+    ASSERT_TRUE(low.next(LDSLinkEvent::Kind::Up));
+    ASSERT_TRUE(eventually([&] { return second.kept() > 0; }));
+
+    // The low end answers the late opening; the high end must stay where the low end's ENet datagrams come from.
+    // (Had it moved to the second path, its ENet would say so there before the acknowledgement is let through.)
+    answering = true;
+    second.release();
+    ASSERT_TRUE(eventually([&] { return answers > 0 || highDataOnSecond > 0; }));
+    first.release();
+    ASSERT_TRUE(high.next(LDSLinkEvent::Kind::Up, std::chrono::seconds(5)));
+    ASSERT_TRUE(low.send(high, "low to high"));
+    ASSERT_TRUE(high.send(low, "high to low"));
+    auto atHigh = high.next(LDSLinkEvent::Kind::Message);
+    auto atLow = low.next(LDSLinkEvent::Kind::Message);
+    ASSERT_TRUE(atHigh && atLow);
+    EXPECT_EQ(atHigh->data.view(), "low to high");
+    EXPECT_EQ(atLow->data.view(), "high to low");
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -18,9 +19,14 @@
 namespace ludora::test {
 
 /// A UDP relay on loopback between one client and one server that can lose, reorder, duplicate and replay
-/// datagrams. The client sends to `address()`; the proxy sends on to the server from a socket of its own.
+/// datagrams, or keep them back as a test's gate decides. The client sends to `address()`; the proxy sends on to
+/// the server from a socket of its own.
 class LDSUDPProxy {
 public:
+    enum class Verdict { Pass, Hold };
+    /// Sees every datagram before the faults do, on the proxy's thread, and says whether it waits for `release`.
+    using Gate = std::function<Verdict(const std::vector<std::uint8_t>& bytes, bool toServer)>;
+
     struct Faults {
         double loss = 0;        // each way
         double reorder = 0;     // chance that a datagram is held back behind the next one
@@ -48,6 +54,25 @@ public:
 
     LDSAddress address() const { return LDSAddress::loopback(portOf(_front)); }
     std::uint64_t forwarded() const { return _forwarded; }
+
+    void setGate(Gate gate) {
+        std::lock_guard guard(_lock);
+        _gate = std::move(gate);
+    }
+    /// Datagrams that the gate keeps back now.
+    std::size_t kept() {
+        std::lock_guard guard(_lock);
+        return _kept.size();
+    }
+    /// Sends on, in order, what the gate kept back; from now on the gate only looks.
+    void release() {
+        std::lock_guard guard(_lock);
+        _released = true;
+        for (const Held& kept : _kept)
+            if (kept.toServer || _client)
+                emit(kept.bytes, kept.toServer);
+        _kept.clear();
+    }
 
 private:
     static int openSocket() {
@@ -111,6 +136,7 @@ private:
             pollfd fds[2] = {{_front, POLLIN, 0}, {_back, POLLIN, 0}};
             // A held datagram goes out on its own when nothing follows it soon.
             if (::poll(fds, 2, _held ? 20 : 200) == 0 && _held) {
+                std::lock_guard guard(_lock);
                 emit(_held->bytes, _held->toServer);
                 _held.reset();
                 continue;
@@ -124,9 +150,15 @@ private:
                                          reinterpret_cast<sockaddr*>(&from), &length);
                 if (got < 0 || _stop)
                     continue;
+                std::lock_guard guard(_lock);
                 if (side == 0)
                     _client = LDSAddress::fromSocket(from);
-                forward({buffer.begin(), buffer.begin() + got}, side == 0);
+                std::vector<std::uint8_t> bytes(buffer.begin(), buffer.begin() + got);
+                if (_gate && _gate(bytes, side == 0) == Verdict::Hold && !_released) {
+                    _kept.push_back({std::move(bytes), side == 0});
+                    continue;
+                }
+                forward(std::move(bytes), side == 0);
             }
         }
     }
@@ -141,6 +173,11 @@ private:
     std::mt19937 _random{12345};
     std::atomic<bool> _stop{false};
     std::atomic<std::uint64_t> _forwarded{0};
+    // Guards the gate, what it kept back and the client's address, which `release` uses on the test's thread.
+    std::mutex _lock;
+    Gate _gate;
+    std::vector<Held> _kept;
+    bool _released = false;
     std::thread _thread;
 };
 

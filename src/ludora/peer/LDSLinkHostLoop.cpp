@@ -266,9 +266,12 @@ void LDSLinkHost::Loop::onHello(LDSLinkHost& host, const LDSAddress& from, const
     }
     SysClock::TimePoint now = SysClock::now();
     if (link->peer) {
-        // ENet already runs on this link: answer a peer that missed our reply, change nothing.
+        // ENet already runs on this link: answer a peer that missed our reply, change nothing. The answer goes
+        // where ENet's datagrams go, whatever path the hello took (the peer calls every address it knows): a
+        // peer still making the link takes its address from the answer, and it must be the one that our ENet
+        // datagrams come from, or each end drops the other's as a stranger's.
         if (hello->ephemeralKey == link->peerEphemeral && !(hello->flags & LDSHello::kFlagReply))
-            sendHello(host, link, from, true);
+            sendHello(host, link, link->haveAddress ? link->address : from, true);
         return;
     }
     if (link->keyed && hello->ephemeralKey != link->peerEphemeral) {

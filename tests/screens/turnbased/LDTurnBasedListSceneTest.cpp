@@ -25,7 +25,6 @@
 #include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewController.h"
 #include "ludora/screens/turnbased/LDTurnBasedMatchmakerViewControllerDelegate.h"
 #include "ludora/tables/LDTableViewCell.h"
-#include "ludora/tables/LDViewControllerAdditions.h"
 
 #include <gtest/gtest.h>
 
@@ -192,8 +191,8 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
     ASSERT_TRUE(row);
     shown.swipeAway(row);
     EXPECT_FALSE(shown.lists(4, matchID));
-    // The service is asked itself: the list's own refresh after the removal may be skipped as too soon after
-    // the one before, and the row is gone from the list already.
+    // The service is asked itself, since the row is gone from the list already; a refresh of the list that
+    // left before the removal must not bring it back.
     auto listedAtService = std::make_shared<std::optional<bool>>();
     auto ask = [listedAtService, matchID] {
         LDTurnBasedMatch::loadTurnBasedMatchSummaries(
@@ -212,11 +211,6 @@ TEST(LDTurnBasedListDevice, DISABLED_AnnInvitesAndLaterSwipesTheMatchAway) {
             listedAtService->reset();
             ask();
         }
-        // A refresh of the list that left before the removal reached the service may bring the match back, and
-        // the list's own refresh after the removal is then skipped as too soon: once the service has it
-        // removed, the list is asked to refresh, as it is when the game comes back to it.
-        if (*listedAtService == false && shown.lists(4, matchID))
-            ludora::_ldSetContentsNeedUpdateWithHandler(shown.list, nullptr);
         return *listedAtService == false && !shown.lists(4, matchID);
     })) << "removed at the service";
     sceneLeave("ann-done");

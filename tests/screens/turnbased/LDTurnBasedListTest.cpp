@@ -14,6 +14,7 @@
 #include "ludora/host/base/SysNotificationCenter.h"
 #include "ludora/host/ui/SysAlertView.h"
 #include "ludora/host/ui/SysBarButtonItem.h"
+#include "ludora/host/ui/SysDelayedPerform.h"
 #include "ludora/host/ui/SysLabel.h"
 #include "ludora/host/ui/SysNavigationController.h"
 #include "ludora/host/ui/SysNavigationItem.h"
@@ -39,7 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 using namespace ludora;
 
@@ -502,6 +506,134 @@ TEST_F(LDTurnBasedListTest, SwipesQuitDeclineAndRemove) {
     settle(driver);
     swipeAway(4);
     EXPECT_EQ(requestsFor("ld-tb-remove-session").size(), 1u);
+}
+
+TEST_F(LDTurnBasedListTest, ALoadAskedBeforeARemovalDoesNotBringTheMatchBack) {
+    // The player's list at the service: a removed match leaves it at once, while its record can still be
+    // read by identifier. A held key's answers are made when asked and sent when the test lets them go.
+    struct Service {
+        std::mutex lock;
+        std::vector<Ref<LDTurnBasedMatchInternal>> records;
+        std::set<std::string> removed, held;
+        std::vector<std::pair<LDScriptedDaemon::Request, Ref<LDResponse>>> waiting;
+    };
+    const struct {
+        const char* name;
+        const char* stale; // the key whose answer was asked before the removal
+        bool removalAnsweredFirst;
+    } cases[] = {
+        {"summaries answered after the removal", "ld-tb-find-sessions", true},
+        {"summaries answered while the removal is under way", "ld-tb-find-sessions", false},
+        {"details answered after the removal", "ld-tb-get-session", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto service = std::make_shared<Service>();
+        service->records = {
+            LDMatchRecord("Y", {{"G:me"}, {"G:ann"}}, 0),
+            withStatus(LDMatchRecord("F", {{"G:me", "Inactive", 2}, {"G:ann", "Inactive", 3}}), "Complete")};
+        daemon->setScript([service](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) {
+            SysValue body(LDSentBody(r));
+            std::lock_guard guard(service->lock);
+            Ref<LDResponse> answer = resultAnswer("ok");
+            std::vector<Ref<LDTurnBasedMatchInternal>> found;
+            if (r.key() == "ld-tb-find-sessions") {
+                for (const auto& record : service->records)
+                    if (!service->removed.count(*record->sessionID))
+                        found.push_back(record);
+                answer = LDAnswerOfRecords(found);
+            } else if (r.key() == "ld-tb-get-session") {
+                const SysValue* ids = body["session-ids"];
+                for (const auto& record : service->records)
+                    for (const auto& id : ids && ids->array() ? *ids->array() : SysArray{})
+                        if (id.string() && *id.string() == record->sessionID)
+                            found.push_back(record);
+                answer = LDAnswerOfRecords(found);
+            } else if (r.key() == "ld-tb-remove-session") {
+                if (const SysValue* id = body["session-id"]; id && id->string())
+                    service->removed.insert(*id->string());
+            } else if (r.key() == "ld-get-profile-info") {
+                answer = LDAnswerOfRecords(std::vector{profile("G:ann", "ann")});
+            }
+            if (service->held.count(r.key()))
+                service->waiting.emplace_back(r, answer);
+            else
+                d.answer(r, answer);
+        });
+        auto waitingFor = [service](const std::string& key) {
+            std::lock_guard guard(service->lock);
+            return std::count_if(service->waiting.begin(), service->waiting.end(),
+                                 [&](const auto& held) { return held.first.key() == key; });
+        };
+        // Answers the held requests of `key`, oldest first, and those to come at once.
+        auto letGo = [service](const std::string& key) {
+            std::vector<std::pair<LDScriptedDaemon::Request, Ref<LDResponse>>> ready;
+            {
+                std::lock_guard guard(service->lock);
+                service->held.erase(key);
+                auto& waiting = service->waiting;
+                for (auto it = waiting.begin(); it != waiting.end();)
+                    if (it->first.key() == key) {
+                        ready.push_back(*it);
+                        it = waiting.erase(it);
+                    } else {
+                        ++it;
+                    }
+            }
+            for (const auto& [request, answer] : ready)
+                daemon->answer(request, answer);
+        };
+
+        SysUIDriver driver;
+        auto screen = present(driver);
+        auto list = screen->privateViewController();
+        auto source = list->matchesDataSource();
+        ASSERT_EQ(idsOf(source->finishedSection()), std::vector<std::string>{"F"});
+
+        // A refresh leaves (a turn event, say) and its answer waits; then the finished match is swiped away.
+        {
+            std::lock_guard guard(service->lock);
+            service->held.insert(c.stale);
+            if (!c.removalAnsweredFirst)
+                service->held.insert("ld-tb-remove-session");
+        }
+        ludora::_ldForceNextContentUpdate(list);
+        ludora::_ldSetContentsNeedUpdateWithHandler(list, nullptr);
+        ASSERT_TRUE(LDRunMainUntil([&] { return waitingFor(c.stale) == 1; }));
+        auto row = rowAt(list, 4, 0);
+        ASSERT_TRUE(row);
+        DwPoint from = row->convertPointToView({200, 30}, nullptr);
+        driver.swipe(from, {from.x - 80, from.y});
+        driver.runMainQueue();
+        ASSERT_TRUE(list->overlayTouchView());
+        for (const auto& view : list->overlayTouchView()->subviews()) {
+            if (auto button = std::dynamic_pointer_cast<LDInviteButton>(view)) {
+                ASSERT_TRUE(driver.tap(button));
+            }
+        }
+        ASSERT_TRUE(LDRunMainUntil([&] { return !requestsFor("ld-tb-remove-session").empty(); }));
+        EXPECT_TRUE(source->finishedSection()->matches().empty()) << "gone at once";
+
+        if (c.removalAnsweredFirst) {
+            // The removal's answer asks for a refresh 0.25 s later, well within a second of the first one.
+            ASSERT_TRUE(LDRunMainUntil([&] { return SysDelayedPerform::pendingCountForTarget(list.get()) > 0; }));
+            driver.advance(0.3);
+            driver.runMainQueue();
+            letGo(c.stale);
+        } else {
+            letGo(c.stale);
+            ASSERT_TRUE(LDRunMainUntil([&] { return LDDataRequest::requestQueue()->operationCount() == 1; }));
+            driver.runMainQueue();
+            EXPECT_TRUE(source->finishedSection()->matches().empty()) << "not back while the removal is under way";
+            letGo("ld-tb-remove-session");
+        }
+        settle(driver);
+        EXPECT_TRUE(source->finishedSection()->matches().empty()) << "the removed match stays away";
+        EXPECT_EQ(idsOf(source->yourTurnSection()), std::vector<std::string>{"Y"});
+        EXPECT_EQ(source->matchIDs(), std::vector<std::string>{"Y"});
+        screen->dismissViewControllerAnimatedCompletion(false);
+        settle(driver);
+    }
 }
 
 TEST_F(LDTurnBasedListTest, AnInvalidRequestFailsAtEachAppearanceAndTheGameMayLetGo) {

@@ -171,8 +171,15 @@ void LDTurnBasedMatchesDataSource::loadMatchDetailsWithCompletionHandler(ErrorHa
         listed += (listed.empty() ? "" : ", ") + matchID;
     LD_LOG(LDLogBitMatch, "getting  details for matchIDs = %@", "(" + listed + ")");
     Ref<LDTurnBasedMatchesDataSource> me = self<LDTurnBasedMatchesDataSource>();
+    std::uint64_t asked = _changeNumber;
     LDTurnBasedMatch::loadTurnBasedMatchDetailsForMatchIDsLoadGameDataWithCompletionHandler(
-        _matchIDs, false, [me, handler](const std::optional<Matches>& matches, const Ref<SysError>& error) {
+        _matchIDs, false, [me, handler, asked](const std::optional<Matches>& matches, const Ref<SysError>& error) {
+            if (!me->isCurrent(asked)) {
+                LD_LOG(LDLogBitMatch, "dropped match details asked before the list's last change");
+                if (handler)
+                    handler(error);
+                return;
+            }
             me->matchesLoadedWithCompletionHandler(matches, [me, handler, matches, error] {
                 me->loadPlayersForMatchesWithCompletionHandler(matches.value_or(Matches{}), [handler, error] {
                     if (handler)
@@ -187,12 +194,27 @@ void LDTurnBasedMatchesDataSource::refreshDataWithCompletionHandlerAndError(Erro
     if (LDLocalPlayer::localPlayer()->isAuthenticating())
         return;
     Ref<LDTurnBasedMatchesDataSource> me = self<LDTurnBasedMatchesDataSource>();
+    std::uint64_t asked = _changeNumber;
     LDTurnBasedMatch::loadTurnBasedMatchSummaries(
-        [me, handler](const std::optional<Matches>& matches, const Ref<SysError>& error) {
-            me->matchIDsLoaded(matches);
+        [me, handler, asked](const std::optional<Matches>& matches, const Ref<SysError>& error) {
+            if (me->isCurrent(asked))
+                me->matchIDsLoaded(matches);
+            else
+                LD_LOG(LDLogBitMatch, "dropped match summaries asked before the list's last change");
             if (handler)
                 handler(error);
         });
+}
+
+void LDTurnBasedMatchesDataSource::changeWillBegin() {
+    ++_changeNumber;
+    ++_changesUnderWay;
+}
+
+void LDTurnBasedMatchesDataSource::changeDidEnd() {
+    ++_changeNumber;
+    if (_changesUnderWay > 0)
+        --_changesUnderWay;
 }
 
 void LDTurnBasedMatchesDataSource::tableViewUpdateStatusViewBeforeLoading(const Ref<LDTableView>&,

@@ -62,6 +62,16 @@ public:
     /// Loads the summaries only (nothing while a sign-in is under way: the handler is then not called).
     void refreshDataWithCompletionHandlerAndError(ErrorHandler handler) override;
 
+    /// The list's own changes (a swipe, an answered invitation) show in the sections before
+    /// the service has them, so an answer to a load asked before such a change ended may not know of it.
+    /// The list marks each change's start and end here; a load notes `changeNumber` when it is asked, and
+    /// while `isCurrent` says no for that number its answer replaces neither `matchIDs` nor the sections
+    /// (its handler is still called). The change's own refresh follows its end.
+    void changeWillBegin();
+    void changeDidEnd();
+    std::uint64_t changeNumber() const { return _changeNumber; }
+    bool isCurrent(std::uint64_t askedAt) const { return askedAt == _changeNumber && _changesUnderWay == 0; }
+
     void tableViewUpdateStatusViewBeforeLoading(const Ref<LDTableView>& table,
                                                 const Ref<LDBackgroundView>& statusView) override;
     void tableViewUpdateStatusViewAfterLoadingWithError(const Ref<LDTableView>& table,
@@ -79,6 +89,8 @@ private:
     std::vector<std::string> _matchIDs;
     std::shared_ptr<LDTurnBasedPlayers> _players;
     std::function<void()> _sectionsRefilledHandler;
+    std::uint64_t _changeNumber = 0;
+    std::int32_t _changesUnderWay = 0;
 };
 
 /// Sorts matches latest first by their last turn, else their creation.

@@ -276,8 +276,17 @@ void LDTurnBasedMatchesViewController::_ldUpdateContentsWithCompletionHandlerAnd
     std::uint64_t context = loadingWillBegin();
     Ref<LDTurnBasedMatchesViewController> me = self<LDTurnBasedMatchesViewController>();
     Ref<LDTurnBasedMatchesDataSource> source = _matchesDataSource;
-    source->refreshDataWithCompletionHandlerAndError([me, source, context,
+    std::uint64_t asked = source->changeNumber();
+    source->refreshDataWithCompletionHandlerAndError([me, source, context, asked,
                                                       handler = std::move(handler)](const Ref<SysError>& error) {
+        if (!source->isCurrent(asked)) {
+            // Asked before one of the list's own changes had reached the service: the list keeps what it
+            // shows, and the change's own refresh brings the service's state.
+            me->loadingDidCompleteWithContextError(context, error);
+            if (handler)
+                handler(error);
+            return;
+        }
         auto count = static_cast<std::int32_t>(source->matchIDs().size());
         me->_maxMatchesSeen = std::max(me->_maxMatchesSeen, count);
         if (count > 0) {
@@ -351,8 +360,14 @@ void LDTurnBasedMatchesViewController::alertViewDidDismissWithButtonIndex(const 
                 });
             });
     } else if (index == 0) {
-        match->declineInviteWithCompletionHandler(
-            [me](const Ref<SysError>&) { ludora::_ldSetContentsNeedUpdateWithHandler(me, nullptr); });
+        Ref<LDTurnBasedMatchesDataSource> source = _matchesDataSource;
+        if (source)
+            source->changeWillBegin();
+        match->declineInviteWithCompletionHandler([me, source](const Ref<SysError>&) {
+            if (source)
+                source->changeDidEnd();
+            me->updateNow();
+        });
     }
 }
 
@@ -375,10 +390,17 @@ void LDTurnBasedMatchesViewController::didSelectMatch(const Ref<LDTurnBasedMatch
     });
 }
 
+void LDTurnBasedMatchesViewController::updateNow() {
+    // The refresh after one of the list's own changes runs even when another has just begun: that one may
+    // have been asked before the service had the change, and its answer is dropped.
+    Ref<SysViewController> me = self<SysViewController>();
+    ludora::_ldForceNextContentUpdate(me);
+    ludora::_ldSetContentsNeedUpdateWithHandler(me, nullptr);
+}
+
 void LDTurnBasedMatchesViewController::updateLater() {
     Ref<LDTurnBasedMatchesViewController> me = self<LDTurnBasedMatchesViewController>();
-    SysDelayedPerform::performAfterDelay(me, updateLaterAction, nullptr, 0.25,
-                                         [me] { ludora::_ldSetContentsNeedUpdateWithHandler(me, nullptr); });
+    SysDelayedPerform::performAfterDelay(me, updateLaterAction, nullptr, 0.25, [me] { me->updateNow(); });
 }
 
 void LDTurnBasedMatchesViewController::moveToFinished(const Ref<LDTurnBasedMatch>& match,
@@ -413,7 +435,9 @@ void LDTurnBasedMatchesViewController::tableViewDidDeleteMatchWithIndexPathFromS
         switch (path.section()) {
         case invitationTableSection:
             moveToFinished(match, source->invitationSection(), path);
+            source->changeWillBegin();
             match->declineInviteWithCompletionHandler([me, source](const Ref<SysError>& error) {
+                source->changeDidEnd();
                 if (error)
                     LD_LOG(LDLogBitError, "decline invite failed");
                 else if (source->invitationSection()->matches().empty())
@@ -428,8 +452,10 @@ void LDTurnBasedMatchesViewController::tableViewDidDeleteMatchWithIndexPathFromS
                 LD_LOG(LDLogBitError, "localParticipant: %@ has unexpected status for being their turn in match: %@",
                        participantDescription(mine), match->description());
             moveToFinished(match, source->yourTurnSection(), path);
+            source->changeWillBegin();
             match->loadMatchDataWithCompletionHandler(
-                [me, match](const std::optional<SysData>&, const Ref<SysError>& error) {
+                [me, source, match](const std::optional<SysData>&, const Ref<SysError>& error) {
+                    source->changeDidEnd();
                     if (error)
                         me->tellGameOfError(error);
                     else
@@ -444,8 +470,12 @@ void LDTurnBasedMatchesViewController::tableViewDidDeleteMatchWithIndexPathFromS
                 LD_LOG(LDLogBitError, "localParticipant: %@ has unexpected status for being active in match: %@",
                        participantDescription(mine), match->description());
             moveToFinished(match, source->otherTurnSection(), path);
-            match->participantQuitOutOfTurnWithOutcomeWithCompletionHandler(
-                LDTurnBasedMatchOutcomeQuit, [me](const Ref<SysError>&) { me->updateLater(); });
+            source->changeWillBegin();
+            match->participantQuitOutOfTurnWithOutcomeWithCompletionHandler(LDTurnBasedMatchOutcomeQuit,
+                                                                            [me, source](const Ref<SysError>&) {
+                                                                                source->changeDidEnd();
+                                                                                me->updateLater();
+                                                                            });
             break;
         case finishedTableSection: {
             if (status != LDTurnBasedParticipantStatus::Done)
@@ -458,7 +488,11 @@ void LDTurnBasedMatchesViewController::tableViewDidDeleteMatchWithIndexPathFromS
                 shown->deleteRowsAtIndexPathsWithRowAnimation({path}, SysTableViewRowAnimation::automatic);
                 shown->endUpdates();
             }
-            match->removeWithCompletionHandler([me](const Ref<SysError>&) { me->updateLater(); });
+            source->changeWillBegin();
+            match->removeWithCompletionHandler([me, source](const Ref<SysError>&) {
+                source->changeDidEnd();
+                me->updateLater();
+            });
             break;
         }
         default:

@@ -95,6 +95,8 @@ private:
                                            const Ref<LDTurnBasedMatchmakerViewController>&)>& call) const;
     void tellGameOfError(const Ref<SysError>& error) const;
     void updateRightButton(bool restricted);
+    /// Refreshes after one of the list's own changes: now, or 0.25 s later.
+    void updateNow();
     void updateLater();
     void moveToFinished(const Ref<LDTurnBasedMatch>& match, const Ref<LDTurnBasedMatchesSection>& from,
                         const SysIndexPath& path);
