@@ -582,7 +582,12 @@ void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
 void LDSessionInternal::addVoiceReceiver(WeakRef<LDSVoiceReceiver> receiver) {
     std::lock_guard guard(_lock);
     std::erase_if(_voiceReceivers, [](const WeakRef<LDSVoiceReceiver>& r) { return r.expired(); });
-    _voiceReceivers.push_back(std::move(receiver));
+    // A channel started again is listed once, or it would hear every frame and state twice.
+    auto same = [&](const WeakRef<LDSVoiceReceiver>& r) {
+        return !r.owner_before(receiver) && !receiver.owner_before(r);
+    };
+    if (std::none_of(_voiceReceivers.begin(), _voiceReceivers.end(), same))
+        _voiceReceivers.push_back(std::move(receiver));
 }
 
 void LDSessionInternal::sendVoiceFrame(const std::string& channel, std::uint16_t sequence, const std::uint8_t* frame,
