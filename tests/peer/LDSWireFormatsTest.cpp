@@ -32,6 +32,10 @@ TEST(LDSConnectionData, RoundTripsAndTrimsAddressesToTheLimit) {
     ASSERT_TRUE(trimmed);
     EXPECT_EQ(LDSConnectionData::decode(*trimmed)->addresses.size(), 2u);
     EXPECT_FALSE(data.encode(20));
+    // With no address to drop, the fixed part alone must still fit.
+    LDSConnectionData bare;
+    EXPECT_FALSE(bare.encode(20));
+    EXPECT_EQ(bare.encode(43)->size(), 43u);
 
     for (std::size_t cut = 0; cut < whole->size(); ++cut)
         EXPECT_FALSE(LDSConnectionData::decode(SysData(whole->data(), cut))) << cut;
