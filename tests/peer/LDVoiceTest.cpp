@@ -257,3 +257,24 @@ TEST_F(LDVoice, APeerHasOneUnansweredInvitationAtATime) {
     bob->stopVoiceChatWithParticipantID("mallory");
     EXPECT_TRUE(game->heard("stopped mallory"));
 }
+
+TEST_F(LDVoice, ACallEndedFromBothSidesAtOnceEndsOnce) {
+    auto bob = make<LDVoiceChatServiceFocus>();
+    auto game = std::make_shared<Pipe>(); // carries nothing back: the other side's messages come from the test
+    game->self = "bob";
+    bob->setClient(game);
+    for (std::uint8_t call = 1; call <= 50; ++call) {
+        bob->receivedData(SysData(std::vector<std::uint8_t>{'V', 'C', 1, 0, 0, 0, call, 0, 0}), "mallory");
+        ASSERT_TRUE(game->heard("invited by mallory"));
+        Ref<SysError> error;
+        ASSERT_TRUE(bob->acceptCallID(call, &error));
+        ASSERT_TRUE(game->heard("started mallory"));
+        // The other side stops while this side does.
+        std::thread remote([&] {
+            bob->receivedData(SysData(std::vector<std::uint8_t>{'V', 'C', 4, 0, 0, 0, call, 0, 0}), "mallory");
+        });
+        bob->stopVoiceChatWithParticipantID("mallory");
+        remote.join();
+        ASSERT_TRUE(game->heard("stopped mallory"));
+    }
+}
