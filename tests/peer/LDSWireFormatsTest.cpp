@@ -1,5 +1,7 @@
+#include "ludora/host/base/SysClock.h"
 #include "ludora/peer/LDBluetoothSupport.h"
 #include "ludora/peer/LDSConnectionData.h"
+#include "ludora/peer/LDSConnectivitySettings.h"
 #include "ludora/peer/LDSDiscovery.h"
 #include "ludora/peer/LDSKeys.h"
 
@@ -39,6 +41,19 @@ TEST(LDSConnectionData, RoundTripsAndTrimsAddressesToTheLimit) {
 
     for (std::size_t cut = 0; cut < whole->size(); ++cut)
         EXPECT_FALSE(LDSConnectionData::decode(SysData(whole->data(), cut))) << cut;
+}
+
+TEST(LDSConnectivitySettings, OptionsOutOfAllMeasureStayUsable) {
+    LDSConnectivitySettings::setClientOptions(
+        {{LDSICETimeout, 1e300}, {LDSNATCheckTimeout, 1e300}, {LDSConnectionBlobMaxBytes, 1e30}});
+    EXPECT_EQ(LDSConnectivitySettings::iceTimeout(), 86400.0);
+    EXPECT_EQ(LDSConnectivitySettings::natCheckTimeout(), 86400.0);
+    EXPECT_GT(SysSeconds(LDSConnectivitySettings::connectTimeout()).count(), 0);
+    EXPECT_EQ(LDSConnectivitySettings::connectionBlobMaxBytes(), 65536u);
+    LDSConnectivitySettings::setClientOptions({{LDSICETimeout, -1}, {LDSConnectionBlobMaxBytes, "big"}});
+    EXPECT_EQ(LDSConnectivitySettings::iceTimeout(), 8.0);
+    EXPECT_EQ(LDSConnectivitySettings::connectionBlobMaxBytes(), 1024u);
+    LDSConnectivitySettings::setClientOptions({});
 }
 
 TEST(LDSHello, OpensOnlyForItsReceiverAndProvesOnlyItsToken) {
