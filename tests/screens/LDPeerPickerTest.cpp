@@ -53,6 +53,9 @@ TEST_F(PickerFixture, EveryShowingAsksForASessionAndAWrongModeIsRefused) {
     EXPECT_FALSE(made->wifiEnabled());
     EXPECT_TRUE(made->isAvailable());
     EXPECT_EQ(made->privateDelegate(), std::static_pointer_cast<LDSessionPrivateDelegate>(body()));
+    // Its own map handed back leaves the session reporting to the picker.
+    body()->setSessionMap(body()->sessionMap());
+    EXPECT_EQ(made->privateDelegate(), std::static_pointer_cast<LDSessionPrivateDelegate>(body()));
 
     // Changing the mask while shown waits for the next showing; so does showing again.
     picker->setConnectionTypesMask(3);
