@@ -3,6 +3,7 @@
 // accounts of their own, each with a token made straight in the service's database, each on a WebSocket of
 // its own that keeps reading (and so answers the service's pings), all on one thread of this process.
 
+#include "support/BenchPlayer.h"
 #include "support/BenchProcesses.h"
 
 #include "arenet/ArenetAccounts.h"
@@ -30,7 +31,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -194,21 +194,10 @@ private:
 };
 
 bool signIn() {
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, game);
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> failure;
-    bool answered = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler("bench@example.org", password,
-                                                                                       [&](const Ref<SysError>& error) {
-                                                                                           failure = error;
-                                                                                           answered = true;
-                                                                                       });
-    if (!runMainQueueUntil([&] { return answered; }))
-        return false;
-    if (failure)
-        std::fprintf(stderr, "%s\n", failure->description().c_str());
-    return !failure;
+    auto answer = benchSignIn(game, "bench@example.org", password);
+    if (answer && *answer)
+        std::fprintf(stderr, "%s\n", (*answer)->description().c_str());
+    return answer && !*answer;
 }
 
 std::int64_t nextValue = 1;
@@ -253,17 +242,6 @@ void BM_ReportBesideAThousandDevices(benchmark::State& state) {
     reportScores(state);
 }
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -298,11 +276,9 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark("BM_ReportBesideAThousandDevices", BM_ReportBesideAThousandDevices)
                     ->Unit(benchmark::kMillisecond);
                 benchmark::RunSpecifiedBenchmarks(&reporter);
-                auto alone = reporter.nanoseconds.find("BM_ReportAlone");
-                auto beside = reporter.nanoseconds.find("BM_ReportBesideAThousandDevices");
-                if (alone != reporter.nanoseconds.end() && beside != reporter.nanoseconds.end() && alone->second > 0 &&
-                    devices.allOpen()) {
-                    recordFigure(SysFormat("devices_growth %.2f %g", beside->second / alone->second, limit));
+                auto ratio = reporter.ratio("BM_ReportBesideAThousandDevices", "BM_ReportAlone");
+                if (ratio && devices.allOpen()) {
+                    recordFigure(SysFormat("devices_growth %.2f %g", *ratio, limit));
                     status = 0;
                 }
             }

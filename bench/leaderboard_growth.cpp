@@ -4,6 +4,7 @@
 // The boards are filled straight into the service's database; the player who
 // loads them signs in and reports one score on each, as a game does.
 
+#include "support/BenchPlayer.h"
 #include "support/BenchProcesses.h"
 
 #include "arenet/ArenetDatabase.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -62,34 +62,17 @@ void fill(const fs::path& data) {
 }
 
 bool signInAndReport() {
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, "org.example.tiles");
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> failure;
-    bool answered = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler("bench@example.org", password,
-                                                                                       [&](const Ref<SysError>& error) {
-                                                                                           failure = error;
-                                                                                           answered = true;
-                                                                                       });
-    if (!runMainQueueUntil([&] { return answered; }))
-        std::exit(1);
+    auto answer = benchSignIn("org.example.tiles", "bench@example.org", password);
     for (const char* board : {"small", "large"}) {
-        if (failure)
+        if (!answer || *answer)
             break;
-        auto score = make<LDScore>(board);
-        score->setValue(1);
-        answered = false;
-        score->reportScoreWithCompletionHandler([&](const Ref<SysError>& error) {
-            failure = error;
-            answered = true;
-        });
-        if (!runMainQueueUntil([&] { return answered; }))
-            std::exit(1);
+        answer = benchReportScore(board, 1);
     }
-    if (failure)
-        std::fprintf(stderr, "%s\n", failure->description().c_str());
-    return !failure;
+    if (!answer)
+        std::exit(1);
+    if (*answer)
+        std::fprintf(stderr, "%s\n", (*answer)->description().c_str());
+    return !*answer;
 }
 
 void loadMiddle(benchmark::State& state, const char* category, int count) {
@@ -119,17 +102,6 @@ void BM_LoadFromTheMiddleOfAMillion(benchmark::State& state) {
     loadMiddle(state, "large", largeCount);
 }
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_LoadFromTheMiddleOfAThousand)->Unit(benchmark::kMillisecond);
@@ -150,10 +122,8 @@ int main(int argc, char** argv) {
                          std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
             if (service.serve() && signInAndReport()) {
                 benchmark::RunSpecifiedBenchmarks(&reporter);
-                auto small = reporter.nanoseconds.find("BM_LoadFromTheMiddleOfAThousand");
-                auto large = reporter.nanoseconds.find("BM_LoadFromTheMiddleOfAMillion");
-                if (small != reporter.nanoseconds.end() && large != reporter.nanoseconds.end() && small->second > 0) {
-                    recordFigure(SysFormat("leaderboard_growth %.2f 3", large->second / small->second));
+                if (auto ratio = reporter.ratio("BM_LoadFromTheMiddleOfAMillion", "BM_LoadFromTheMiddleOfAThousand")) {
+                    recordFigure(SysFormat("leaderboard_growth %.2f 3", *ratio));
                     status = 0;
                 }
             }

@@ -1,6 +1,9 @@
 // A reliable 100-byte message and its echo between two real-time matches on loopback (framed by the match
 // protocol, sealed and opened on every datagram), against the same exchange over bare ENet, in the same run.
 
+#include "support/BenchFigures.h"
+
+#include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/multiplayer/LDMatch.h"
 #include "ludora/multiplayer/LDMatchKeys.h"
@@ -13,12 +16,10 @@
 #include <arpa/inet.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <thread>
 
 using namespace ludora;
+using namespace ludora::bench;
 
 namespace {
 
@@ -139,17 +140,6 @@ void BM_BareENetRoundTrip(benchmark::State& state) {
     enet_host_destroy(server);
 }
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_MatchRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -159,18 +149,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto session = reporter.nanoseconds.find("BM_MatchRoundTrip/real_time");
-    auto bare = reporter.nanoseconds.find("BM_BareENetRoundTrip/real_time");
-    if (session == reporter.nanoseconds.end() || bare == reporter.nanoseconds.end() || bare->second <= 0)
+    auto ratio = reporter.ratio("BM_MatchRoundTrip/real_time", "BM_BareENetRoundTrip/real_time");
+    if (!ratio)
         return 1;
-    double ratio = session->second / bare->second;
-    std::printf("peer_round_trip %.2f 2.5 (%zu-byte message, %.1f us bare)\n", ratio, kMessageBytes, bare->second);
-    if (const char* figures = std::getenv("LUDORA_FIGURES"); figures && *figures) {
-        if (FILE* file = std::fopen(figures, "a")) {
-            std::fprintf(file, "peer_round_trip %.2f 2.5\n", ratio);
-            std::fclose(file);
-        }
-    }
+    recordFigure(SysFormat("peer_round_trip %.2f 2.5", *ratio),
+                 SysFormat("(%zu-byte message, %.1f us bare)", kMessageBytes,
+                           reporter.nanoseconds.at("BM_BareENetRoundTrip/real_time")));
     benchmark::Shutdown();
     return 0;
 }

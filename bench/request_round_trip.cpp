@@ -1,22 +1,23 @@
 // A store-bag request from `send` to its handler, against a bare round trip of
 // the same number of bytes over a Unix socket, measured in the same run.
 
+#include "support/BenchFigures.h"
+
 #include "ludora/core/daemon/LDGetStoreBagValuesRequest.h"
+#include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/base/SysQueue.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace ludora;
+using namespace ludora::bench;
 
 namespace {
 
@@ -88,17 +89,6 @@ void BM_BareSocketRoundTrip(benchmark::State& state) {
     ::close(sockets[1]);
 }
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 BENCHMARK(BM_StoreBagRequest)->Unit(benchmark::kMicrosecond);
@@ -109,18 +99,11 @@ int main(int argc, char** argv) {
     measureSizes();
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto request = reporter.nanoseconds.find("BM_StoreBagRequest");
-    auto bare = reporter.nanoseconds.find("BM_BareSocketRoundTrip");
-    if (request == reporter.nanoseconds.end() || bare == reporter.nanoseconds.end() || bare->second <= 0)
+    auto ratio = reporter.ratio("BM_StoreBagRequest", "BM_BareSocketRoundTrip");
+    if (!ratio)
         return 1;
-    double ratio = request->second / bare->second;
-    std::printf("request_round_trip %.2f 10 (%zu bytes out, %zu back)\n", ratio, gRequestBytes, gAnswerBytes);
-    if (const char* figures = std::getenv("LUDORA_FIGURES"); figures && *figures) {
-        if (FILE* file = std::fopen(figures, "a")) {
-            std::fprintf(file, "request_round_trip %.2f 10\n", ratio);
-            std::fclose(file);
-        }
-    }
+    recordFigure(SysFormat("request_round_trip %.2f 10", *ratio),
+                 SysFormat("(%zu bytes out, %zu back)", gRequestBytes, gAnswerBytes));
     benchmark::Shutdown();
     return 0;
 }

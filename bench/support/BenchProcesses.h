@@ -1,7 +1,9 @@
 #pragma once
 
-// Starting the project's programs from a benchmark, a service of its own for it, and handing its figure to
-// the bench script.
+// Starting the project's programs from a benchmark and a service of its own for it; the figure goes to the
+// bench script through BenchFigures.h.
+
+#include "BenchFigures.h"
 
 #include "ludora/host/base/SysQueue.h"
 
@@ -90,17 +92,6 @@ inline bool runTool(std::vector<std::string> arguments, const std::string& input
     pid_t pid = spawn(std::move(arguments), input);
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-/// Appends the figure's line to the file that the bench script collects, when it names one.
-inline void recordFigure(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-    if (const char* figures = std::getenv("LUDORA_FIGURES"); figures && *figures)
-        if (FILE* file = std::fopen(figures, "a")) {
-            std::fprintf(file, "%s\n", line.c_str());
-            std::fclose(file);
-        }
 }
 
 /// Runs the main queue until `done`, for at most `seconds`; says so when that ran out.

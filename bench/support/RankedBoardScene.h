@@ -5,6 +5,7 @@
 // signs in, presents the screen in a headless window and scrolls down through every rank, flick after
 // flick, tapping show more each time the end of the shown rows comes into view.
 
+#include "BenchPlayer.h"
 #include "BenchProcesses.h"
 
 #include "arenet/ArenetDatabase.h"
@@ -110,32 +111,14 @@ private:
 
 /// Signs the bench account in as the game and reports its score, which puts it at `localRank`.
 inline bool signInAndReport() {
-    auto bundle = SysBundle::mainBundle();
-    bundle->setInfoDictionaryValue(SysBundleIdentifierKey, benchGame);
-    bundle->setInfoDictionaryValue(SysBundleVersionKey, "1.0");
-    Ref<SysError> failure;
-    bool answered = false;
-    LDLocalPlayer::localPlayer()->authenticateExistingAccountPasswordCompletionHandler(benchAccount, benchPassword,
-                                                                                       [&](const Ref<SysError>& error) {
-                                                                                           failure = error;
-                                                                                           answered = true;
-                                                                                       });
-    if (!runMainQueueUntil([&] { return answered; }))
+    auto answer = benchSignIn(benchGame, benchAccount, benchPassword);
+    if (answer && !*answer)
+        answer = benchReportScore("classic", valueAtRank(localRank));
+    if (!answer)
         return false;
-    if (!failure) {
-        auto score = make<LDScore>("classic");
-        score->setValue(valueAtRank(localRank));
-        answered = false;
-        score->reportScoreWithCompletionHandler([&](const Ref<SysError>& error) {
-            failure = error;
-            answered = true;
-        });
-        if (!runMainQueueUntil([&] { return answered; }))
-            return false;
-    }
-    if (failure)
-        std::fprintf(stderr, "%s\n", failure->description().c_str());
-    return !failure;
+    if (*answer)
+        std::fprintf(stderr, "%s\n", (*answer)->description().c_str());
+    return !*answer;
 }
 
 /// The screen presented over a plain root in a handset window at twice the points: 640 × 960 pixels.

@@ -276,67 +276,88 @@ std::optional<ArenetAnswer> refusalOfMove(Seated& seated, std::optional<std::int
     return std::nullopt;
 }
 
+namespace {
+
+/// Runs `change` on the match that the call names, with the caller's seat in it, under the database's lock;
+/// refuses without it when the caller holds no seat there.
+template <class Change> ArenetAnswer inSeatedMatch(ArenetCall& call, Change change) {
+    std::lock_guard guard(call.service.database().lock());
+    ArenetAnswer refusal;
+    auto seated = seatedMatch(call, &refusal);
+    if (!seated)
+        return refusal;
+    return change(*seated);
+}
+
+/// The same for a move of the caller's, which `refusalOfMove` may refuse first.
+template <class Change> ArenetAnswer inMove(ArenetCall& call, std::optional<std::int64_t> turnNumber, Change change) {
+    return inSeatedMatch(call, [&](Seated& seated) -> ArenetAnswer {
+        if (auto refusal = refusalOfMove(seated, turnNumber))
+            return *refusal;
+        return change(seated);
+    });
+}
+
+/// Stamps the caller's move with the call's time, then saves the match and tells its players of the move
+/// from `previousSlot`.
+void saveMove(ArenetCall& call, Seated& seated, int previousSlot) {
+    seated.match.lastTurn = call.now;
+    seated.seat().lastTurn = call.now;
+    saveAndTell(call.service, seated.match, call.caller().id, previousSlot);
+}
+
+} // namespace
+
 ArenetAnswer tbTurn(ArenetCall& call) {
     auto turnNumber = integerIn(call, "current-turn-number");
     auto next = integerIn(call, "next-turn-on-slot");
-    ArenetService& service = call.service;
-    ArenetDatabase& database = service.database();
-    std::lock_guard guard(database.lock());
-    ArenetAnswer refusal;
-    auto seated = seatedMatch(call, &refusal);
-    if (!seated)
-        return refusal;
-    if (auto refusal = refusalOfMove(*seated, turnNumber))
-        return *refusal;
-    ArenetTurnMatch& match = seated->match;
-    if (!next || *next < 0 || *next >= static_cast<std::int64_t>(match.seats.size()))
-        return refuse("next-turn-on-slot names no seat");
-    // Of the players' entries only the mover's own counts: a quit in turn.
-    std::string moverID = service.playerIDOf(call.caller().id);
-    const SysValue* players = call.field("players");
-    for (const SysValue& entry : players && players->array() ? *players->array() : SysArray{}) {
-        const SysValue* identifier = entry["player-id"];
-        const SysValue* status = entry["player-status"];
-        if (!identifier || !identifier->string() || *identifier->string() != moverID || !status || !status->string() ||
-            *status->string() != ArenetSeatStatus::Done)
-            continue;
-        const SysValue* code = entry["player-status-code"];
-        if (!code || !code->isNumber() || !isDoneOutcome(code->int64Value()))
-            return refuse("a player who quits needs an outcome");
-        seated->seat().status = ArenetSeatStatus::Done;
-        seated->seat().outcome = static_cast<std::int32_t>(code->int64Value());
-    }
-    if (!match.seats[static_cast<std::size_t>(*next)].canPlay())
-        return refuse("the next seat cannot play");
-    if (!takeTurnContents(call, match, "turn-message", &refusal))
-        return refusal;
-    match.lastTurn = call.now;
-    seated->seat().lastTurn = call.now;
-    ++match.turnNumber;
-    int previous = match.currentSlot;
-    moveTurn(match, static_cast<int>(*next));
-    saveAndTell(service, match, call.caller().id, previous);
-    return {};
+    return inMove(call, turnNumber, [&](Seated& seated) -> ArenetAnswer {
+        ArenetTurnMatch& match = seated.match;
+        if (!next || *next < 0 || *next >= static_cast<std::int64_t>(match.seats.size()))
+            return refuse("next-turn-on-slot names no seat");
+        // Of the players' entries only the mover's own counts: a quit in turn.
+        std::string moverID = call.service.playerIDOf(call.caller().id);
+        const SysValue* players = call.field("players");
+        for (const SysValue& entry : players && players->array() ? *players->array() : SysArray{}) {
+            const SysValue* identifier = entry["player-id"];
+            const SysValue* status = entry["player-status"];
+            if (!identifier || !identifier->string() || *identifier->string() != moverID || !status ||
+                !status->string() || *status->string() != ArenetSeatStatus::Done)
+                continue;
+            const SysValue* code = entry["player-status-code"];
+            if (!code || !code->isNumber() || !isDoneOutcome(code->int64Value()))
+                return refuse("a player who quits needs an outcome");
+            seated.seat().status = ArenetSeatStatus::Done;
+            seated.seat().outcome = static_cast<std::int32_t>(code->int64Value());
+        }
+        if (!match.seats[static_cast<std::size_t>(*next)].canPlay())
+            return refuse("the next seat cannot play");
+        ArenetAnswer refusal;
+        if (!takeTurnContents(call, match, "turn-message", &refusal))
+            return refusal;
+        ++match.turnNumber;
+        int previous = match.currentSlot;
+        moveTurn(match, static_cast<int>(*next));
+        saveMove(call, seated, previous);
+        return {};
+    });
 }
 
 ArenetAnswer tbAccept(ArenetCall& call) {
-    ArenetDatabase& database = call.service.database();
-    std::lock_guard guard(database.lock());
-    ArenetAnswer refusal;
-    auto seated = seatedMatch(call, &refusal);
-    if (!seated)
-        return refusal;
-    if (seated->match.isComplete() || seated->seat().status != ArenetSeatStatus::Invited)
-        return refuse("no open invitation to this match");
-    seated->seat().status = ArenetSeatStatus::Active;
-    seated->seat().announced = true;
-    seated->match.refreshStatus();
-    database.transaction([&] {
-        ArenetTurnMatches::save(database, seated->match);
-        ArenetRecentMatches::noteJoined(database, seated->match.game, call.caller().id,
-                                        playersBesides(seated->match, call.caller().id), call.now);
+    return inSeatedMatch(call, [&](Seated& seated) -> ArenetAnswer {
+        if (seated.match.isComplete() || seated.seat().status != ArenetSeatStatus::Invited)
+            return refuse("no open invitation to this match");
+        seated.seat().status = ArenetSeatStatus::Active;
+        seated.seat().announced = true;
+        seated.match.refreshStatus();
+        ArenetDatabase& database = call.service.database();
+        database.transaction([&] {
+            ArenetTurnMatches::save(database, seated.match);
+            ArenetRecentMatches::noteJoined(database, seated.match.game, call.caller().id,
+                                            playersBesides(seated.match, call.caller().id), call.now);
+        });
+        return {};
     });
-    return {};
 }
 
 namespace {
@@ -361,15 +382,12 @@ void leaveSeat(ArenetService& service, Seated& seated, std::int64_t account, con
 } // namespace
 
 ArenetAnswer tbDecline(ArenetCall& call) {
-    std::lock_guard guard(call.service.database().lock());
-    ArenetAnswer refusal;
-    auto seated = seatedMatch(call, &refusal);
-    if (!seated)
-        return refusal;
-    if (seated->match.isComplete() || seated->seat().status != ArenetSeatStatus::Invited)
-        return refuse("no open invitation to this match");
-    leaveSeat(call.service, *seated, call.caller().id, ArenetSeatStatus::Declined);
-    return {};
+    return inSeatedMatch(call, [&](Seated& seated) -> ArenetAnswer {
+        if (seated.match.isComplete() || seated.seat().status != ArenetSeatStatus::Invited)
+            return refuse("no open invitation to this match");
+        leaveSeat(call.service, seated, call.caller().id, ArenetSeatStatus::Declined);
+        return {};
+    });
 }
 
 SysArray pendingTurnInvitations(ArenetService& service, std::int64_t account) {
@@ -421,72 +439,55 @@ ArenetAnswer tbResign(ArenetCall& call) {
     auto outcome = integerIn(call, "player-status-code");
     if (!outcome || !isDoneOutcome(*outcome))
         return refuse("player-status-code must be an outcome of a player who is done");
-    ArenetService& service = call.service;
-    ArenetDatabase& database = service.database();
-    std::lock_guard guard(database.lock());
-    ArenetAnswer refusal;
-    auto seated = seatedMatch(call, &refusal);
-    if (!seated)
-        return refusal;
-    ArenetTurnMatch& match = seated->match;
-    if (match.isComplete() || seated->seat().status != ArenetSeatStatus::Active)
-        return refuse("this player is not playing the match");
-    seated->seat().outcome = static_cast<std::int32_t>(*outcome);
-    leaveSeat(service, *seated, call.caller().id, ArenetSeatStatus::Done);
-    return {};
+    return inSeatedMatch(call, [&](Seated& seated) -> ArenetAnswer {
+        if (seated.match.isComplete() || seated.seat().status != ArenetSeatStatus::Active)
+            return refuse("this player is not playing the match");
+        seated.seat().outcome = static_cast<std::int32_t>(*outcome);
+        leaveSeat(call.service, seated, call.caller().id, ArenetSeatStatus::Done);
+        return {};
+    });
 }
 
 ArenetAnswer tbComplete(ArenetCall& call) {
     auto turnNumber = integerIn(call, "current-turn-number");
-    ArenetService& service = call.service;
-    ArenetDatabase& database = service.database();
-    std::lock_guard guard(database.lock());
-    ArenetAnswer refusal;
-    auto seated = seatedMatch(call, &refusal);
-    if (!seated)
-        return refusal;
-    if (auto refusal = refusalOfMove(*seated, turnNumber))
-        return *refusal;
-    ArenetTurnMatch& match = seated->match;
-    // The player who ends the match gives everyone's outcome.
-    const SysValue* players = call.field("players");
-    for (const SysValue& entry : players && players->array() ? *players->array() : SysArray{}) {
-        const SysValue* identifier = entry["player-id"];
-        const SysValue* code = entry["player-status-code"];
-        if (!identifier || !identifier->string())
-            continue;
-        auto account = ArenetAccounts::byPlayerID(database, *identifier->string());
-        ArenetTurnSeat* seat = account ? match.seatOf(account->id) : nullptr;
-        if (!seat)
-            continue;
-        if (!code || !code->isNumber() || !isDoneOutcome(code->int64Value()))
-            return refuse("every player needs an outcome");
-        seat->outcome = static_cast<std::int32_t>(code->int64Value());
-    }
-    if (!takeTurnContents(call, match, "completion-message", &refusal))
-        return refusal;
-    auto reason = call.text("reason");
-    if (reason && reason->size() > longestMessage)
-        return refuse("the reason is too long");
-    match.reason = reason;
-    match.lastTurn = call.now;
-    seated->seat().lastTurn = call.now;
-    int previous = match.currentSlot;
-    match.finish();
-    saveAndTell(service, match, call.caller().id, previous);
-    return {};
+    return inMove(call, turnNumber, [&](Seated& seated) -> ArenetAnswer {
+        ArenetTurnMatch& match = seated.match;
+        // The player who ends the match gives everyone's outcome.
+        const SysValue* players = call.field("players");
+        for (const SysValue& entry : players && players->array() ? *players->array() : SysArray{}) {
+            const SysValue* identifier = entry["player-id"];
+            const SysValue* code = entry["player-status-code"];
+            if (!identifier || !identifier->string())
+                continue;
+            auto account = ArenetAccounts::byPlayerID(call.service.database(), *identifier->string());
+            ArenetTurnSeat* seat = account ? match.seatOf(account->id) : nullptr;
+            if (!seat)
+                continue;
+            if (!code || !code->isNumber() || !isDoneOutcome(code->int64Value()))
+                return refuse("every player needs an outcome");
+            seat->outcome = static_cast<std::int32_t>(code->int64Value());
+        }
+        ArenetAnswer refusal;
+        if (!takeTurnContents(call, match, "completion-message", &refusal))
+            return refusal;
+        auto reason = call.text("reason");
+        if (reason && reason->size() > longestMessage)
+            return refuse("the reason is too long");
+        match.reason = reason;
+        int previous = match.currentSlot;
+        match.finish();
+        saveMove(call, seated, previous);
+        return {};
+    });
 }
 
 ArenetAnswer tbRemoveSession(ArenetCall& call) {
-    ArenetDatabase& database = call.service.database();
-    std::lock_guard guard(database.lock());
-    ArenetAnswer refusal;
-    auto seated = seatedMatch(call, &refusal);
-    if (!seated)
-        return refusal;
-    seated->seat().removed = true;
-    database.transaction([&] { ArenetTurnMatches::save(database, seated->match); });
-    return {};
+    return inSeatedMatch(call, [&](Seated& seated) -> ArenetAnswer {
+        seated.seat().removed = true;
+        ArenetDatabase& database = call.service.database();
+        database.transaction([&] { ArenetTurnMatches::save(database, seated.match); });
+        return {};
+    });
 }
 
 ArenetAnswer getAcceptedTurnBasedEvent(ArenetCall& call) {

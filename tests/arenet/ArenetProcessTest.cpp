@@ -91,6 +91,21 @@ private:
     bool _reaped = false;
 };
 
+/// Loads the tiles game into the service's data folder `data` with the service's own tool, and adds each of
+/// `accounts` (name and alias) with the password "pw"; whether every account was added.
+bool prepareTiles(const ludora::test::TemporaryFolder& folder, const std::string& data,
+                  const std::vector<std::pair<std::string, std::string>>& accounts) {
+    folder.write("tiles.json", tilesGameJSON());
+    Child({"--data", data, "games", "load", (folder.path() / "tiles.json").string()}).wait();
+    bool added = true;
+    for (const auto& [name, alias] : accounts) {
+        Child add({"--data", data, "accounts", "add", name, "--alias", alias});
+        add.write("pw\n");
+        added = add.wait() == 0 && added;
+    }
+    return added;
+}
+
 unsigned short portOf(const std::string& line) {
     auto colon = line.rfind(':');
     return colon == std::string::npos ? 0 : static_cast<unsigned short>(std::stoi(line.substr(colon + 1)));
@@ -134,13 +149,7 @@ TEST(ArenetProcessTest, CommandsLoadGamesAndAddAccountsAndRefuseBadInput) {
 TEST(ArenetProcessTest, ScoresAddedWithAnAgeShowOnlyOnTheScopesOfTheirDate) {
     ludora::test::TemporaryFolder folder;
     std::string data = (folder.path() / "data").string();
-    folder.write("tiles.json", tilesGameJSON());
-    Child({"--data", data, "games", "load", (folder.path() / "tiles.json").string()}).wait();
-    for (const char* name : {"ann@example.org", "bob@example.org"}) {
-        Child add({"--data", data, "accounts", "add", name, "--alias", std::string(name, 3)});
-        add.write("pw\n");
-        ASSERT_EQ(add.wait(), 0);
-    }
+    ASSERT_TRUE(prepareTiles(folder, data, {{"ann@example.org", "ann"}, {"bob@example.org", "bob"}}));
     EXPECT_EQ(Child({"--data", data, "scores", "add", "org.example.tiles", "classic", "ann@example.org", "500",
                      "--days-ago", "30"})
                   .wait(),
@@ -186,11 +195,7 @@ TEST(ArenetProcessTest, ScoresAddedWithAnAgeShowOnlyOnTheScopesOfTheirDate) {
 TEST(ArenetProcessTest, WhatWasAcknowledgedSurvivesAKillAndADisabledAccountLosesItsDevices) {
     ludora::test::TemporaryFolder folder;
     std::string data = (folder.path() / "data").string();
-    folder.write("tiles.json", tilesGameJSON());
-    Child({"--data", data, "games", "load", (folder.path() / "tiles.json").string()}).wait();
-    Child add({"--data", data, "accounts", "add", "ann@example.org", "--alias", "Ann"});
-    add.write("pw\n");
-    add.wait();
+    ASSERT_TRUE(prepareTiles(folder, data, {{"ann@example.org", "Ann"}}));
 
     auto serve =
         std::make_unique<Child>(std::vector<std::string>{"--data", data, "serve", "--port", "0", "--idle", "0"});
@@ -235,11 +240,7 @@ std::int64_t accountCount(const std::filesystem::path& database) {
 TEST(ArenetProcessTest, ABackupOfALiveServiceHoldsWhatWasCommittedAndRestores) {
     ludora::test::TemporaryFolder folder;
     std::filesystem::path data = folder.path() / "data";
-    folder.write("tiles.json", tilesGameJSON());
-    Child({"--data", data.string(), "games", "load", (folder.path() / "tiles.json").string()}).wait();
-    Child add({"--data", data.string(), "accounts", "add", "ann@example.org", "--alias", "Ann"});
-    add.write("pw\n");
-    add.wait();
+    ASSERT_TRUE(prepareTiles(folder, data.string(), {{"ann@example.org", "Ann"}}));
     auto serve = std::make_unique<Child>(
         std::vector<std::string>{"--data", data.string(), "serve", "--port", "0", "--idle", "0"});
     unsigned short port = portOf(serve->readLine());

@@ -1,7 +1,7 @@
 // Auto-matching and invitations through the service's operations: what each
 // side is answered and pushed, and what the service refuses.
 
-#include "ArenetTestService.h"
+#include "ArenetThreePlayers.h"
 
 #include "arenet/ArenetCall.h"
 
@@ -15,24 +15,15 @@
 namespace ludora::arenet::test {
 namespace {
 
-constexpr const char* password = "a long password";
-
-class ArenetRealtimeTest : public testing::Test {
+class ArenetRealtimeTest : public ArenetThreePlayersTest {
 protected:
     void SetUp() override {
-        service.loadGame(tilesGameJSON());
-        annID = service.addAccount("ann@example.org", password, "Ann");
-        bobID = service.addAccount("bob@example.org", password, "Bob");
-        carlID = service.addAccount("carl@example.org", password, "Carl");
         ann.device = "ann-phone";
         bob.device = "bob-phone";
         bobTablet.device = "bob-tablet";
         carl.device = "carl-phone";
-        for (auto [device, name] : {std::pair{&ann, "ann@example.org"},
-                                    {&bob, "bob@example.org"},
-                                    {&bobTablet, "bob@example.org"},
-                                    {&carl, "carl@example.org"}})
-            ASSERT_EQ(device->signIn(name, password).status(), 0);
+        ArenetThreePlayersTest::SetUp();
+        signIn(bobTablet, "bob@example.org");
     }
 
     /// A push connection of the device, once the service holds it.
@@ -95,12 +86,7 @@ protected:
         return reply.result()["rid"] ? *reply.result()["rid"]->string() : std::string();
     }
 
-    ArenetTestService service;
-    ArenetTestDevice ann{service.port(), service.fingerprint()};
-    ArenetTestDevice bob{service.port(), service.fingerprint()};
     ArenetTestDevice bobTablet{service.port(), service.fingerprint()};
-    ArenetTestDevice carl{service.port(), service.fingerprint()};
-    std::string annID, bobID, carlID;
 };
 
 TEST_F(ArenetRealtimeTest, ASearchWaitsUntilItsMatchFormsAndEachSideLearnsTheOther) {

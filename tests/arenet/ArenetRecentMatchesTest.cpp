@@ -2,7 +2,7 @@
 // invitation, and when a turn-based match takes a further player; each player then finds the others, newest
 // first, narrowed by player, game, time and count.
 
-#include "ArenetTestService.h"
+#include "ArenetThreePlayers.h"
 
 #include "arenet/ArenetCall.h"
 #include "arenet/ArenetRecentMatches.h"
@@ -14,7 +14,6 @@
 namespace ludora::arenet::test {
 namespace {
 
-constexpr const char* password = "a long password";
 constexpr const char* cards = "org.example.cards";
 
 /// One recent match as the answer gives it.
@@ -29,25 +28,18 @@ std::ostream& operator<<(std::ostream& out, const Met& met) {
     return out << met.player << " in " << met.game;
 }
 
-class ArenetRecentMatchesTest : public testing::Test {
+class ArenetRecentMatchesTest : public ArenetThreePlayersTest {
 protected:
     void SetUp() override {
-        service.loadGame(tilesGameJSON());
-        service.loadGame(std::string(R"({"bundle-id": ")") + cards + R"(", "name": "Cards"})");
-        annID = service.addAccount("ann@example.org", password, "Ann");
-        bobID = service.addAccount("bob@example.org", password, "Bob");
-        carlID = service.addAccount("carl@example.org", password, "Carl");
         ann.device = "ann-phone";
         bob.device = "bob-phone";
         carl.device = "carl-phone";
         annCards.device = "ann-phone";
         bobCards.device = "bob-phone";
-        for (auto [device, name] : {std::pair{&ann, "ann@example.org"},
-                                    {&bob, "bob@example.org"},
-                                    {&carl, "carl@example.org"},
-                                    {&annCards, "ann@example.org"},
-                                    {&bobCards, "bob@example.org"}})
-            ASSERT_EQ(device->signIn(name, password).status(), 0);
+        ArenetThreePlayersTest::SetUp();
+        service.loadGame(std::string(R"({"bundle-id": ")") + cards + R"(", "name": "Cards"})");
+        signIn(annCards, "ann@example.org");
+        signIn(bobCards, "bob@example.org");
     }
 
     static SysDictionary search() {
@@ -119,13 +111,8 @@ protected:
         return ArenetAccounts::byPlayerID(service.service().database(), playerID)->id;
     }
 
-    ArenetTestService service;
-    ArenetTestDevice ann{service.port(), service.fingerprint()};
-    ArenetTestDevice bob{service.port(), service.fingerprint()};
-    ArenetTestDevice carl{service.port(), service.fingerprint()};
     ArenetTestDevice annCards{service.port(), service.fingerprint(), cards};
     ArenetTestDevice bobCards{service.port(), service.fingerprint(), cards};
-    std::string annID, bobID, carlID;
 };
 
 TEST_F(ArenetRecentMatchesTest, EachWayOfMeetingIsNotedForBothPlayers) {

@@ -1,7 +1,7 @@
 // Relay requests through the service's operations: who may ask, what each side is answered and pushed, and
 // where a push goes while the other side has not fetched its match.
 
-#include "ArenetTestService.h"
+#include "ArenetThreePlayers.h"
 
 #include "ludora/host/base/SysBase64.h"
 
@@ -12,21 +12,15 @@
 namespace ludora::arenet::test {
 namespace {
 
-constexpr const char* password = "a long password";
-
-class ArenetRelayOpsTest : public testing::Test {
+class ArenetRelayOpsTest : public ArenetThreePlayersTest {
 protected:
     void SetUp() override {
-        service.loadGame(tilesGameJSON());
-        annID = service.addAccount("ann@example.org", password, "Ann");
-        bobID = service.addAccount("bob@example.org", password, "Bob");
-        service.addAccount("carl@example.org", password, "Carl");
         ann.device = "ann-phone";
         bob.device = "bob-phone";
         carl.device = "carl-phone";
-        ASSERT_EQ(ann.signIn("ann@example.org", password).status(), 0);
-        ASSERT_EQ(bob.signIn("bob@example.org", password).status(), 0);
-        ASSERT_EQ(carl.signIn("carl@example.org", password).status(), 0);
+        ArenetThreePlayersTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         SysDictionary search{{"bucket-id", 0},
                              {"min-peers", 2},
@@ -80,11 +74,7 @@ protected:
 
     static SysData base64(const SysValue& push, const char* key) { return *SysBase64::decode(*push[key]->string()); }
 
-    ArenetTestService service;
-    ArenetTestDevice ann{service.port(), service.fingerprint()};
-    ArenetTestDevice bob{service.port(), service.fingerprint()};
-    ArenetTestDevice carl{service.port(), service.fingerprint()};
-    std::string annID, bobID, annSearch;
+    std::string annSearch;
     SysData token;
 };
 

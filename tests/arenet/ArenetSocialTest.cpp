@@ -1,6 +1,6 @@
 // Profiles, friends and what each player may see or change.
 
-#include "ArenetTestService.h"
+#include "ArenetThreePlayers.h"
 
 #include "ludora/host/base/SysDigest.h"
 #include "ludora/host/base/SysPropertyList.h"
@@ -11,18 +11,8 @@
 namespace ludora::arenet::test {
 namespace {
 
-class ArenetSocialTest : public testing::Test {
+class ArenetSocialTest : public ArenetThreePlayersTest {
 protected:
-    void SetUp() override {
-        service.loadGame(tilesGameJSON());
-        annID = service.addAccount("ann@example.org", "a", "Ann");
-        bobID = service.addAccount("bob@example.org", "b", "Bob");
-        carlID = service.addAccount("carl@example.org", "c", "Carl");
-        ann.signIn("ann@example.org", "a");
-        bob.signIn("bob@example.org", "b");
-        carl.signIn("carl@example.org", "c");
-    }
-
     void befriend(ArenetTestDevice& from, ArenetTestDevice& to, const std::string& toID, const std::string& fromID) {
         ASSERT_EQ(from.call("ld-request-friends", SysDictionary{{"player-ids", SysArray{toID}}}).status(), 0);
         ASSERT_EQ(to.call("ld-accept-friend-request", SysDictionary{{"player-id", fromID}}).status(), 0);
@@ -34,12 +24,6 @@ protected:
         EXPECT_EQ(reply.status(), 0);
         return reply.result().array() ? *reply.result().array() : SysArray();
     }
-
-    ArenetTestService service;
-    ArenetTestDevice ann{service.port(), service.fingerprint()};
-    ArenetTestDevice bob{service.port(), service.fingerprint()};
-    ArenetTestDevice carl{service.port(), service.fingerprint()};
-    std::string annID, bobID, carlID;
 };
 
 TEST_F(ArenetSocialTest, ProfilesAnswerKnownPlayersAndHideStrangersPrivateFacts) {
@@ -190,9 +174,9 @@ TEST_F(ArenetSocialTest, AddingAnAddressNeedsAFreshPasswordAndAFreeAddress) {
     auto reply = ann.call("ld-add-email", SysDictionary{{"email", "ann@other.example.org"}});
     EXPECT_EQ(reply.httpStatus, 200); // the token stays good
     EXPECT_EQ(reply.status(), 5000);
-    auto check =
-        ann.call("ld-authenticate-user",
-                 SysDictionary{{"username", "ann@example.org"}, {"password", "a"}, {"validatePasswordOnly", true}});
+    auto check = ann.call(
+        "ld-authenticate-user",
+        SysDictionary{{"username", "ann@example.org"}, {"password", password}, {"validatePasswordOnly", true}});
     ann.token = *check["token"].string();
     EXPECT_EQ(ann.call("ld-add-email", SysDictionary{{"email", "ann@other.example.org"}}).status(), 0);
 }
@@ -244,9 +228,9 @@ TEST_F(ArenetSocialTest, ContactsSentForRecommendationsAreKeptForTheSenderOnce) 
 }
 
 TEST_F(ArenetSocialTest, RequestsByAddressNeedAVerifiedAddressOfTheSendersOwn) {
-    auto check =
-        ann.call("ld-authenticate-user",
-                 SysDictionary{{"username", "ann@example.org"}, {"password", "a"}, {"validatePasswordOnly", true}});
+    auto check = ann.call(
+        "ld-authenticate-user",
+        SysDictionary{{"username", "ann@example.org"}, {"password", password}, {"validatePasswordOnly", true}});
     ann.token = *check["token"].string();
     // The new address takes the verified one's place, and no mail verifies it.
     ASSERT_EQ(ann.call("ld-add-email", SysDictionary{{"email", "ann@other.example.org"}}).status(), 0);

@@ -1,7 +1,7 @@
 // Turn-based matches on the service: seats, turns and who may take them, invitations, endings, the
 // events each player is told of, and what survives a restart.
 
-#include "ArenetTestService.h"
+#include "ArenetThreePlayers.h"
 
 #include "arenet/ArenetCall.h"
 
@@ -12,18 +12,8 @@
 namespace ludora::arenet::test {
 namespace {
 
-class ArenetTurnBasedTest : public testing::Test {
+class ArenetTurnBasedTest : public ArenetThreePlayersTest {
 protected:
-    void SetUp() override {
-        service.loadGame(tilesGameJSON());
-        annID = service.addAccount("ann@example.org", "a", "Ann");
-        bobID = service.addAccount("bob@example.org", "b", "Bob");
-        carlID = service.addAccount("carl@example.org", "c", "Carl");
-        ann.signIn("ann@example.org", "a");
-        bob.signIn("bob@example.org", "b");
-        carl.signIn("carl@example.org", "c");
-    }
-
     static SysDictionary createBody(int seats, SysArray invites = {}) {
         return {{"bucket-id", 0u}, {"min-players", seats}, {"max-players", seats}, {"invites", std::move(invites)}};
     }
@@ -84,12 +74,6 @@ protected:
         EXPECT_EQ(create(bob, 2), session) << "Bob's search takes the open seat";
         return session;
     }
-
-    ArenetTestService service;
-    ArenetTestDevice ann{service.port(), service.fingerprint()};
-    ArenetTestDevice bob{service.port(), service.fingerprint()};
-    ArenetTestDevice carl{service.port(), service.fingerprint()};
-    std::string annID, bobID, carlID;
 };
 
 TEST_F(ArenetTurnBasedTest, ASearchTakesTheOpenSeatWhoseTurnItIsAndSeesTheData) {
@@ -326,7 +310,7 @@ TEST_F(ArenetTurnBasedTest, WaitingEventsAreAnnouncedWhilePendingAtEachSignInAnd
     ASSERT_EQ(ann.call("ld-get-accepted-turnbased-event").status(), 0);
     EXPECT_TRUE(push.next()) << "one more waits";
     // Signing in again, or a device that connects afresh, hears of the event that still waits.
-    ann.signIn("ann@example.org", "a");
+    ann.signIn("ann@example.org", password);
     EXPECT_TRUE(push.next());
     ArenetTestPush later(service.port(), service.fingerprint(), ann.token);
     EXPECT_TRUE(later.next());

@@ -210,42 +210,12 @@ TEST(LDMatchInviteDevice, DISABLED_BobComesBack) {
 
 namespace {
 
-/// Runs the device tool for the device of `environment`; its output, or none when it failed.
-std::optional<std::string> arenactl(const std::vector<std::string>& arguments,
-                                    const std::vector<std::string>& environment) {
-    std::vector<std::string> command{sceneBinaries + "arenactl"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    Child tool(command, environment);
-    tool.write("");
-    std::string output = tool.readAll();
-    if (tool.wait() != 0)
-        return std::nullopt;
-    return output;
-}
-
-/// Waits until an invitation waits on the device, accepts it with the device tool and answers its identifier.
+/// Waits until an invitation from Ann waits on the device, accepts it with the device tool and answers its
+/// identifier.
 std::string acceptWithTheDeviceTool(const std::vector<std::string>& environment, const std::string& message) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    std::string listed;
-    while (listed.find('\t') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        listed = arenactl({"invitations"}, environment).value_or("");
-        if (listed.find('\t') == std::string::npos)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    std::string inviteID = listed.substr(0, listed.find('\t'));
+    std::string inviteID = sceneAcceptWithTheDeviceTool(environment, "ann", message, std::chrono::seconds(90));
     EXPECT_FALSE(inviteID.empty()) << "no invitation came";
-    EXPECT_NE(listed.find("\tann\t" + message), std::string::npos) << listed;
-    if (!inviteID.empty()) {
-        EXPECT_EQ(arenactl({"accept", inviteID}, environment).value_or("(failed)"), "accepted " + inviteID + "\n");
-    }
     return inviteID;
-}
-
-bool waitForFile(const std::filesystem::path& file) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return std::filesystem::exists(file);
 }
 
 } // namespace
@@ -260,14 +230,14 @@ TEST_F(LDMatchServiceScene, AnInviteeWhoAcceptsOutsideTheGameConnectsAndIsInvite
         finish(*bob, "bob");
         finish(*ann, "ann");
     };
-    if (!waitForFile(shared / "ann-invited"))
+    if (!sceneWaitForFile(shared / "ann-invited", std::chrono::seconds(90)))
         return failed();
     std::string first = acceptWithTheDeviceTool(environment("bob"), inviteMessage);
-    if (!waitForFile(shared / "bob-heard"))
+    if (!sceneWaitForFile(shared / "bob-heard", std::chrono::seconds(90)))
         return failed();
     bob->kill(SIGKILL);
 
-    if (!waitForFile(shared / "ann-reinvited"))
+    if (!sceneWaitForFile(shared / "ann-reinvited", std::chrono::seconds(90)))
         return failed();
     std::string second = acceptWithTheDeviceTool(environment("bob"), LDLocalizedString("GAME_RECONNECT_MESSAGE"));
     EXPECT_NE(second, first);

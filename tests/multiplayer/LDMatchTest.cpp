@@ -1,5 +1,7 @@
 #include "LDMatchFixture.h"
 
+#include "support/HeldCallback.h"
+
 #include "ludora/multiplayer/LDSession.h"
 
 #include <condition_variable>
@@ -32,29 +34,10 @@ class HoldingDelegate : public MatchRecorder {
 public:
     void matchDidReceiveDataFromPlayer(const Ref<LDMatch>& match, const SysData& data,
                                        const std::string& playerID) override {
-        std::unique_lock guard(lock);
-        heard.push_back(std::string(data.view()));
-        if (heard.size() > 1)
-            return;
-        if (inside) {
-            guard.unlock();
-            inside(*match); // on the link thread, from inside the call
-            guard.lock();
-            insideReturned = true;
-            changed.notify_all();
-            return;
-        }
-        held = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return released; });
-        returnedWhileHeld = setterReturned;
-        MatchRecorder::matchDidReceiveDataFromPlayer(match, data, playerID);
+        if (call.enter(std::string(data.view())))
+            MatchRecorder::matchDidReceiveDataFromPlayer(match, data, playerID);
     }
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<std::string> heard;
-    std::function<void(LDMatch&)> inside;
-    bool held = false, released = false, setterReturned = false, returnedWhileHeld = false, insideReturned = false;
+    HeldCallback call;
 };
 
 } // namespace
@@ -396,47 +379,29 @@ TEST_F(LDMatchTest, ClearingADelegateOnAnotherThreadWaitsForTheCallUnderWayButNo
         ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
         ASSERT_TRUE(mainQueueUntil([&] { return b.match->opponentIDs().size() == 1 || invite; }));
         ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("held"), 0, nullptr));
-        {
-            std::unique_lock guard(holder->lock);
-            ASSERT_TRUE(holder->changed.wait_for(guard, std::chrono::seconds(10), [&] { return holder->held; }));
-        }
-        std::thread other([&, &setter = setter] {
-            setter(*b.match);
-            std::lock_guard guard(holder->lock);
-            holder->setterReturned = true;
-            holder->changed.notify_all();
-        });
-        {
-            std::unique_lock guard(holder->lock);
-            EXPECT_FALSE(holder->changed.wait_for(guard, std::chrono::milliseconds(200), [&] {
-                return holder->setterReturned;
-            })) << "returned while a call was under way";
-            holder->released = true;
-            holder->changed.notify_all();
-        }
-        other.join();
-        EXPECT_FALSE(holder->returnedWhileHeld);
+        ASSERT_TRUE(holder->call.waitHeld());
+        EXPECT_FALSE(holder->call.operationReturnsWhileHeld([&, &setter = setter] { setter(*b.match); }))
+            << "returned while a call was under way";
+        EXPECT_FALSE(holder->call.returnedWhileHeld());
         ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("late"), 0, nullptr));
         ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("later"), 0, nullptr));
         ASSERT_TRUE(mainQueueUntil([&] {
             auto record = b.match->playerEventQueue("G:A");
             return record && record->events.size() == 2;
         })) << "kept for the next delegate";
-        std::lock_guard guard(holder->lock);
-        EXPECT_EQ(holder->heard, std::vector<std::string>{"held"});
+        EXPECT_EQ(holder->call.heard(), std::vector<std::string>{"held"});
     }
 
     // From inside its own call, on the delivering thread, clearing returns at once.
     MatchEnd a("G:A"), b("G:B");
     auto holder = std::make_shared<HoldingDelegate>();
-    holder->inside = [](LDMatch& match) {
-        match.setDelegate({});
+    holder->call.inside = [&] {
+        b.match->setDelegate({});
     };
     b.match->setDelegate(holder);
     a.connect(b);
     b.connect(a);
     ASSERT_TRUE(a.waitConnected(b) && b.waitConnected(a));
     ASSERT_TRUE(a.match->sendDataToAllPlayersWithDataMode(SysData::fromString("first"), 0, nullptr));
-    std::unique_lock guard(holder->lock);
-    EXPECT_TRUE(holder->changed.wait_for(guard, std::chrono::seconds(10), [&] { return holder->insideReturned; }));
+    EXPECT_TRUE(holder->call.waitInsideReturned());
 }

@@ -2,6 +2,7 @@
 // opens a match and she moves, Bob's search takes the open seat, and then Ann's recent matches of the game name
 // Bob, both among all of hers and among those with him. Bob's name Ann.
 
+#include "multiplayer/support/LDTurnBasedScene.h"
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/multiplayer/LDTurnBasedMatch.h"
@@ -18,19 +19,6 @@ using namespace ludora;
 using namespace ludora::test;
 
 namespace {
-
-Ref<LDTurnBasedMatch> findTwoPlayerMatch() {
-    Ref<LDTurnBasedMatch> found;
-    bool done = false;
-    LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler(
-        {0, 2, 2}, true, [&](const Ref<LDTurnBasedMatch>& match, const Ref<SysError>& error) {
-            EXPECT_FALSE(error) << error->description();
-            found = match;
-            done = true;
-        });
-    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
-    return found;
-}
 
 /// The other players of `player`'s recent matches of the running game, in the order answered.
 std::vector<std::string> recentlyMet(const Ref<LDPlayer>& player) {
@@ -68,7 +56,7 @@ Ref<LDPlayer> loadPlayer(const std::string& identifier) {
 
 TEST(LDRecentMatchesDevice, DISABLED_AnnOpensAMatchAndMeetsBob) {
     ASSERT_TRUE(sceneSignInAs());
-    auto match = findTwoPlayerMatch();
+    auto match = sceneFindTwoPlayerTurnBasedMatch();
     ASSERT_TRUE(match);
     ASSERT_EQ(match->participants().size(), 2u);
     bool moved = false;
@@ -91,7 +79,7 @@ TEST(LDRecentMatchesDevice, DISABLED_AnnOpensAMatchAndMeetsBob) {
 TEST(LDRecentMatchesDevice, DISABLED_BobTakesTheOpenSeat) {
     ASSERT_TRUE(sceneSignInAs());
     std::string annID = sceneAwait("ann-moved");
-    auto match = findTwoPlayerMatch();
+    auto match = sceneFindTwoPlayerTurnBasedMatch();
     ASSERT_TRUE(match);
     EXPECT_EQ(match->matchData(), sceneBytes("A1")) << "the search took Ann's open seat";
     EXPECT_EQ(recentlyMet(LDLocalPlayer::localPlayer()), std::vector<std::string>{annID});

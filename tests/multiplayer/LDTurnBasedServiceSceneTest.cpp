@@ -3,6 +3,7 @@
 // restarts, Ann ends the match, and Bob hears that it ended and removes it. Each device runs in a process of
 // its own (this program again, with one disabled test); they meet through files in the scene's folder.
 
+#include "multiplayer/support/LDTurnBasedScene.h"
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/host/base/SysQueue.h"
@@ -42,19 +43,6 @@ std::shared_ptr<SceneDelegate> signInAndListen() {
     auto delegate = std::make_shared<SceneDelegate>();
     LDTurnBasedEventHandler::sharedTurnBasedEventHandler()->setDelegate(delegate);
     return delegate;
-}
-
-Ref<LDTurnBasedMatch> findTwoPlayerMatch() {
-    Ref<LDTurnBasedMatch> found;
-    bool done = false;
-    LDTurnBasedMatch::findMatchForCriteriaWithCompletionHandler(
-        {0, 2, 2}, true, [&](const Ref<LDTurnBasedMatch>& match, const Ref<SysError>& error) {
-            EXPECT_FALSE(error) << error->description();
-            found = match;
-            done = true;
-        });
-    EXPECT_TRUE(sceneRunUntil([&] { return done; }));
-    return found;
 }
 
 Ref<SysError> waitFor(const std::function<void(LDTurnBasedMatch::ErrorHandler)>& operation) {
@@ -105,7 +93,7 @@ unsigned short freePort() {
 
 TEST(LDTurnBasedServiceDevice, DISABLED_AnnStartsAndEnds) {
     auto delegate = signInAndListen();
-    auto match = findTwoPlayerMatch();
+    auto match = sceneFindTwoPlayerTurnBasedMatch();
     ASSERT_TRUE(match);
     ASSERT_EQ(match->participants().size(), 2u);
     ASSERT_EQ(match->currentParticipant(), match->localPlayerParticipant());
@@ -139,7 +127,7 @@ TEST(LDTurnBasedServiceDevice, DISABLED_BobJoinsAndHearsTheEnd) {
     auto delegate = signInAndListen();
     SCENE_UNTIL(fs::exists(sceneFile("ann-moved")));
     std::string matchID = sceneRead("ann-moved");
-    auto match = findTwoPlayerMatch();
+    auto match = sceneFindTwoPlayerTurnBasedMatch();
     ASSERT_TRUE(match);
     EXPECT_EQ(match->matchID(), matchID) << "the search takes Ann's open seat";
     EXPECT_EQ(match->matchData(), sceneBytes("A1"));

@@ -2,6 +2,7 @@
 #include "LDSRecorder.h"
 #include "LDSSceneProgram.h"
 #include "LDSUDPProxy.h"
+#include "support/HeldCallback.h"
 #include "support/TemporaryFolder.h"
 
 #include "ludora/peer/LDSConnectionData.h"
@@ -364,29 +365,9 @@ namespace {
 struct HoldingHandler : LDSessionDataReceiveHandler {
     void receiveDataFromPeerInSessionContext(const SysData& data, const std::string&, const Ref<LDSession>&,
                                              void*) override {
-        std::unique_lock guard(lock);
-        heard.push_back(std::string(data.view()));
-        if (heard.size() > 1)
-            return;
-        if (inside) {
-            guard.unlock();
-            inside(); // on the link thread, from inside the call
-            guard.lock();
-            insideReturned = true;
-            changed.notify_all();
-            return;
-        }
-        held = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return released; });
-        returnedWhileHeld = operationReturned;
+        call.enter(std::string(data.view()));
     }
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<std::string> heard;
-    std::function<void()> inside;
-    bool held = false, released = false, operationReturned = false, returnedWhileHeld = false;
-    bool insideReturned = false;
+    HeldCallback call;
 };
 
 /// Runs `work` on the link thread of `player` after whatever it is doing now, and waits for it.
@@ -430,32 +411,13 @@ TEST_F(LDSessionMatch, ResetOrAReleasedHandlerOnAnotherThreadWaitsForTheCallUnde
         Ref<SysError> error;
         ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("held"), 0, &error));
         ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("late"), 0, &error));
-        {
-            std::unique_lock guard(handler->lock);
-            ASSERT_TRUE(handler->changed.wait_for(guard, std::chrono::seconds(10), [&] { return handler->held; }));
-        }
+        ASSERT_TRUE(handler->call.waitHeld());
         // The delivery is held in the middle of its call while another thread resets or lets go.
-        std::thread other([&, &operation = operation] {
-            operation(*b.session);
-            std::lock_guard guard(handler->lock);
-            handler->operationReturned = true;
-            handler->changed.notify_all();
-        });
-        {
-            std::unique_lock guard(handler->lock);
-            EXPECT_FALSE(handler->changed.wait_for(guard, std::chrono::milliseconds(200), [&] {
-                return handler->operationReturned;
-            })) << "returned while a call was under way";
-            handler->released = true;
-            handler->changed.notify_all();
-        }
-        other.join();
+        EXPECT_FALSE(handler->call.operationReturnsWhileHeld([&, &operation = operation] { operation(*b.session); }))
+            << "returned while a call was under way";
         afterTheLinkThread(b);
-        {
-            std::lock_guard guard(handler->lock);
-            EXPECT_FALSE(handler->returnedWhileHeld);
-            EXPECT_EQ(handler->heard, std::vector<std::string>{"held"}); // nothing after the operation
-        }
+        EXPECT_FALSE(handler->call.returnedWhileHeld());
+        EXPECT_EQ(handler->call.heard(), std::vector<std::string>{"held"}); // nothing after the operation
         // Nothing of the session holds the handler any more: it goes here, with the last reference.
         handler.reset();
         EXPECT_TRUE(weakHandler.expired());
@@ -467,7 +429,7 @@ TEST_F(LDSessionMatch, AResetFromInsideACallbackDoesNotWaitForItself) {
     a.open();
     b.open();
     auto handler = std::make_shared<HoldingHandler>();
-    handler->inside = [&] {
+    handler->call.inside = [&] {
         b.session->reset();
     };
     b.session->setDataReceiveHandlerWithContext(handler, nullptr);
@@ -478,9 +440,8 @@ TEST_F(LDSessionMatch, AResetFromInsideACallbackDoesNotWaitForItself) {
     ASSERT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("first"), 0, &error));
     // b's reset may already have closed the link, and then this send fails: either way it must not arrive.
     a.session->sendDataToAllPeersWithDataMode(SysData::fromString("second"), 0, &error);
-    std::unique_lock guard(handler->lock);
-    ASSERT_TRUE(handler->changed.wait_for(guard, std::chrono::seconds(10), [&] { return handler->insideReturned; }));
-    EXPECT_EQ(handler->heard, std::vector<std::string>{"first"});
+    ASSERT_TRUE(handler->call.waitInsideReturned());
+    EXPECT_EQ(handler->call.heard(), std::vector<std::string>{"first"});
 }
 
 TEST(LDSConnection, ExternalAddressBearsEmptyAndMalformedData) {

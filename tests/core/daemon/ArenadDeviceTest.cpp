@@ -4,6 +4,7 @@
 
 #include "core/daemon/ArenadFakeService.h"
 #include "core/daemon/LDArenadProcesses.h"
+#include "core/daemon/LDArenadRequest.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/daemon/LDDaemonLauncher.h"
@@ -178,33 +179,7 @@ protected:
 
     Ref<LDResponse> ask(const std::string& key, const std::optional<SysValue>& body = std::nullopt,
                         SysDictionary header = {}) {
-        SysPortName replyPort;
-        EXPECT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
-        std::mutex lock;
-        std::condition_variable changed;
-        std::optional<SysData> archive;
-        auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
-            auto bytes = message.outOfLine(SysPortLoad32(message.bytes, 28), SysPortLoad32(message.bytes, 32));
-            std::lock_guard guard(lock);
-            archive = bytes ? SysData(bytes->data(), bytes->size()) : SysData();
-            changed.notify_all();
-        });
-        source->resume();
-        header["header-key"] = key;
-        auto headerBytes = SysPropertyList::dataFromValue(SysValue(header), SysPropertyList::Format::Binary);
-        SysData bodyBytes;
-        if (body)
-            bodyBytes = *SysPropertyList::dataFromValue(*body, SysPropertyList::Format::XML);
-        EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 7, *headerBytes, bodyBytes), SysKernSuccess);
-        std::unique_lock guard(lock);
-        EXPECT_TRUE(changed.wait_for(guard, 10s, [&] { return archive.has_value(); }));
-        guard.unlock();
-        source->cancel();
-        SysPortDestroyReceiveRight(replyPort);
-        if (!archive)
-            return nullptr;
-        auto root = SysKeyedUnarchiver::unarchive(*archive, LDAnswerClassRegistry());
-        return root ? root->object<LDResponse>() : nullptr;
+        return LDAskArenad(requestPort, key, body, std::move(header), 10s);
     }
 
     Ref<LDAuthenticateResponse> signIn(std::optional<std::string> password) {

@@ -2,6 +2,7 @@
 // service: each device is a folder, served by its own arenad, and played by a
 // process of its own that sends the library's requests as raw messages.
 
+#include "core/daemon/LDArenadRequest.h"
 #include "players/support/LDServiceScene.h"
 
 #include "ludora/core/daemon/LDDaemonLauncher.h"
@@ -33,38 +34,6 @@ using test::sceneBinaries;
 using test::variable;
 
 // --- The device's side, in a process of its own -----------------------------------------------------------------
-
-/// Sends one data request and waits for its answer (at most `within`).
-Ref<LDResponse> ask(SysPortName requestPort, const std::string& key, const std::optional<SysValue>& body = {},
-                    SysDictionary header = {}, std::chrono::seconds within = 30s) {
-    header["header-key"] = key;
-    SysPortName replyPort;
-    EXPECT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
-    std::mutex lock;
-    std::condition_variable changed;
-    std::optional<SysData> archive;
-    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
-        auto bytes = message.outOfLine(SysPortLoad32(message.bytes, 28), SysPortLoad32(message.bytes, 32));
-        std::lock_guard guard(lock);
-        archive = bytes ? SysData(bytes->data(), bytes->size()) : SysData();
-        changed.notify_all();
-    });
-    source->resume();
-    auto headerBytes = SysPropertyList::dataFromValue(SysValue(header), SysPropertyList::Format::Binary);
-    SysData bodyBytes;
-    if (body)
-        bodyBytes = SysPropertyList::dataFromValue(*body, SysPropertyList::Format::XML).value_or(SysData());
-    EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 1, headerBytes.value_or(SysData()), bodyBytes), SysKernSuccess);
-    std::unique_lock guard(lock);
-    EXPECT_TRUE(changed.wait_for(guard, within, [&] { return archive.has_value(); })) << key << ": no answer";
-    guard.unlock();
-    source->cancel();
-    SysPortDestroyReceiveRight(replyPort);
-    if (!archive)
-        return nullptr;
-    auto root = SysKeyedUnarchiver::unarchive(*archive, LDAnswerClassRegistry());
-    return root ? root->object<LDResponse>() : nullptr;
-}
 
 /// Notices of arenad, as the game's process receives them.
 class Notices {
@@ -106,9 +75,9 @@ SysPortName connectAndSignIn() {
     SysPortName servicePort = SysPortNull, requestPort = SysPortNull;
     EXPECT_EQ(LDDaemonLookUpServicePort(&servicePort), SysKernSuccess);
     EXPECT_EQ(LDSendRendezvous(servicePort, &requestPort), SysKernSuccess);
-    auto answer =
-        ask(requestPort, "ld-authenticate-user",
-            SysValue(SysDictionary{{"username", variable("LUDORA_TEST_ACCOUNT")}, {"password", test::scenePassword}}));
+    auto answer = LDAskArenad(
+        requestPort, "ld-authenticate-user",
+        SysValue(SysDictionary{{"username", variable("LUDORA_TEST_ACCOUNT")}, {"password", test::scenePassword}}));
     EXPECT_TRUE(answer && !answer->error) << (answer && answer->error ? answer->error->description() : "");
     char player[1024] = {};
     EXPECT_EQ(LDSendGetAuthenticatedPlayerID(requestPort, player), SysKernSuccess);
@@ -128,8 +97,8 @@ void searchForAMatch(SysPortName requestPort) {
                              {"nat-ip", SysData::fromString(std::string("\x7f\0\0\1", 4))}};
     SysDictionary body{{"bucket-id", 3}, {"min-peers", 2}, {"max-peers", 2}, {"client-data", clientData}};
     // The library cancels before every search, on another thread; arenad keeps the two in order.
-    ask(requestPort, "ld-cancel-match", SysValue(SysDictionary()));
-    auto answer = ask(requestPort, "ld-request-match", SysValue(body), SysDictionary{{"bucket-id", 3}}, 60s);
+    LDAskArenad(requestPort, "ld-cancel-match", SysValue(SysDictionary()));
+    auto answer = LDAskArenad(requestPort, "ld-request-match", SysValue(body), SysDictionary{{"bucket-id", 3}}, 60s);
     ASSERT_TRUE(answer && !answer->error) << (answer && answer->error ? answer->error->description() : "");
     const SysValue* matches = member(answer->result, "matches");
     ASSERT_TRUE(matches && matches->array() && matches->array()->size() == 1);
@@ -148,7 +117,8 @@ void invite(SysPortName requestPort) {
                        {"blob-type", 1},
                        {"self-blob", SysData::fromString("inviter-blob")},
                        {"self-nat-ip", SysData::fromString(std::string("\x7f\0\0\1", 4))}};
-    auto answer = ask(requestPort, "ld-invitation-initiate", SysValue(body), SysDictionary{{"message", "a game?"}});
+    auto answer =
+        LDAskArenad(requestPort, "ld-invitation-initiate", SysValue(body), SysDictionary{{"message", "a game?"}});
     ASSERT_TRUE(answer && !answer->error) << (answer && answer->error ? answer->error->description() : "");
     const SysValue* peers = member(answer->result, "peers");
     ASSERT_TRUE(peers && peers->array() && !peers->array()->empty());
@@ -178,15 +148,16 @@ void beInvited(SysPortName requestPort) {
     ASSERT_TRUE(accepted) << "the acceptance never reached the game";
     EXPECT_EQ(SysValue(*accepted)["invite-version"]->int64Value(), 1);
     // The game looks for the invite, once.
-    auto stored = ask(requestPort, "ld-get-accepted-invite");
+    auto stored = LDAskArenad(requestPort, "ld-get-accepted-invite");
     ASSERT_TRUE(stored && !stored->error && stored->result.dictionary());
-    auto again = ask(requestPort, "ld-get-accepted-invite");
+    auto again = LDAskArenad(requestPort, "ld-get-accepted-invite");
     ASSERT_TRUE(again && !again->error);
     EXPECT_TRUE(again->result.isNull());
     SysDictionary body{{"session-token", *member(stored->result, "session-token")},
                        {"self-blob", SysData::fromString("invitee-blob")},
                        {"self-nat-ip", SysData::fromString(std::string("\x7f\0\0\1", 4))}};
-    auto answer = ask(requestPort, "ld-invitation-accept", SysValue(body), SysDictionary{{"invite-version", 1}});
+    auto answer =
+        LDAskArenad(requestPort, "ld-invitation-accept", SysValue(body), SysDictionary{{"invite-version", 1}});
     ASSERT_TRUE(answer && !answer->error) << (answer && answer->error ? answer->error->description() : "");
     EXPECT_TRUE(member(answer->result, "self-ticket"));
     std::printf("accepted\n");

@@ -2,6 +2,7 @@
 // the library, surviving bad clients and leaving when idle or told to.
 
 #include "core/daemon/LDArenadProcesses.h"
+#include "core/daemon/LDArenadRequest.h"
 #include "ludora/core/daemon/LDDaemonLauncher.h"
 #include "ludora/core/daemon/LDDaemonMessages.h"
 #include "ludora/core/records/LDAnswerClassRegistry.h"
@@ -127,39 +128,10 @@ TEST_F(ArenadTest, EveryDataRequestIsAnsweredInOrderWithItsContext) {
     SysPortDestroyReceiveRight(replyPort);
 }
 
-// Sends one data request and answers the record that arenad archived in reply.
-Ref<LDResponse> ask(SysPortName requestPort, const SysValue& header) {
-    SysPortName replyPort;
-    EXPECT_EQ(SysPortAllocateReceiveRight(&replyPort), SysKernSuccess);
-    std::mutex lock;
-    std::condition_variable changed;
-    std::optional<SysData> archive;
-    auto source = SysPortSource::receive(replyPort, SysQueue::global(), [&](SysReceivedMessage& message) {
-        auto bytes = message.outOfLine(SysPortLoad32(message.bytes, 28), SysPortLoad32(message.bytes, 32));
-        std::lock_guard guard(lock);
-        archive = bytes ? SysData(bytes->data(), bytes->size()) : SysData();
-        changed.notify_all();
-    });
-    source->resume();
-    auto headerBytes = SysPropertyList::dataFromValue(header, SysPropertyList::Format::Binary);
-    EXPECT_TRUE(headerBytes);
-    EXPECT_EQ(LDSendDataRequest(requestPort, replyPort, 7, headerBytes.value_or(SysData()), SysData()), SysKernSuccess);
-    std::unique_lock guard(lock);
-    EXPECT_TRUE(changed.wait_for(guard, 5s, [&] { return archive.has_value(); }));
-    guard.unlock();
-    source->cancel();
-    SysPortDestroyReceiveRight(replyPort);
-    if (!archive)
-        return nullptr;
-    auto root = SysKeyedUnarchiver::unarchive(*archive, LDAnswerClassRegistry());
-    return root ? root->object<LDResponse>() : nullptr;
-}
-
 TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
     connect();
-    SysDictionary header{{"header-key", "LDGetStoreBagValuesRequest"},
-                         {"header-store-bag-keys", SysArray{"ld-account-setup-page", "no-such-key"}}};
-    auto answer = ask(requestPort, header);
+    SysDictionary header{{"header-store-bag-keys", SysArray{"ld-account-setup-page", "no-such-key"}}};
+    auto answer = LDAskArenad(requestPort, "LDGetStoreBagValuesRequest", std::nullopt, header, 5s);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->className(), "LDStoreBagResponse");
     EXPECT_FALSE(answer->error);
@@ -169,13 +141,13 @@ TEST_F(ArenadTest, StoreBagAnswersTheAskedKeysAndUnknownKeysGetAnError) {
     ASSERT_TRUE(values.count("ld-account-setup-page"));
     EXPECT_EQ(*values.at("ld-account-setup-page").string(), "https://127.0.0.1:9/account/setup");
 
-    auto unknown = ask(requestPort, SysDictionary{{"header-key", "NoSuchOperation"}});
+    auto unknown = LDAskArenad(requestPort, "NoSuchOperation", std::nullopt, {}, 5s);
     ASSERT_TRUE(unknown);
     ASSERT_TRUE(unknown->error);
     EXPECT_EQ(unknown->error->domain(), "LDErrorDomain");
 
     // A service operation goes to the service, which cannot be reached: the offline error, at once.
-    auto offline = ask(requestPort, SysDictionary{{"header-key", "ld-no-such-operation"}});
+    auto offline = LDAskArenad(requestPort, "ld-no-such-operation", std::nullopt, {}, 5s);
     ASSERT_TRUE(offline);
     ASSERT_TRUE(offline->error);
     EXPECT_TRUE(offline->error->is(SysURLErrorDomain, SysURLErrorNotConnectedToInternet));

@@ -40,9 +40,7 @@ TEST_F(LDDataRequestTest, WhenTheDaemonDiesEveryOpenRequestGetsErrorOne) {
         [](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("again")); });
     auto next = make<LDTestRequest>();
     LDHandlerRecord record;
-    next->setCompletionBlock(record.handler());
-    next->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    ASSERT_TRUE(record.sendAndWait(next));
     EXPECT_TRUE(record.answers[0]->result == SysValue("again"));
 }
 
@@ -86,9 +84,7 @@ TEST_F(LDDataRequestTest, EachDeathOfTheDaemonLeavesNoDescriptorBehind) {
     auto meetAndDrop = [&] {
         auto request = make<LDTestRequest>();
         LDHandlerRecord record;
-        request->setCompletionBlock(record.handler());
-        request->send();
-        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        ASSERT_TRUE(record.sendAndWait(request));
         SysPortName port = LDDataRequest::requestPort();
         daemon->dropClient();
         // The death is noticed once the port is forgotten.
@@ -105,9 +101,7 @@ TEST_F(LDDataRequestTest, ARequestWhosePortDiedBeforeItsMessageLeftMeetsTheDaemo
     // Warm up, so that the process holds a request port.
     auto first = make<LDTestRequest>();
     LDHandlerRecord firstRecord;
-    first->setCompletionBlock(firstRecord.handler());
-    first->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !firstRecord.answers.empty(); }));
+    ASSERT_TRUE(firstRecord.sendAndWait(first));
     // The port is gone before its death is noticed: no watch fires for a right that is simply dropped.
     SysPortName port = LDDataRequest::requestPort();
     ASSERT_EQ(SysPortDeallocate(port), SysKernSuccess);
@@ -115,9 +109,7 @@ TEST_F(LDDataRequestTest, ARequestWhosePortDiedBeforeItsMessageLeftMeetsTheDaemo
     daemon->setScript([](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answer(r, answerWith("met")); });
     auto request = make<LDTestRequest>();
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    ASSERT_TRUE(record.sendAndWait(request));
     EXPECT_TRUE(record.answers[0]->result == SysValue("met")) << "not error 1";
     EXPECT_NE(LDDataRequest::requestPort(), port);
 }
@@ -182,23 +174,15 @@ TEST_F(LDDataRequestTest, AFailedRequestLogsNoSecret) {
         failed->result = SysDictionary{{"echo", SysDictionary{{"authToken", "SECRET-IN-ANSWER"}}}};
         d.answer(r, failed);
     });
-    std::vector<std::string> lines;
-    std::mutex linesLock;
-    LDLogSetBitsForTesting(0x7F);
-    SysLog::setSink([&](std::string_view line) {
-        std::lock_guard guard(linesLock);
-        lines.emplace_back(line);
-    });
+    LDLogCapture captured(0x7F);
     auto request = make<LDTestRequest>();
     request->body = SysDictionary{{"password", "SECRET-PASSWORD"},
                                   {"account", SysDictionary{{"refreshToken", "SECRET-TOKEN"}}},
                                   {"tickets", SysArray{SysDictionary{{"TICKET", "SECRET-TICKET"}}}},
                                   {"alias", "visible-alias"}};
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
-    SysLog::setSink(nullptr);
+    ASSERT_TRUE(record.sendAndWait(request));
+    captured.stop();
     LDLogSetBitsForTesting(0);
     EXPECT_EQ(record.errorCode(), 3);
     // Hidden in the log only: arenad gets the body as it is.
@@ -207,7 +191,7 @@ TEST_F(LDDataRequestTest, AFailedRequestLogsNoSecret) {
     auto body = SysPropertyList::valueFromData(seen[0].body, SysPropertyList::Format::XML);
     ASSERT_TRUE(body);
     EXPECT_TRUE((*body)["password"] && *(*body)["password"] == SysValue("SECRET-PASSWORD"));
-    std::lock_guard guard(linesLock);
+    auto lines = captured.lines();
     bool sawFailure = false;
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
@@ -220,20 +204,14 @@ TEST_F(LDDataRequestTest, AFailedRequestLogsNoSecret) {
 }
 
 TEST_F(LDDataRequestTest, PerfLinesFollowTheRequestFromStartToFinish) {
-    std::vector<std::string> lines;
-    std::mutex linesLock;
-    LDLogSetBitsForTesting(LDLogBitPerf);
-    SysLog::setSink([&](std::string_view line) {
-        std::lock_guard guard(linesLock);
-        lines.emplace_back(line);
-    });
+    LDLogCapture captured(LDLogBitPerf);
     auto request = make<LDTestRequest>();
     request->name = "perf-request";
     LDHandlerRecord record;
     request->setCompletionBlock(record.handler());
     request->send();
     ASSERT_TRUE(LDRunMainUntil([&] { return request->isFinished(); }));
-    SysLog::setSink(nullptr);
+    captured.stop();
     LDLogSetBitsForTesting(0);
     EXPECT_GT(request->startTime(), 0) << "taken while the Perf bit was on";
 
@@ -248,7 +226,7 @@ TEST_F(LDDataRequestTest, PerfLinesFollowTheRequestFromStartToFinish) {
         std::regex("RESPONSE TIME " + escaped(who) + delta + "$"),
         std::regex("FINISHED " + escaped(who) + delta + "$"),
     };
-    std::lock_guard guard(linesLock);
+    auto lines = captured.lines();
     std::size_t next = 0;
     bool sawEnd = false;
     for (const std::string& line : lines) {

@@ -13,6 +13,27 @@
 
 using namespace ludora;
 
+namespace {
+
+/// A sign-in under way, made the current one: a request that needs a signed-in player waits for its end.
+std::shared_ptr<LDTestAuthentication> signInUnderWay() {
+    auto authentication = std::make_shared<LDTestAuthentication>();
+    authentication->authenticating = true;
+    LDPlayerAuthentication::setCurrent(authentication);
+    return authentication;
+}
+
+/// Sends a request that needs a signed-in player, its answers going to `record`.
+Ref<LDTestRequest> sendNeedingSignIn(LDHandlerRecord& record) {
+    auto request = make<LDTestRequest>();
+    request->needsSignIn = true;
+    request->setCompletionBlock(record.handler());
+    request->send();
+    return request;
+}
+
+} // namespace
+
 TEST_F(LDDataRequestTest, SequenceNumbersRiseByOneAcrossClasses) {
     auto first = make<LDTestRequest>();
     auto second = make<LDGetStoreBagValuesRequest>();
@@ -81,14 +102,9 @@ TEST_F(LDDataRequestTest, SignInIsAskedBeforeQueueing) {
 }
 
 TEST_F(LDDataRequestTest, AParkedRequestJoinsTheQueueAHundredMillisecondsAfterSignIn) {
-    auto authentication = std::make_shared<LDTestAuthentication>();
-    authentication->authenticating = true;
-    LDPlayerAuthentication::setCurrent(authentication);
-    auto request = make<LDTestRequest>();
-    request->needsSignIn = true;
+    auto authentication = signInUnderWay();
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
+    auto request = sendNeedingSignIn(record);
     LDRunMainFor(std::chrono::milliseconds(50));
     EXPECT_EQ(LDDataRequest::requestQueue()->operationCount(), 0u) << "parked, not queued";
 
@@ -107,14 +123,9 @@ TEST_F(LDDataRequestTest, AParkedRequestJoinsTheQueueAHundredMillisecondsAfterSi
 }
 
 TEST_F(LDDataRequestTest, AParkedRequestIsRefusedWhenSignInFails) {
-    auto authentication = std::make_shared<LDTestAuthentication>();
-    authentication->authenticating = true;
-    LDPlayerAuthentication::setCurrent(authentication);
-    auto request = make<LDTestRequest>();
-    request->needsSignIn = true;
+    auto authentication = signInUnderWay();
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
+    auto request = sendNeedingSignIn(record);
     authentication->authenticating = false;
     SysNotificationCenter::defaultCenter().post(LDPlayerAuthenticationDidChangeNotificationName,
                                                 authentication->player);
@@ -129,9 +140,7 @@ TEST_F(LDDataRequestTest, AParkedRequestIsRefusedWhenSignInFails) {
 }
 
 TEST_F(LDDataRequestTest, AParkedRequestThatItsMakerLetsGoLivesOnOnlyForItsHandler) {
-    auto authentication = std::make_shared<LDTestAuthentication>();
-    authentication->authenticating = true;
-    LDPlayerAuthentication::setCurrent(authentication);
+    auto authentication = signInUnderWay();
     LDHandlerRecord record;
     {
         auto answered = make<LDTestRequest>();
@@ -184,9 +193,7 @@ TEST_F(LDDataRequestTest, TheFirstAnswerWins) {
     });
     auto request = make<LDTestRequest>();
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    ASSERT_TRUE(record.sendAndWait(request));
     request->cancel();
     request->cancelWithError(userErrorForCodeUnderlyingError(LDErrorCode::InvalidParameter));
     LDRunMainFor(std::chrono::milliseconds(100));
@@ -203,9 +210,7 @@ TEST_F(LDDataRequestTest, ACancelFromArenadEndsTheRequestWithErrorTwo) {
     });
     auto request = make<LDTestRequest>();
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    ASSERT_TRUE(record.sendAndWait(request));
     LDRunMainFor(std::chrono::milliseconds(100));
     ASSERT_EQ(record.answers.size(), 1u);
     EXPECT_EQ(record.errorCode(), 2);
@@ -241,9 +246,7 @@ TEST_F(LDDataRequestTest, AnswersForAnotherContextAreDropped) {
     });
     auto request = make<LDTestRequest>();
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    ASSERT_TRUE(record.sendAndWait(request));
     EXPECT_TRUE(record.answers[0]->result == SysValue("own"));
 }
 
@@ -253,9 +256,7 @@ TEST_F(LDDataRequestTest, UnreadableOrEmptyAnswersAreErrors) {
             [bytes](LDScriptedDaemon& d, const LDScriptedDaemon::Request& r) { d.answerBytes(r, bytes, r.context); });
         auto request = make<LDGetStoreBagValuesRequest>();
         LDHandlerRecord record;
-        request->setCompletionBlock(record.handler());
-        request->send();
-        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        ASSERT_TRUE(record.sendAndWait(request));
         EXPECT_EQ(record.errorCode(), 1);
         EXPECT_TRUE(std::dynamic_pointer_cast<LDStoreBagResponse>(record.answers[0])) << "of the answer class";
     }
@@ -264,13 +265,7 @@ TEST_F(LDDataRequestTest, UnreadableOrEmptyAnswersAreErrors) {
 TEST_F(LDDataRequestTest, QueueingAnExecutingRequestLogsAndDoesNotSendTwice) {
     auto held = HeldRequests::make();
     daemon->setScript(HeldRequests::script(held));
-    std::vector<std::string> lines;
-    std::mutex linesLock;
-    LDLogSetBitsForTesting(0x7F);
-    SysLog::setSink([&](std::string_view line) {
-        std::lock_guard guard(linesLock);
-        lines.emplace_back(line);
-    });
+    LDLogCapture captured(0x7F);
     auto request = make<LDTestRequest>();
     LDHandlerRecord record;
     request->setCompletionBlock(record.handler());
@@ -282,10 +277,10 @@ TEST_F(LDDataRequestTest, QueueingAnExecutingRequestLogsAndDoesNotSendTwice) {
     LDRunMainFor(std::chrono::milliseconds(50));
     daemon->answer(held->at(0), answerWith("done"));
     ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
-    SysLog::setSink(nullptr);
+    captured.stop();
     LDLogSetBitsForTesting(0);
     EXPECT_EQ(daemon->requests().size(), 1u);
-    std::lock_guard guard(linesLock);
+    auto lines = captured.lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("ignoring attempt to add LDDataRequest to operation queue while already executing") !=
                std::string::npos;

@@ -26,9 +26,7 @@ TEST_F(LDLoadImageRequestTest, AsksForTheAddressWithoutSignInAndAnswersAPicture)
         d.answer(r, answerWith(SysData::fromString(png)));
     });
     LDHandlerRecord record;
-    request->setCompletionBlock(record.handler());
-    request->send();
-    ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+    ASSERT_TRUE(record.sendAndWait(request));
 
     auto seen = daemon->requests();
     ASSERT_EQ(seen.size(), 1u);

@@ -88,9 +88,7 @@ TEST(LDRequestScenes, AStoreBagRequestStartsArenadAndAnswersOnce) {
         auto request = make<LDGetStoreBagValuesRequest>();
         request->keys = SysArray{"ld-account-authorize"};
         LDHandlerRecord record;
-        request->setCompletionBlock(record.handler());
-        request->send();
-        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        ASSERT_TRUE(record.sendAndWait(request));
         LDRunMainFor(std::chrono::milliseconds(100));
         ASSERT_EQ(record.answers.size(), 1u);
         EXPECT_TRUE(record.onMainThread);
@@ -131,9 +129,7 @@ TEST(LDRequestScenes, KillingArenadGivesEachOpenRequestErrorOne) {
 
         auto next = make<LDGetStoreBagValuesRequest>();
         LDHandlerRecord nextRecord;
-        next->setCompletionBlock(nextRecord.handler());
-        next->send();
-        ASSERT_TRUE(LDRunMainUntil([&] { return !nextRecord.answers.empty(); }));
+        ASSERT_TRUE(nextRecord.sendAndWait(next));
         EXPECT_FALSE(nextRecord.answers[0]->error) << nextRecord.answers[0]->description();
     });
 }
@@ -141,20 +137,12 @@ TEST(LDRequestScenes, KillingArenadGivesEachOpenRequestErrorOne) {
 TEST(LDRequestScenes, WithNoArenadToBeHadTheSendFailsWithErrorOneOverTheKernelsCode) {
     runScene([] {
         ::setenv("LUDORA_ARENAD", "/nonexistent", 1); // nothing can be started
-        std::vector<std::string> lines;
-        std::mutex linesLock;
-        LDLogSetBitsForTesting(LDLogBitError);
-        SysLog::setSink([&](std::string_view line) {
-            std::lock_guard guard(linesLock);
-            lines.emplace_back(line);
-        });
+        LDLogCapture captured(LDLogBitError);
         auto request = make<LDGetStoreBagValuesRequest>();
         LDHandlerRecord record;
-        request->setCompletionBlock(record.handler());
-        request->send();
-        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
+        ASSERT_TRUE(record.sendAndWait(request));
         LDRunMainFor(std::chrono::milliseconds(50));
-        SysLog::setSink(nullptr);
+        captured.stop();
         ASSERT_EQ(record.answers.size(), 1u);
         EXPECT_TRUE(std::dynamic_pointer_cast<LDStoreBagResponse>(record.answers[0]));
         ASSERT_EQ(record.errorCode(), 1);
@@ -163,7 +151,7 @@ TEST(LDRequestScenes, WithNoArenadToBeHadTheSendFailsWithErrorOneOverTheKernelsC
         EXPECT_EQ(kernel->domain(), SysKernelErrorDomain);
         EXPECT_NE(kernel->code(), 0);
         EXPECT_TRUE(request->isFinished());
-        std::lock_guard guard(linesLock);
+        auto lines = captured.lines();
         std::string expected = SysFormat("FAILURE SENDING REQUEST (%d)", kernel->code());
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.rfind("<Error> ", 0) == 0 && line.find(expected) != std::string::npos;
@@ -195,23 +183,15 @@ TEST(LDRequestScenes, EnteringTheBackground) {
 
 TEST(LDRequestScenes, AFailedRequestLogsNeitherPasswordNorToken) {
     runScene([] {
-        std::vector<std::string> lines;
-        std::mutex linesLock;
-        LDLogSetBitsForTesting(0x7F);
-        SysLog::setSink([&](std::string_view line) {
-            std::lock_guard guard(linesLock);
-            lines.emplace_back(line);
-        });
+        LDLogCapture captured(0x7F);
         auto request = make<LDDelayedEchoRequest>(0.0, 3);
         (*request->body)["password"] = "hunter2-SECRET";
         (*request->body)["authToken"] = "tok-SECRET";
         LDHandlerRecord record;
-        request->setCompletionBlock(record.handler());
-        request->send();
-        ASSERT_TRUE(LDRunMainUntil([&] { return !record.answers.empty(); }));
-        SysLog::setSink(nullptr);
+        ASSERT_TRUE(record.sendAndWait(request));
+        captured.stop();
         EXPECT_EQ(record.errorCode(), 3);
-        std::lock_guard guard(linesLock);
+        auto lines = captured.lines();
         bool logged = false;
         for (const std::string& line : lines) {
             logged = logged || line.find("Error for request") != std::string::npos;

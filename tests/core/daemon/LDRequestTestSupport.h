@@ -2,12 +2,16 @@
 
 // Request classes, a sign-in state and helpers shared by the request tests.
 
+#include "ludora/core/LDLog.h"
 #include "ludora/core/daemon/LDDataRequest.h"
 #include "ludora/core/daemon/LDPlayerAuthentication.h"
+#include "ludora/host/base/SysLog.h"
 #include "ludora/host/base/SysQueue.h"
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace ludora {
@@ -48,6 +52,9 @@ struct LDHandlerRecord {
     std::int64_t errorCode(std::size_t index = 0) const {
         return index < answers.size() && answers[index]->error ? answers[index]->error->code() : 0;
     }
+    /// Sends `request` with its answers coming here, and runs the main queue until the first one has (as
+    /// `LDRunMainUntil` does); false when none came.
+    bool sendAndWait(const Ref<LDDataRequest>& request);
 };
 
 class LDTestAuthentication : public LDPlayerAuthentication {
@@ -72,6 +79,38 @@ inline bool LDRunMainUntil(const std::function<bool()>& done) {
     }
     return true;
 }
+
+inline bool LDHandlerRecord::sendAndWait(const Ref<LDDataRequest>& request) {
+    request->setCompletionBlock(handler());
+    request->send();
+    return LDRunMainUntil([&] { return !answers.empty(); });
+}
+
+/// The lines that the log writes from its making until `stop` (or its end), with the log's `bits` turned on.
+/// The bits stay as they are afterwards.
+class LDLogCapture {
+public:
+    explicit LDLogCapture(std::uint32_t bits) {
+        LDLogSetBitsForTesting(bits);
+        SysLog::setSink([this](std::string_view line) {
+            std::lock_guard guard(_lock);
+            _lines.emplace_back(line);
+        });
+    }
+    ~LDLogCapture() { stop(); }
+    LDLogCapture(const LDLogCapture&) = delete;
+    LDLogCapture& operator=(const LDLogCapture&) = delete;
+
+    void stop() { SysLog::setSink(nullptr); }
+    std::vector<std::string> lines() const {
+        std::lock_guard guard(_lock);
+        return _lines;
+    }
+
+private:
+    mutable std::mutex _lock;
+    std::vector<std::string> _lines;
+};
 
 /// Runs the main queue for a short while, for tests that show that something does not happen.
 inline void LDRunMainFor(std::chrono::milliseconds duration) {

@@ -4,6 +4,7 @@
 
 #include "LoopbackPages.h"
 
+#include "support/web/SysRecordingWebDelegate.h"
 #include "support/web/SysScriptedWebEngine.h"
 
 #include "ludora/host/base/SysQueue.h"
@@ -143,42 +144,6 @@ private:
     Ref<SysScriptedWebEngine> _engine = make<SysScriptedWebEngine>();
 };
 
-/// Writes down all that the view says, and answers as told.
-class RecordingDelegate : public SysWebViewDelegate {
-public:
-    struct Asked {
-        std::string url;
-        SysWebViewNavigationType type;
-        bool hasLibraryField;
-    };
-    std::vector<Asked> asked;
-    std::vector<std::string> events;
-    std::vector<std::int64_t> failures;
-    std::function<bool(const Ref<SysMutableURLRequest>&)> answer = [](const auto&) {
-        return true;
-    };
-
-    bool webViewShouldStartLoadWithRequestNavigationType(const Ref<SysWebView>&,
-                                                         const Ref<SysMutableURLRequest>& request,
-                                                         SysWebViewNavigationType type) override {
-        bool library = std::any_of(request->allHTTPHeaderFields().begin(), request->allHTTPHeaderFields().end(),
-                                   [](const auto& field) { return field.first.rfind("x-ld-", 0) == 0; });
-        asked.push_back({request->url(), type, library});
-        events.push_back("asked " + request->url());
-        return answer(request);
-    }
-    void webViewDidStartLoad(const Ref<SysWebView>&) override { events.push_back("start"); }
-    void webViewDidFinishLoad(const Ref<SysWebView>&) override { events.push_back("finish"); }
-    void webViewDidFailLoadWithError(const Ref<SysWebView>&, const Ref<SysError>& error) override {
-        events.push_back("fail");
-        failures.push_back(error->code());
-    }
-    std::size_t count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
-    bool askedFor(const std::string& url) const {
-        return std::any_of(asked.begin(), asked.end(), [&](const Asked& entry) { return entry.url == url; });
-    }
-};
-
 bool runUntil(const std::function<bool()>& done) {
     return SysMainQueue::runUntil(done, std::chrono::seconds(20));
 }
@@ -214,7 +179,7 @@ protected:
     }
 
     std::unique_ptr<Stage> stage;
-    Ref<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    Ref<SysRecordingWebDelegate> delegate = std::make_shared<SysRecordingWebDelegate>();
     Ref<SysWebView> view;
 };
 
@@ -268,7 +233,7 @@ TEST_P(SysWebEngineContract, ALinkIsOfferedWithoutTheLibrarysFieldsAndRefusedSen
     stage->pageFollowsLink(view, "/second");
     ASSERT_TRUE(runUntil([&] { return delegate->askedFor(stage->url("/second")); }));
     EXPECT_EQ(delegate->asked.back().type, SysWebViewNavigationType::linkClicked);
-    EXPECT_FALSE(delegate->asked.back().hasLibraryField) << "a page's navigation carries no token";
+    EXPECT_FALSE(delegate->asked.back().hasLibraryField()) << "a page's navigation carries no token";
     delegate->answer = [](const auto&) {
         return true;
     };
@@ -289,7 +254,7 @@ TEST_P(SysWebEngineContract, ARedirectHopIsOfferedAsAFreshRequestWithoutTheLibra
     load("/moved");
     ASSERT_EQ(delegate->asked.size(), 2u);
     EXPECT_EQ(delegate->asked[1].url, stage->url("/landing"));
-    EXPECT_FALSE(delegate->asked[1].hasLibraryField);
+    EXPECT_FALSE(delegate->asked[1].hasLibraryField());
     EXPECT_EQ(stage->sent("/moved")[0].fields["x-ld-token"], "secret");
     ASSERT_EQ(stage->sent("/landing").size(), 1u);
     EXPECT_EQ(stage->sent("/landing")[0].fields["x-ld-token"], "secret") << "the delegate put it back on the hop";

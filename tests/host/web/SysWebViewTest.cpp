@@ -3,6 +3,8 @@
 
 #include "LoopbackPages.h"
 
+#include "support/web/SysRecordingWebDelegate.h"
+
 #include "ludora/host/base/SysLog.h"
 #include "ludora/host/base/SysQueue.h"
 #include "ludora/host/draw/DwImage.h"
@@ -20,43 +22,6 @@ using namespace ludora;
 using namespace ludora::test;
 
 namespace {
-
-/// Writes down all that the view says, and answers as told.
-class RecordingDelegate : public SysWebViewDelegate {
-public:
-    struct Asked {
-        std::string url;
-        SysWebViewNavigationType type;
-        std::map<std::string, std::string> fields;
-    };
-    std::vector<Asked> asked;
-    std::vector<std::string> events;
-    std::vector<std::int64_t> failures;
-    std::function<bool(const Ref<SysMutableURLRequest>&)> answer = [](const auto&) {
-        return true;
-    };
-
-    bool webViewShouldStartLoadWithRequestNavigationType(const Ref<SysWebView>&,
-                                                         const Ref<SysMutableURLRequest>& request,
-                                                         SysWebViewNavigationType type) override {
-        Asked entry{request->url(), type, {}};
-        for (const auto& [name, value] : request->allHTTPHeaderFields())
-            entry.fields[name] = value;
-        asked.push_back(entry);
-        events.push_back("asked " + request->url());
-        return answer(request);
-    }
-    void webViewDidStartLoad(const Ref<SysWebView>&) override { events.push_back("start"); }
-    void webViewDidFinishLoad(const Ref<SysWebView>&) override { events.push_back("finish"); }
-    void webViewDidFailLoadWithError(const Ref<SysWebView>&, const Ref<SysError>& error) override {
-        events.push_back("fail");
-        failures.push_back(error->code());
-    }
-    std::size_t count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
-    bool askedFor(const std::string& url) const {
-        return std::any_of(asked.begin(), asked.end(), [&](const Asked& entry) { return entry.url == url; });
-    }
-};
 
 bool runUntil(const std::function<bool()>& done, int seconds = 20) {
     return SysMainQueue::runUntil(done, std::chrono::milliseconds(seconds * 1000));
@@ -97,7 +62,7 @@ protected:
 
     LoopbackPages pages;
     SysUIDriver driver;
-    Ref<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    Ref<SysRecordingWebDelegate> delegate = std::make_shared<SysRecordingWebDelegate>();
     Ref<SysWebView> view;
 };
 
@@ -313,7 +278,7 @@ TEST(SysWebViewSecure, APinnedCertificateLoadsAndAnotherFails) {
     ASSERT_TRUE(key);
     EXPECT_FALSE(SysWebBrowser::publicKeyDigestOfCertificate("no certificate"));
     SysWebBrowser::setTrustedPublicKeys({*key});
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<SysRecordingWebDelegate>();
     auto view = make<SysWebView>(DwRect{0, 0, 100, 100});
     view->setDelegate(delegate);
     view->loadRequest(make<SysMutableURLRequest>(pinned.url("/")));
@@ -332,7 +297,7 @@ TEST(SysWebViewWithoutBrowser, ALoadStartsAndFailsAndTheLogSaysWhatToInstall) {
     ::setenv("LUDORA_CHROMIUM", "/nonexistent/browser", 1);
     std::vector<std::string> lines;
     SysLog::setSink([&](std::string_view line) { lines.emplace_back(line); });
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<SysRecordingWebDelegate>();
     auto view = make<SysWebView>(DwRect{0, 0, 100, 100});
     view->setDelegate(delegate);
     view->loadRequest(make<SysMutableURLRequest>("http://127.0.0.1:1/"));

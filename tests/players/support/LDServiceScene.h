@@ -29,6 +29,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -181,6 +182,48 @@ inline int runTool(const std::vector<std::string>& arguments, const std::string&
     if (status != 0)
         ADD_FAILURE() << arguments[1] << ": " << output;
     return status;
+}
+
+/// Runs the device tool with `arguments` for the device that `environment` names (this process's own when
+/// it names none); its output, or none when it failed.
+inline std::optional<std::string> sceneArenactl(const std::vector<std::string>& arguments,
+                                                const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> command{sceneBinaries + "arenactl"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Child tool(command, environment);
+    tool.write("");
+    std::string output = tool.readAll();
+    if (tool.wait() != 0)
+        return std::nullopt;
+    return output;
+}
+
+/// Waits, at most `limit`, until an invitation waits on the device that `environment` names, expects it to
+/// be from `inviter` with `message`, and accepts it with the device tool as the device's user would. Answers
+/// its identifier; empty when none came.
+inline std::string sceneAcceptWithTheDeviceTool(const std::vector<std::string>& environment, const std::string& inviter,
+                                                const std::string& message, std::chrono::seconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string listed;
+    while (listed.find('\t') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        listed = sceneArenactl({"invitations"}, environment).value_or("");
+        if (listed.find('\t') == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::string inviteID = listed.substr(0, listed.find('\t'));
+    EXPECT_NE(listed.find("\t" + inviter + "\t" + message), std::string::npos) << listed;
+    if (!inviteID.empty()) {
+        EXPECT_EQ(sceneArenactl({"accept", inviteID}, environment).value_or("(failed)"), "accepted " + inviteID + "\n");
+    }
+    return inviteID;
+}
+
+/// Waits until `file` exists, at most `limit`; whether it does.
+inline bool sceneWaitForFile(const std::filesystem::path& file, std::chrono::seconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(file);
 }
 
 inline const char* variable(const char* name) {

@@ -3,6 +3,7 @@
 // and ends well when it fails, when the invitation was withdrawn meanwhile or when the screen ended.
 
 #include "multiplayer/LDTurnBasedFixture.h"
+#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/host/base/SysNotificationCenter.h"
@@ -25,11 +26,8 @@ using namespace ludora;
 
 namespace {
 
-/// The value under `key`; none when it is missing.
-const SysValue* in(const SysDictionary& dictionary, const char* key) {
-    auto found = dictionary.find(key);
-    return found == dictionary.end() ? nullptr : &found->second;
-}
+using test::idle;
+using test::in;
 
 class Game : public LDMatchmakerViewControllerDelegate {
 public:
@@ -90,12 +88,6 @@ protected:
         if (settle)
             idle();
         return screen;
-    }
-    static void idle() {
-        for (int i = 0; i < 3; ++i) {
-            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
-            LDRunMainFor(std::chrono::milliseconds(20));
-        }
     }
     static std::size_t accepts() { return requestsFor("ld-invitation-accept").size(); }
 

@@ -5,6 +5,7 @@
 
 #include "multiplayer/LDMatchFixture.h"
 #include "multiplayer/LDTurnBasedFixture.h"
+#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
 
 #include "ludora/core/LDLog.h"
 #include "ludora/host/base/SysLog.h"
@@ -211,14 +212,7 @@ protected:
     }
     /// Puts `player` into the first empty slot, or at the end, in `status`.
     void seat(const Ref<LDPlayer>& player, LDInviteStatus status) {
-        player->setInviteStatus(static_cast<std::int32_t>(status));
-        auto& list = const_cast<std::vector<Ref<LDPlayer>>&>(screen->invitedFriends());
-        auto empty = std::find(list.begin(), list.end(), screen->emptyPlayer());
-        if (empty != list.end())
-            *empty = player;
-        else
-            list.push_back(player);
-        screen->reloadTableData();
+        test::seat(screen, player, status);
         driver.render();
     }
     /// A message of the match as the screen reads it on the main thread.
@@ -246,15 +240,6 @@ protected:
     std::size_t sentCount(const std::string& key) const {
         auto keys = keysSent();
         return static_cast<std::size_t>(std::count(keys.begin(), keys.end(), key));
-    }
-    static Ref<LDMatchRequest> request(std::uint32_t min, std::uint32_t max) {
-        auto made = make<LDMatchRequest>();
-        made->setMinPlayers(min);
-        made->setMaxPlayers(max);
-        return made;
-    }
-    static Ref<LDPlayer> somebody(const std::string& alias) {
-        return make<LDPlayer>(playerRecord("G:" + alias, alias));
     }
 
     SysUIDriver driver;

@@ -304,51 +304,14 @@ TEST(LDMatchmakerAddPlayersDevice, DISABLED_CatJoinsTheRunningMatch) {
     match->disconnect();
 }
 
-namespace {
-
-/// Runs the device tool for the device of `environment`; its output, or none when it failed.
-std::optional<std::string> arenactl(const std::vector<std::string>& arguments,
-                                    const std::vector<std::string>& environment) {
-    std::vector<std::string> command{sceneBinaries + "arenactl"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    Child tool(command, environment);
-    tool.write("");
-    std::string output = tool.readAll();
-    if (tool.wait() != 0)
-        return std::nullopt;
-    return output;
-}
-
-bool waitForFile(const std::filesystem::path& file) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return std::filesystem::exists(file);
-}
-
-} // namespace
-
 class LDMatchmakerHostedScene : public LDMatchServiceScene {
 protected:
     /// Once the inviter's invitation is out, accepts it on the invitee's device with the device tool, as
     /// its user would; false when it never showed there.
     bool acceptOn(const std::string& name, const std::string& message) {
-        if (!waitForFile(folder.path() / "shared" / "ann-invited"))
+        if (!sceneWaitForFile(folder.path() / "shared" / "ann-invited", std::chrono::seconds(120)))
             return false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::string listed;
-        while (listed.find('\t') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            listed = arenactl({"invitations"}, environment(name)).value_or("");
-            if (listed.find('\t') == std::string::npos)
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        std::string inviteID = listed.substr(0, listed.find('\t'));
-        EXPECT_NE(listed.find("\tann\t" + message), std::string::npos) << listed;
-        if (inviteID.empty())
-            return false;
-        EXPECT_EQ(arenactl({"accept", inviteID}, environment(name)).value_or("(failed)"),
-                  "accepted " + inviteID + "\n");
-        return true;
+        return !sceneAcceptWithTheDeviceTool(environment(name), "ann", message, std::chrono::seconds(60)).empty();
     }
 };
 

@@ -4,6 +4,7 @@
 // ended screen sends nothing more.
 
 #include "multiplayer/LDTurnBasedFixture.h"
+#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"
@@ -35,11 +36,10 @@ using namespace ludora;
 
 namespace {
 
-/// The value under `key`; none when it is missing.
-const SysValue* in(const SysDictionary& dictionary, const char* key) {
-    auto found = dictionary.find(key);
-    return found == dictionary.end() ? nullptr : &found->second;
-}
+using test::idle;
+using test::in;
+using test::request;
+using test::slots;
 
 /// A screen that a test can end as Cancel or a finish would.
 class EndableScreen : public LDMatchmakerViewControllerPrivate {
@@ -60,29 +60,8 @@ public:
     std::vector<std::string> accepted;
 };
 
-Ref<LDMatchRequest> request(std::uint32_t min, std::uint32_t max) {
-    auto made = make<LDMatchRequest>();
-    made->setMinPlayers(min);
-    made->setMaxPlayers(max);
-    return made;
-}
-
 SysData device(const std::string& name) {
     return SysData::fromString(name);
-}
-
-/// "me", "-" for an empty slot, else alias:status.
-std::vector<std::string> slots(const Ref<LDMatchmakerViewControllerPrivate>& screen) {
-    std::vector<std::string> names;
-    for (const auto& slot : screen->invitedFriends()) {
-        if (slot->isLocalPlayer())
-            names.push_back("me");
-        else if (slot == screen->emptyPlayer())
-            names.push_back("-");
-        else
-            names.push_back(slot->alias().value_or("?") + ":" + std::to_string(slot->inviteStatus()));
-    }
-    return names;
 }
 
 /// A "peers" entry of an invitation answer.
@@ -148,13 +127,6 @@ protected:
         driver.advance(2);
         idle();
         return screen;
-    }
-    /// Runs the main queue until nothing is on its way, without moving the clock.
-    static void idle() {
-        for (int i = 0; i < 3; ++i) {
-            LDRunMainUntil([] { return LDDataRequest::requestQueue()->operationCount() == 0; });
-            LDRunMainFor(std::chrono::milliseconds(20));
-        }
     }
     Ref<LDPlayer> friendNamed(const std::string& alias) {
         if (screen->friendPlayers())

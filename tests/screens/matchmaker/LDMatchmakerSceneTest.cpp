@@ -305,25 +305,13 @@ void acceptFriendRequest(const std::string& name) {
     sceneLeave(sceneName() + "-befriended");
 }
 
-/// Runs the device tool on this device; its output, or none when it failed.
-std::optional<std::string> arenactl(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{sceneBinaries + "arenactl"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    Child tool(command);
-    tool.write("");
-    std::string output = tool.readAll();
-    if (tool.wait() != 0)
-        return std::nullopt;
-    return output;
-}
-
 /// The identifier of the invitation from `inviter` with `message` that waits on this device; none while
 /// none does. Asks the device at most every 200 ms, and answers what it said last in between.
 std::optional<std::string> pendingInvitation(const std::string& inviter, const std::string& message) {
     static std::chrono::steady_clock::time_point asked;
     static std::string listed;
     if (std::chrono::steady_clock::now() - asked >= std::chrono::milliseconds(200)) {
-        listed = arenactl({"invitations"}).value_or("");
+        listed = sceneArenactl({"invitations"}).value_or("");
         asked = std::chrono::steady_clock::now();
     }
     std::size_t at = listed.find("\t" + inviter + "\t" + message);
@@ -341,7 +329,7 @@ void answerInvitation(const std::string& inviter, const std::string& message, co
     ASSERT_TRUE(sceneRunUntil([&] { return bool(inviteID = pendingInvitation(inviter, message)); }))
         << "no invitation came";
     std::vector<std::string> command{answer, *inviteID};
-    EXPECT_EQ(arenactl(command).value_or("(failed)"),
+    EXPECT_EQ(sceneArenactl(command).value_or("(failed)"),
               (answer == "accept" ? "accepted " : "declined ") + *inviteID + "\n");
 }
 

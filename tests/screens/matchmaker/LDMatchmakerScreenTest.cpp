@@ -4,6 +4,7 @@
 
 #include "multiplayer/LDMatchFixture.h"
 #include "multiplayer/LDTurnBasedFixture.h"
+#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
 
 #include "ludora/controls/LDInviteButton.h"
 #include "ludora/controls/LDMatchmakerNavView.h"
@@ -42,30 +43,9 @@ using namespace ludora;
 
 namespace {
 
-/// "me" for the local player, "-" for an empty slot, else the alias and status.
-std::vector<std::string> slots(const Ref<LDMatchmakerViewControllerPrivate>& screen) {
-    std::vector<std::string> names;
-    for (const auto& slot : screen->invitedFriends()) {
-        if (slot->isLocalPlayer())
-            names.push_back("me");
-        else if (slot == screen->emptyPlayer())
-            names.push_back("-");
-        else
-            names.push_back(slot->alias().value_or("?") + ":" + std::to_string(slot->inviteStatus()));
-    }
-    return names;
-}
-
-Ref<LDMatchRequest> request(std::uint32_t min, std::uint32_t max) {
-    auto made = make<LDMatchRequest>();
-    made->setMinPlayers(min);
-    made->setMaxPlayers(max);
-    return made;
-}
-
-Ref<LDPlayer> somebody(const std::string& alias) {
-    return make<LDPlayer>(playerRecord("G:" + alias, alias));
-}
+using test::request;
+using test::slots;
+using test::somebody;
 
 class LDMatchmakerScreenTest : public LDTurnBasedTest {
 protected:
@@ -117,16 +97,22 @@ protected:
         on.render();
     }
     void settle() { settle(driver); }
+    /// The screen for 2 to 4 players in a form sheet over a plain root of `on`'s window, its first loads
+    /// answered; answers the root.
+    Ref<SysViewController> showInSheet(SysUIDriver& on) {
+        auto root = make<SysViewController>();
+        on.window()->setRootViewController(root);
+        screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
+        navigation = make<SysNavigationController>(screen);
+        navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
+        navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
+        root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
+        settle(on);
+        return root;
+    }
     /// Puts `player` into the first empty slot as the invitations do, in status `status`.
     void seat(const Ref<LDPlayer>& player, LDInviteStatus status) {
-        player->setInviteStatus(static_cast<std::int32_t>(status));
-        auto& list = const_cast<std::vector<Ref<LDPlayer>>&>(screen->invitedFriends());
-        auto empty = std::find(list.begin(), list.end(), screen->emptyPlayer());
-        if (empty != list.end())
-            *empty = player;
-        else
-            list.push_back(player);
-        screen->reloadTableData();
+        test::seat(screen, player, status);
         driver.render();
     }
 
@@ -493,14 +479,7 @@ TEST_F(LDMatchmakerScreenTest, TheSlotsDrawOnTheHandsetBothWaysAndOnTheTablet) {
     navigation = nullptr;
 
     SysUIDriver tablet(SysUIDevice::tablet);
-    auto root = make<SysViewController>();
-    tablet.window()->setRootViewController(root);
-    screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
-    navigation = make<SysNavigationController>(screen);
-    navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
-    navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
-    root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
-    settle(tablet);
+    auto root = showInSheet(tablet);
     seat(somebody("cat"), LDInviteStatus::ready);
     screen->addPlayer();
     settle(tablet);
@@ -559,14 +538,7 @@ TEST_F(LDMatchmakerScreenTest, PresentedSignedOutItWaitsForTheSignInWithPlayOff)
 TEST_F(LDMatchmakerScreenTest, TheDimmingViewDarkensTheSlotsInTheTabletsSheet) {
     // The sheet casts a shadow, so the fading dimming view is drawn inside a group of its own.
     SysUIDriver tablet(SysUIDevice::tablet);
-    auto root = make<SysViewController>();
-    tablet.window()->setRootViewController(root);
-    screen = make<LDMatchmakerViewControllerPrivate>(request(2, 4));
-    navigation = make<SysNavigationController>(screen);
-    navigation->setModalPresentationStyle(SysModalPresentationStyle::formSheet);
-    navigation->setFormSheetSize(LDUITheme::sharedTheme()->formSheetSize());
-    root->presentViewControllerAnimatedCompletion(navigation, false, nullptr);
-    settle(tablet);
+    showInSheet(tablet);
     Ref<SysTableView> table = screen->tableView();
     ASSERT_TRUE(table);
     DwRect area = table->convertRectToView(table->bounds(), nullptr);
