@@ -5,6 +5,7 @@
 
 #include "support/BenchPlayer.h"
 #include "support/BenchProcesses.h"
+#include "support/BenchReporter.h"
 
 #include "arenet/ArenetAccounts.h"
 #include "arenet/ArenetDatabase.h"

@@ -6,6 +6,7 @@
 
 #include "support/BenchPlayer.h"
 #include "support/BenchProcesses.h"
+#include "support/BenchReporter.h"
 
 #include "arenet/ArenetDatabase.h"
 

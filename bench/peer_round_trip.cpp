@@ -1,7 +1,7 @@
 // A reliable 100-byte message and its echo between two real-time matches on loopback (framed by the match
 // protocol, sealed and opened on every datagram), against the same exchange over bare ENet, in the same run.
 
-#include "support/BenchFigures.h"
+#include "support/BenchReporter.h"
 
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysQueue.h"

@@ -1,7 +1,7 @@
 // A store-bag request from `send` to its handler, against a bare round trip of
 // the same number of bytes over a Unix socket, measured in the same run.
 
-#include "support/BenchFigures.h"
+#include "support/BenchReporter.h"
 
 #include "ludora/core/daemon/LDGetStoreBagValuesRequest.h"
 #include "ludora/host/base/SysFormat.h"

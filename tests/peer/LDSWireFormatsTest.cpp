@@ -1,5 +1,7 @@
+#include "ludora/host/base/SysClock.h"
 #include "ludora/peer/LDBluetoothSupport.h"
 #include "ludora/peer/LDSConnectionData.h"
+#include "ludora/peer/LDSConnectivitySettings.h"
 #include "ludora/peer/LDSDiscovery.h"
 #include "ludora/peer/LDSKeys.h"
 
@@ -32,9 +34,26 @@ TEST(LDSConnectionData, RoundTripsAndTrimsAddressesToTheLimit) {
     ASSERT_TRUE(trimmed);
     EXPECT_EQ(LDSConnectionData::decode(*trimmed)->addresses.size(), 2u);
     EXPECT_FALSE(data.encode(20));
+    // With no address to drop, the fixed part alone must still fit.
+    LDSConnectionData bare;
+    EXPECT_FALSE(bare.encode(20));
+    EXPECT_EQ(bare.encode(43)->size(), 43u);
 
     for (std::size_t cut = 0; cut < whole->size(); ++cut)
         EXPECT_FALSE(LDSConnectionData::decode(SysData(whole->data(), cut))) << cut;
+}
+
+TEST(LDSConnectivitySettings, OptionsOutOfAllMeasureStayUsable) {
+    LDSConnectivitySettings::setClientOptions(
+        {{LDSICETimeout, 1e300}, {LDSNATCheckTimeout, 1e300}, {LDSConnectionBlobMaxBytes, 1e30}});
+    EXPECT_EQ(LDSConnectivitySettings::iceTimeout(), 86400.0);
+    EXPECT_EQ(LDSConnectivitySettings::natCheckTimeout(), 86400.0);
+    EXPECT_GT(SysSeconds(LDSConnectivitySettings::connectTimeout()).count(), 0);
+    EXPECT_EQ(LDSConnectivitySettings::connectionBlobMaxBytes(), 65536u);
+    LDSConnectivitySettings::setClientOptions({{LDSICETimeout, -1}, {LDSConnectionBlobMaxBytes, "big"}});
+    EXPECT_EQ(LDSConnectivitySettings::iceTimeout(), 8.0);
+    EXPECT_EQ(LDSConnectivitySettings::connectionBlobMaxBytes(), 1024u);
+    LDSConnectivitySettings::setClientOptions({});
 }
 
 TEST(LDSHello, OpensOnlyForItsReceiverAndProvesOnlyItsToken) {

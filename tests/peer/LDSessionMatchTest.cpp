@@ -158,6 +158,30 @@ TEST_F(LDSessionMatch, EventsBeforeTheSessionExistsWaitAndThenArriveInOrder) {
     EXPECT_TRUE(a.session->sendDataToAllPeersWithDataMode(SysData::fromString("x"), 1, &error));
 }
 
+TEST_F(LDSessionMatch, AFloodOfEmptyMessagesWaitingForAHandlerIsHeldToABound) {
+    Player a("G:1"), b("G:2");
+    a.connect(b);
+    b.connect(a);
+    a.session = make<LDSessionInternal>(a.connection, WeakRef<LDSession>(), a.recorder); // no data handler yet
+    b.open();
+    ASSERT_TRUE(a.waitConnected(b));
+    ASSERT_TRUE(b.waitConnected(a));
+    constexpr std::size_t kFlood = 70000;
+    Ref<SysError> error;
+    for (std::size_t i = 0; i < kFlood; ++i)
+        ASSERT_TRUE(b.session->sendDataToPeersWithDataMode(SysData(), {b.peerOf(a)}, 0, &error));
+    b.session->disconnectFromAllPeers();
+    // The link goes down here after everything it carried, so all of the flood has come by then.
+    ASSERT_TRUE(eventually([&] { return a.session->connectedPeers().empty(); }, std::chrono::seconds(60)));
+
+    a.session->setDataReceiveHandlerWithContext(a.recorder, nullptr);
+    std::string down = "state " + a.peerOf(b) + " 3";
+    ASSERT_TRUE(a.eventuallyHeard(down));
+    std::size_t held = a.recorder->count("data " + a.peerOf(b) + " ");
+    EXPECT_GT(held, 0u);
+    EXPECT_LT(held, kFlood);
+}
+
 TEST_F(LDSessionMatch, SendingToNobodySucceedsAndToAStrangerFails) {
     Player a("G:1");
     a.open();

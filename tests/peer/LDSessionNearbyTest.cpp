@@ -124,8 +124,12 @@ TEST_F(LDSessionNearby, AThirdSeesABusySessionAndOnlyEqualIdentifiersMeet) {
 TEST_F(LDSessionNearby, InvitingEachOtherAtOnceGivesWayOnOneSideAndEndsInOneLink) {
     Nearby a(sessionID, "Alice"), b(sessionID, "Bob");
     ASSERT_TRUE(a.hears("state " + b.id() + " 0") && b.hears("state " + a.id() + " 0"));
+    // No link forms until both have invited: otherwise, on a busy machine, the first invitation may arrive
+    // before the second is made, and the second side merely answers it.
+    LDSConnectivitySettings::setDirectLinksBlocked(true);
     a.session->connectToPeerWithTimeout(b.id(), 120.0);
     b.session->connectToPeerWithTimeout(a.id(), 120.0);
+    LDSConnectivitySettings::setDirectLinksBlocked(false);
     Nearby& yielder = a.id() > b.id() ? a : b;
     Nearby& waiter = a.id() > b.id() ? b : a;
     ASSERT_TRUE(yielder.hears(failure(waiter, LDSessionInProgressError)));
@@ -181,8 +185,12 @@ TEST_F(LDSessionNearby, AnInvitationToASessionThatGoesAwayFailsWithoutWaitingFor
 TEST_F(LDSessionNearby, WhenTheSideThatGaveWayDeniesTheOtherHearsOneRefusal) {
     Nearby a(sessionID, "Alice"), b(sessionID, "Bob");
     ASSERT_TRUE(a.hears("state " + b.id() + " 0") && b.hears("state " + a.id() + " 0"));
+    // No link forms until both have invited: otherwise, on a busy machine, the first invitation may arrive
+    // before the second is made, and the second side merely answers it.
+    LDSConnectivitySettings::setDirectLinksBlocked(true);
     a.session->connectToPeerWithTimeout(b.id(), 120.0);
     b.session->connectToPeerWithTimeout(a.id(), 120.0);
+    LDSConnectivitySettings::setDirectLinksBlocked(false);
     Nearby& yielder = a.id() > b.id() ? a : b;
     Nearby& waiter = a.id() > b.id() ? b : a;
     ASSERT_TRUE(yielder.hears("request " + waiter.id()));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ludora;
@@ -109,6 +110,43 @@ TEST_F(LDVoice, AToneOnOneEndIsHeardAtTheOtherAndMutingSilencesIt) {
     EXPECT_TRUE(log->heard(LDVoiceChatStateSilent, peerA));
     speaking.join();
     EXPECT_LT(playThrough(*device, 0.5), 0.001f);
+
+    sessionA->reset();
+    sessionB->reset();
+}
+
+TEST_F(LDVoice, AChannelStartedAgainHearsEachChangeOnce) {
+    auto a = make<LDConnection>("G:1"), b = make<LDConnection>("G:2");
+    SysDictionary token = {{LDSSessionTokenData, SysData::fromString("again")}};
+    a->connectParticipantsWithConnectionDataWithSessionInfo({{"G:2", dataOf(b)}}, token);
+    b->connectParticipantsWithConnectionDataWithSessionInfo({{"G:1", dataOf(a)}}, token);
+    auto recorderA = std::make_shared<LDSRecorder>(), recorderB = std::make_shared<LDSRecorder>();
+    auto sessionA = make<LDSessionInternal>(a, WeakRef<LDSession>(), recorderA);
+    auto sessionB = make<LDSessionInternal>(b, WeakRef<LDSession>(), recorderB);
+    std::string peerA;
+    ASSERT_TRUE(b->convertParticipantIDToPeerID("G:1", &peerA));
+    ASSERT_TRUE(
+        eventually([&] { return sessionA->connectedPeers().size() == 1 && sessionB->connectedPeers().size() == 1; }));
+
+    auto listener = make<LDVoiceChatSession>(sessionB, "team");
+    auto log = std::make_shared<StateLog>();
+    listener->setDelegate(log);
+    listener->startSession();
+    ASSERT_TRUE(log->heard(LDVoiceChatStateConnected, peerA));
+    listener->stopSession();
+    ASSERT_TRUE(log->heard(LDVoiceChatStateDisconnected, peerA));
+    listener->startSession();
+    ASSERT_TRUE(log->heard(LDVoiceChatStateConnected, peerA));
+
+    // Both changes reach the channel on this thread, and its reports leave in order: once the second is heard,
+    // every report of the first has been too.
+    sessionB->disconnectPeerFromAllPeers(peerA);
+    sessionB->disconnectPeerFromAllPeers("nobody");
+    ASSERT_TRUE(log->heard(LDVoiceChatStateDisconnected, "nobody"));
+    auto reports = log->states.all();
+    EXPECT_EQ(
+        std::count(reports.begin(), reports.end(), std::make_pair(std::uint32_t(LDVoiceChatStateDisconnected), peerA)),
+        1);
 
     sessionA->reset();
     sessionB->reset();
@@ -218,4 +256,25 @@ TEST_F(LDVoice, APeerHasOneUnansweredInvitationAtATime) {
     EXPECT_TRUE(game->heard("started mallory"));
     bob->stopVoiceChatWithParticipantID("mallory");
     EXPECT_TRUE(game->heard("stopped mallory"));
+}
+
+TEST_F(LDVoice, ACallEndedFromBothSidesAtOnceEndsOnce) {
+    auto bob = make<LDVoiceChatServiceFocus>();
+    auto game = std::make_shared<Pipe>(); // carries nothing back: the other side's messages come from the test
+    game->self = "bob";
+    bob->setClient(game);
+    for (std::uint8_t call = 1; call <= 50; ++call) {
+        bob->receivedData(SysData(std::vector<std::uint8_t>{'V', 'C', 1, 0, 0, 0, call, 0, 0}), "mallory");
+        ASSERT_TRUE(game->heard("invited by mallory"));
+        Ref<SysError> error;
+        ASSERT_TRUE(bob->acceptCallID(call, &error));
+        ASSERT_TRUE(game->heard("started mallory"));
+        // The other side stops while this side does.
+        std::thread remote([&] {
+            bob->receivedData(SysData(std::vector<std::uint8_t>{'V', 'C', 4, 0, 0, 0, call, 0, 0}), "mallory");
+        });
+        bob->stopVoiceChatWithParticipantID("mallory");
+        remote.join();
+        ASSERT_TRUE(game->heard("stopped mallory"));
+    }
 }

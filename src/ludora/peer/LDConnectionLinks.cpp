@@ -11,6 +11,8 @@ namespace ludora {
 namespace {
 
 constexpr std::size_t kMaximumKeptBytes = 16 * 1024 * 1024;
+// What keeping one message costs beyond its bytes: a flood of empty ones is held to the bound too.
+constexpr std::size_t kKeptMessageCost = 256;
 // Members that introductions may add to a connection: no more than a link host can link with.
 constexpr std::size_t kMaximumIntroducedPlayers = 64;
 
@@ -37,9 +39,11 @@ void LDConnection::emit(std::vector<LDSConnectionEvent> events) {
         if (!_listener) {
             // Kept for a session that does not exist yet, up to a bound: later data is dropped.
             for (LDSConnectionEvent& event : events) {
-                if (_keptBytes + event.data.size() > kMaximumKeptBytes)
+                std::size_t cost =
+                    event.kind == LDSConnectionEvent::Kind::Message ? event.data.size() + kKeptMessageCost : 0;
+                if (_keptBytes + cost > kMaximumKeptBytes)
                     continue;
-                _keptBytes += event.data.size();
+                _keptBytes += cost;
                 _kept.push_back(std::move(event));
             }
             return;

@@ -26,7 +26,7 @@ LDSAddress takeAddress(const std::uint8_t* in) {
 
 std::optional<SysData> LDSConnectionData::encode(std::size_t maximumBytes) const {
     std::size_t count = std::min<std::size_t>(addresses.size(), 255);
-    if (maximumBytes < kFixedBytes + 6 && !addresses.empty())
+    if (maximumBytes < kFixedBytes || (maximumBytes < kFixedBytes + 6 && !addresses.empty()))
         return std::nullopt;
     count = std::min(count, (maximumBytes - kFixedBytes) / 6);
     std::vector<std::uint8_t> out = {'L', 'C', 1, natType};

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -29,13 +30,19 @@ bool environmentSwitch(const char* name) {
     return value && std::strcmp(value, "1") == 0;
 }
 
-double positiveOption(const char* key, double fallback) {
+// The options come from the service. Beyond `maximum` a value means nothing more, and a time or a size made of
+// it could no longer be represented.
+double positiveOption(const char* key, double fallback, double maximum) {
     SysDictionary options = LDSConnectivitySettings::clientOptions();
     auto found = options.find(key);
     if (found != options.end() && found->second.isNumber() && found->second.doubleValue() > 0)
-        return found->second.doubleValue();
+        return std::min(found->second.doubleValue(), maximum);
     return fallback;
 }
+
+// A day, for any time-out; and more bytes than connection data can take up.
+constexpr double kLongestTimeout = 24 * 60 * 60;
+constexpr double kLargestBlob = 64 * 1024;
 
 } // namespace
 
@@ -60,7 +67,7 @@ SysDictionary LDSConnectivitySettings::clientOptions() {
 }
 
 double LDSConnectivitySettings::iceTimeout() {
-    return positiveOption(LDSICETimeout, 8.0);
+    return positiveOption(LDSICETimeout, 8.0, kLongestTimeout);
 }
 
 double LDSConnectivitySettings::connectTimeout() {
@@ -68,7 +75,7 @@ double LDSConnectivitySettings::connectTimeout() {
 }
 
 double LDSConnectivitySettings::natCheckTimeout() {
-    return positiveOption(LDSNATCheckTimeout, 3.0);
+    return positiveOption(LDSNATCheckTimeout, 3.0, kLongestTimeout);
 }
 
 std::vector<LDSAddress> LDSConnectivitySettings::probeServers() {
@@ -94,7 +101,7 @@ std::vector<LDSAddress> LDSConnectivitySettings::probeServers() {
 }
 
 std::size_t LDSConnectivitySettings::connectionBlobMaxBytes() {
-    return static_cast<std::size_t>(positiveOption(LDSConnectionBlobMaxBytes, 1024));
+    return static_cast<std::size_t>(positiveOption(LDSConnectionBlobMaxBytes, 1024, kLargestBlob));
 }
 
 bool LDSConnectivitySettings::loopbackOnly() {

@@ -15,8 +15,10 @@ namespace ludora {
 
 namespace {
 
-// Data that waits for a handler is kept up to this much; later data is dropped.
+// Data that waits for a handler is kept up to this much; later data is dropped. Each message counts for its
+// bookkeeping too, so that a flood of empty ones is held to a bound as well.
 constexpr std::size_t kMaximumHeldBytes = 16 * 1024 * 1024;
+constexpr std::size_t kHeldMessageCost = 256;
 
 Ref<SysError> sessionError(LDSessionErrorCode code) {
     return SysError::make(LDSSessionErrorDomain, code);
@@ -360,9 +362,9 @@ void LDSessionInternal::push(Event event) {
         if (_closed)
             return;
         if (event.kind == Event::Kind::Data) {
-            if (_heldBytes + event.data.size() > kMaximumHeldBytes)
+            if (_heldBytes + event.data.size() + kHeldMessageCost > kMaximumHeldBytes)
                 return;
-            _heldBytes += event.data.size();
+            _heldBytes += event.data.size() + kHeldMessageCost;
         }
         _events.push_back(std::move(event));
     }
@@ -450,7 +452,7 @@ void LDSessionInternal::pump() {
             event = std::move(*chosen);
             _events.erase(chosen);
             if (event.kind == Event::Kind::Data)
-                _heldBytes -= event.data.size();
+                _heldBytes -= event.data.size() + kHeldMessageCost;
             // Whoever replaces a callee or resets from now on waits until this call has returned.
             delivery.emplace(*this);
         }
@@ -582,7 +584,12 @@ void LDSessionInternal::onMatchEvent(LDSConnectionEvent& event) {
 void LDSessionInternal::addVoiceReceiver(WeakRef<LDSVoiceReceiver> receiver) {
     std::lock_guard guard(_lock);
     std::erase_if(_voiceReceivers, [](const WeakRef<LDSVoiceReceiver>& r) { return r.expired(); });
-    _voiceReceivers.push_back(std::move(receiver));
+    // A channel started again is listed once, or it would hear every frame and state twice.
+    auto same = [&](const WeakRef<LDSVoiceReceiver>& r) {
+        return !r.owner_before(receiver) && !receiver.owner_before(r);
+    };
+    if (std::none_of(_voiceReceivers.begin(), _voiceReceivers.end(), same))
+        _voiceReceivers.push_back(std::move(receiver));
 }
 
 void LDSessionInternal::sendVoiceFrame(const std::string& channel, std::uint16_t sequence, const std::uint8_t* frame,

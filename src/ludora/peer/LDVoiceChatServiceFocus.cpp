@@ -219,12 +219,15 @@ void LDVoiceChatServiceFocus::onMessage(const SysData& data, const std::string& 
         guard.unlock();
         callEnded(callID, true, voiceError(LDVoiceChatServiceCallDeclinedError), true);
         return;
-    case Kind::Stop:
+    case Kind::Stop: {
         if (!known)
             return;
+        // Read under the lock: once it is left, another thread may end the call and free its entry.
+        bool running = found->second.running;
         guard.unlock();
-        callEnded(callID, true, nullptr, !found->second.running);
+        callEnded(callID, true, nullptr, !running);
         return;
+    }
     case Kind::Sound:
         if (known && found->second.running && found->second.stream) {
             auto stream = found->second.stream;

@@ -3,7 +3,7 @@
 // and ends well when it fails, when the invitation was withdrawn meanwhile or when the screen ended.
 
 #include "multiplayer/LDTurnBasedFixture.h"
-#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
+#include "screens/matchmaker/LDMatchmakerScreenSupport.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/host/base/SysNotificationCenter.h"

@@ -5,7 +5,7 @@
 
 #include "multiplayer/LDMatchFixture.h"
 #include "multiplayer/LDTurnBasedFixture.h"
-#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
+#include "screens/matchmaker/LDMatchmakerScreenSupport.h"
 
 #include "ludora/core/LDLog.h"
 #include "ludora/host/base/SysLog.h"

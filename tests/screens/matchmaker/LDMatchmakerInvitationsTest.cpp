@@ -4,7 +4,7 @@
 // ended screen sends nothing more.
 
 #include "multiplayer/LDTurnBasedFixture.h"
-#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
+#include "screens/matchmaker/LDMatchmakerScreenSupport.h"
 
 #include "ludora/core/LDErrors.h"
 #include "ludora/core/LDLocalization.h"

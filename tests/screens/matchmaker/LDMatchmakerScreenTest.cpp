@@ -4,7 +4,7 @@
 
 #include "multiplayer/LDMatchFixture.h"
 #include "multiplayer/LDTurnBasedFixture.h"
-#include "screens/matchmaker/LDMatchmakerScreenHelpers.h"
+#include "screens/matchmaker/LDMatchmakerScreenSupport.h"
 
 #include "ludora/controls/LDInviteButton.h"
 #include "ludora/controls/LDMatchmakerNavView.h"
