@@ -1,11 +1,14 @@
 #include "LDPeerPickerFixture.h"
 
+#include "ludora/host/base/SysDeviceFolder.h"
 #include "ludora/host/base/SysException.h"
 #include "ludora/host/base/SysLog.h"
+#include "ludora/host/base/SysPropertyList.h"
 #include "ludora/host/ui/SysTableView.h"
 #include "ludora/host/ui/SysTimer.h"
 #include "ludora/players/LDExceptions.h"
 #include "ludora/screens/peerpicker/LDAlertView.h"
+#include "ludora/screens/peerpicker/LDPeerPickerTrace.h"
 
 using namespace ludora;
 using namespace ludora::test;
@@ -52,6 +55,9 @@ TEST_F(PickerFixture, EveryShowingAsksForASessionAndAWrongModeIsRefused) {
     EXPECT_EQ(made->sessionMode(), LDSessionModePeer);
     EXPECT_FALSE(made->wifiEnabled());
     EXPECT_TRUE(made->isAvailable());
+    EXPECT_EQ(made->privateDelegate(), std::static_pointer_cast<LDSessionPrivateDelegate>(body()));
+    // Its own map handed back leaves the session reporting to the picker.
+    body()->setSessionMap(body()->sessionMap());
     EXPECT_EQ(made->privateDelegate(), std::static_pointer_cast<LDSessionPrivateDelegate>(body()));
 
     // Changing the mask while shown waits for the next showing; so does showing again.
@@ -117,6 +123,16 @@ TEST_F(PickerFixture, TheRadioStatusChoosesItsPanelAndCancelLeaves) {
         EXPECT_TRUE(game->heard("cancel")) << c.status;
         EXPECT_FALSE(picker->isVisible());
     }
+
+    // The unsupported panel names the device's own model.
+    std::filesystem::path facts = SysDeviceFolder() / "device.json";
+    ASSERT_TRUE(SysJSON::writeFile(facts, SysValue(SysDictionary{{"model", SysValue("Minno")}})));
+    picker->show();
+    ASSERT_TRUE(reaches(LDPeerPickerStateBluetoothError));
+    EXPECT_EQ(title(), "Not supported on this\nMinno.");
+    std::filesystem::remove(facts);
+    ASSERT_TRUE(tap("OK"));
+    settle();
 
     // No status yet: no panel, until the check runs again with the radio ready.
     LDBluetoothSupport::setBluetoothStatus(LDBluetoothStatusNoPanel);
@@ -441,6 +457,37 @@ TEST_F(PickerFixture, AnUnknownStateIsAlwaysLogged) {
                         "<<< Picker >>> LDPeerPickerViewController::_updatePicker: unhandled pending state: Invalid "
                         "LDPeerPickerState"),
               lines.end());
+}
+
+TEST_F(PickerFixture, TraceLinesComeOnlyWhileTheSwitchIsSet) {
+    std::vector<std::string> lines;
+    SysLog::setSink([&](std::string_view line) { lines.emplace_back(line); });
+    auto showAndLeave = [&] {
+        picker->show();
+        ASSERT_TRUE(reaches(LDPeerPickerStateNoPeers));
+        picker->dismiss();
+        settle();
+    };
+    game->givesSession = false;
+    gLDPeerPickerControllerTrace = 1;
+    showAndLeave();
+    gLDPeerPickerControllerTrace = 0;
+    const std::vector<std::string> traced = lines;
+    showAndLeave();
+    SysLog::setSink(nullptr);
+    EXPECT_EQ(lines, traced);
+    const std::string vc = "<<< Picker >>> LDPeerPickerViewController::";
+    for (const std::string& line : {
+             vc + "_updatePicker: updating = 0, animating = 0, requires presented: NO, presented = 0",
+             vc + "_updatePicker: show peer chooser",
+             vc + "_setupListView: didn't have a valid session so created a default session.",
+             vc + "_setSessionAvailabilityForState: setting for 'LDPeerPickerStatePeerChooser' state",
+             vc + "_updatePicker: show waiting for players",
+             vc + "_updatePicker: finishing. end states: state = LDPeerPickerStateNoPeers, pending = "
+                  "LDPeerPickerStatePeerChooser",
+             vc + "_updatePicker: dismiss picker",
+         })
+        EXPECT_NE(std::find(traced.begin(), traced.end(), line), traced.end()) << line;
 }
 
 TEST_F(PickerFixture, ShownAgainAtOnceAfterADismissalThePickerStaysUpAndAlive) {

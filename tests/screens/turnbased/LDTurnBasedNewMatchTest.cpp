@@ -249,6 +249,29 @@ TEST_F(LDTurnBasedNewMatchTest, AnUninviteMovesTheEmptySlotLastAndWaitsWhileTheS
     EXPECT_EQ(slotNames(screen), (std::vector<std::string>{"me", "-", "-"}));
 }
 
+TEST_F(LDTurnBasedNewMatchTest, AFriendChosenAgainWhileItsRevertWaitsKeepsItsSlot) {
+    show(request(3, 4));
+    pick({"ann", "bob"});
+    screen->showFriendPicker();
+    settle();
+    // Uninvited while covered, bob waits to be cleared; a late friends answer offers him again.
+    screen->cancelInviteForPlayerAtIndex(2);
+    ASSERT_TRUE(friendNamed("bob"));
+    screen->friendPicker()->setPickableFriends(screen->friendPlayers());
+    screen->friendPicker()->didSelectPlayer(friendNamed("bob"));
+    screen->friendPicker()->donePickingPlayersWithMessage("again");
+    settle();
+    driver.advance(3.1);
+    driver.render();
+    driver.advance(3.1);
+    driver.render();
+    EXPECT_EQ(slotNames(screen), (std::vector<std::string>{"me", "ann", "bob"}));
+    EXPECT_EQ(screen->invitedFriends()[2]->inviteStatus(), 13);
+    EXPECT_EQ(screen->inviteMessageDictionary().count("G:bob"), 1u);
+    EXPECT_FALSE(friendNamed("bob"));
+    EXPECT_EQ(screen->numberOfInvitesRemaining(), 1);
+}
+
 TEST_F(LDTurnBasedNewMatchTest, AWaitingRevertDoesNotKeepAScreenThatWasLetGo) {
     show(request(3, 4));
     pick({"ann", "bob"});

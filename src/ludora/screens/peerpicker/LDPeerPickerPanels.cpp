@@ -4,7 +4,7 @@
 #include "ludora/host/base/SysApplication.h"
 #include "ludora/host/base/SysFormat.h"
 #include "ludora/host/base/SysString.h"
-#include "ludora/host/device/SysScreen.h"
+#include "ludora/host/device/SysDevice.h"
 #include "ludora/host/draw/SysImage.h"
 #include "ludora/host/text/SysStringDrawing.h"
 #include "ludora/host/ui/SysActivityIndicatorView.h"
@@ -66,11 +66,6 @@ std::string utf8Of(const std::u32string& characters) {
         }
     }
     return out;
-}
-
-/// The device's kind, as the radio error panel names it.
-std::string localizedModel() {
-    return SysScreen::isPad() ? "Slatea" : "Corvo";
 }
 
 } // namespace
@@ -180,7 +175,7 @@ void LDPeerPickerViewController::_showRequestBluetoothView(bool animated) {
 void LDPeerPickerViewController::_showBluetoothErrorView(bool animated) {
     std::string title = _bluetoothStatus == LDBluetoothStatusRadioError
                             ? LDPeerPickerText("Bluetooth Communication Error")
-                            : SysFormat(LDPeerPickerText("Not supported on this\n%@."), localizedModel());
+                            : SysFormat(LDPeerPickerText("Not supported on this\n%@."), SysDevice::localizedModel());
     auto panel = make<LDContentView>(title, std::nullopt, icon("bt_logo"), LDPeerPickerText("OK"), std::nullopt);
     attachAction(panel->cancelButton(), LDPeerPickerCancelButtonPressed);
     panel->layoutIfNeeded();

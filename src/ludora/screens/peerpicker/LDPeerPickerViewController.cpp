@@ -66,6 +66,9 @@ Ref<LDAlertView> LDPeerPickerViewController::alertView() const {
 }
 
 void LDPeerPickerViewController::setSessionMap(std::map<std::string, Ref<LDSession>> map) {
+    // The map in use handed back: its sessions go on reporting to the picker.
+    if (map == _sessionMap)
+        return;
     for (auto& [key, session] : _sessionMap)
         if (session)
             session->setPrivateDelegate({});

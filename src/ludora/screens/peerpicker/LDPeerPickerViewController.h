@@ -45,7 +45,7 @@ public:
     std::uint32_t connectionTypesMask() const { return _connectionTypesMask; }
     void setConnectionTypesMask(std::uint32_t mask) { _connectionTypesMask = mask; }
     const std::map<std::string, Ref<LDSession>>& sessionMap() const { return _sessionMap; }
-    /// Clears the private delegate of every session of the old map first.
+    /// Clears the private delegate of every session of the old map first; the map in use changes nothing.
     void setSessionMap(std::map<std::string, Ref<LDSession>> map);
     const std::string& searchingForServicesString() const { return _searchingForServicesString; }
     /// The text of the searching row; reloads the empty table.

@@ -175,13 +175,15 @@ void LDTurnBasedInviteViewController::friendPickerViewControllerDidFinishWithPla
     }
     for (const Ref<LDPlayer>& player : players) {
         player->setInviteStatus(static_cast<std::int32_t>(LDInviteStatus::turnBasedReady));
-        if (indexOfPlayer(player) >= 0) {
+        // A friend uninvited while the screen was covered may still sit in its slot, waiting to be
+        // cleared: chosen again, it keeps the slot, and its invitation takes the new message.
+        cancelPendingRevert(player);
+        if (message && player->playerID())
+            _inviteMessageDictionary[*player->playerID()] = *message;
+        if (indexOfPlayer(player) >= 0)
             updateCellForPlayer(player);
-        } else {
-            if (message && player->playerID())
-                _inviteMessageDictionary[*player->playerID()] = *message;
+        else
             placeInFirstEmptySlot(player);
-        }
         --_numberOfInvitesRemaining;
     }
     updateAddRemovePlayerButtons();
