@@ -352,6 +352,31 @@ TEST_F(LDMatchmakerInvitationsTest, DeclinesEndOnlyAnOpenInvitationAndWaitForThe
     EXPECT_EQ(slots(screen), (std::vector<std::string>{"me", "cat:8", "-", "-"}));
 }
 
+TEST_F(LDMatchmakerInvitationsTest, AnInvitationSentAgainWaitsOnlyForTheDevicesThatGotIt) {
+    {
+        std::lock_guard guard(lock);
+        inviteAnswer =
+            resultAnswer(SysDictionary{{"peers", SysArray{peer("G:ann", 0, "ann/1"), peer("G:ann", 0, "ann/2")}}});
+    }
+    show(request(2, 3));
+    choose({"ann"});
+    ASSERT_EQ(tokens(screen, "G:ann"), (std::vector<std::string>{"ann/1", "ann/2"}));
+    screen->cancelInviteForPlayerAtIndex(1);
+    idle();
+    ASSERT_TRUE(offered("ann"));
+
+    // The second invitation reaches one device only: its answer is the last one to wait for.
+    {
+        std::lock_guard guard(lock);
+        inviteAnswer = resultAnswer(SysDictionary{{"peers", SysArray{peer("G:ann", 0, "ann/1")}}});
+    }
+    choose({"ann"});
+    EXPECT_EQ(tokens(screen, "G:ann"), (std::vector<std::string>{"ann/1"}));
+    decline("G:ann", "ann/1", 3);
+    EXPECT_EQ(slots(screen)[1], "ann:11");
+    EXPECT_EQ(screen->numberOfInvitesRemaining(), 2);
+}
+
 TEST_F(LDMatchmakerInvitationsTest, WithdrawalTakesBackOnlyUnansweredInvitations) {
     auto lines = std::make_shared<std::vector<std::string>>();
     SysLog::setSink([lines](std::string_view line) { lines->emplace_back(line); });

@@ -89,6 +89,28 @@ TEST_F(LDMatchmakerStatusTest, FindMoreAndItsCancellationFollowTheInviterWithinT
     EXPECT_TRUE(screen->velmixMatching()) << "too small a count adds no row but still finds players";
 }
 
+TEST_F(LDMatchmakerStatusTest, AnInvitedScreenGoneDuringItsInvitersSearchLeavesTheGamesSearchAlone) {
+    showInvited();
+    receive(withCount(LDInviteDataMessageTypeFindMorePlayers, 3), "G:ann");
+    ASSERT_TRUE(screen->velmixMatching());
+
+    // The game searches by itself while it still holds the screen, then lets the screen go.
+    holdingSearches->store(true);
+    auto answered = std::make_shared<bool>(false);
+    LDMatchmaker::sharedMatchmaker()->findMatchForRequestWithCompletionHandler(
+        request(2, 2), [answered](const Ref<LDMatch>&, const Ref<SysError>&) { *answered = true; });
+    ASSERT_TRUE(LDRunMainUntil([&] { return sentCount("ld-request-match") == 1; }));
+    ASSERT_TRUE(LDMatchmaker::sharedMatchmaker()->isMatchingPlayers());
+    WeakRef<LDMatchmakerViewControllerPrivate> gone = screen;
+    driver.window()->setRootViewController(nullptr);
+    navigation = nullptr;
+    screen = nullptr;
+    drain();
+    ASSERT_FALSE(gone.lock());
+    EXPECT_TRUE(LDMatchmaker::sharedMatchmaker()->isMatchingPlayers());
+    EXPECT_FALSE(*answered);
+}
+
 TEST_F(LDMatchmakerStatusTest, ShortStrangeAndUnknownPacketsAreDropped) {
     showInvited();
     clearLog();

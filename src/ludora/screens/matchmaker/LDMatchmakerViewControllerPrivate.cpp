@@ -96,10 +96,11 @@ LDMatchmakerViewControllerPrivate::~LDMatchmakerViewControllerPrivate() {
     _ended = true;
     cancelDelayedCalls();
     stopObserving();
-    if (_velmixMatching) {
+    // Only an inviting screen searches: an invited one that shows its inviter's search has none of
+    // its own, and must not stop a search that the game runs now.
+    if (_velmixMatching && isInviting())
         LDMatchmaker::sharedMatchmaker()->cancel();
-        _velmixMatching = false;
-    }
+    _velmixMatching = false;
     if (isInviting())
         cancelPendingInvitesAndMarkInviteComplete(true);
     stopWaitingToShowFriendPicker();

@@ -184,6 +184,11 @@ void LDMatchmakerViewControllerPrivate::invitePlayersWithMessageConnectionData(
                     each(status != peer->end() ? status->second.int64Value() : -1, player, *peer);
                 }
         };
+        // This answer names every device that holds the new invitation: what an earlier invitation of
+        // the same player left behind is no device to wait for.
+        for (const Ref<LDPlayer>& invited : players)
+            if (invited->playerID())
+                me->_pushTokens.erase(*invited->playerID());
         entries([&](std::int64_t status, const std::string* player, const SysDictionary& peer) {
             if (status != 0 || !player)
                 return;
